@@ -1,0 +1,18 @@
+#pragma once
+// Whole-file reads and crash-safe saves: a save writes a temporary file beside the target and
+// renames it over the target only when every step succeeded, so a failed save keeps the old file.
+#include <string>
+#include <string_view>
+#include <vector>
+
+bool ReadFileBytes(const std::string &Path, std::string &Bytes, size_t MaxBytes = size_t(1) << 30);
+bool SaveFileAtomic(const std::string &Path, std::string_view Bytes);
+
+// Reads a text file (UTF-8 when valid, else Windows-1252) into UTF-8 lines.
+bool ReadTextLines(const std::string &Path, std::vector<std::string> &Lines);
+// Writes UTF-8 lines as Windows-1252 with CR LF after every line.
+bool SaveTextLines(const std::string &Path, const std::vector<std::string> &Lines);
+std::string JoinCrLf(const std::vector<std::string> &Lines);
+
+// The private per-user folder (mode 0700) below the temporary folder; "" when it cannot be made safe.
+std::string PrivateTempDir();

@@ -1,0 +1,27 @@
+#include "ProgramRandom.h"
+
+#include <mutex>
+
+namespace {
+std::mutex gRandomLock;
+uint32_t gSeed = 0;
+} // namespace
+
+double ProgramRandom()
+{
+    std::lock_guard<std::mutex> lock(gRandomLock);
+    gSeed = gSeed * 134775813u + 1u;
+    return gSeed * (1.0 / 4294967296.0);
+}
+
+uint32_t ProgramRandomSeed()
+{
+    std::lock_guard<std::mutex> lock(gRandomLock);
+    return gSeed;
+}
+
+void SetProgramRandomSeed(uint32_t seed)
+{
+    std::lock_guard<std::mutex> lock(gRandomLock);
+    gSeed = seed;
+}

@@ -1,3 +1,4 @@
+#include "AllocationCounter.h"
 #include "OptSend.h"
 #include "OptStrategy.h"
 #include "StrategyProbe.h"
@@ -155,4 +156,43 @@ TEST(OptSender, OtherMessagesCarryTheirData)
     EXPECT_EQ(Seen[3].Area.VectorPair.Show, 0);
     EXPECT_EQ(Seen[4].Code, omEvent);
     EXPECT_EQ(Seen[4].Area.Event, 19);
+}
+
+TEST(Strategies, StepLoopsAllocateNothing)
+{
+    // A receiver that allocates nothing itself: the allocations of a run are those made at its
+    // start, however many steps it takes.
+    for (int16_t S = stNelderMead; S <= stMonteCarloQuick; ++S) {
+        auto Allocations = [S](int Polls) {
+            const uint16_t N = OptMaxN;
+            std::vector<double> Lo(N, -1.0), Hi(N, 1.0), X(N, 0.5);
+            int Seen = 0;
+            TOptParams P;
+            P.N = N;
+            P.Strategy = S;
+            P.X = X.data();
+            P.XMin = Lo.data();
+            P.XMax = Hi.data();
+            P.Callback = [&Seen, Polls, N](TOptMessage &M) {
+                if (M.Code == omEvaluate) {
+                    const double *V = static_cast<const double *>(M.P1);
+                    double F = 0.0;
+                    for (int i = 0; i < N; ++i)
+                        F += (V[i] - 0.25 * (i % 3)) * (V[i] - 0.25 * (i % 3));
+                    M.Area.FxResult.Value = F;
+                    M.Area.FxResult.Valid = 1;
+                } else if (M.Code == omPollStop) {
+                    M.Area.Stop = ++Seen >= Polls;
+                }
+            };
+            const uint64_t Before = AllocationCount();
+            RunStrategy(P);
+            const uint64_t Made = AllocationCount() - Before;
+            EXPECT_GE(Seen, std::min(Polls, 20)); // a long run, ended by the stop or converged
+            return Made;
+        };
+        const uint64_t Short = Allocations(2);
+        EXPECT_EQ(Allocations(300), Short) << S;
+        EXPECT_LE(Short, 3u) << S;
+    }
 }

@@ -124,7 +124,7 @@ int KolbenLoesen(double xA0, double yA0, double xH0, double yH0, double r2, doub
     return 0;
 }
 
-int RRRLoesen(const TDGBMasse &M, const TKinPunkt &Q1, const TKinPunkt &Q2,
+int RRRLoesen(const TDGBAbm &M, const TKinPunkt &Q1, const TKinPunkt &Q2,
               const TEbenenBezug &Bezug, TDGBLoesung &L)
 {
     const double r3 = M.r3, r4 = M.r4;
@@ -197,7 +197,7 @@ int RRRLoesen(const TDGBMasse &M, const TKinPunkt &Q1, const TKinPunkt &Q2,
     return 0;
 }
 
-int RRPLoesen(const TDGBMasse &M, const TKinPunkt &Q1, const TEbenenBezug &Bezug,
+int RRPLoesen(const TDGBAbm &M, const TKinPunkt &Q1, const TEbenenBezug &Bezug,
               TDGBLoesung &L)
 {
     const double r3 = M.r3;
@@ -263,7 +263,7 @@ int RRPLoesen(const TDGBMasse &M, const TKinPunkt &Q1, const TEbenenBezug &Bezug
     return 0;
 }
 
-int RPRLoesen(const TDGBMasse &M, const TKinPunkt &Q1, const TKinPunkt &Q2,
+int RPRLoesen(const TDGBAbm &M, const TKinPunkt &Q1, const TKinPunkt &Q2,
               const TEbenenBezug &Bezug, TDGBLoesung &L)
 {
     const double dx = Q1.x - Q2.x, dy = Q1.y - Q2.y;
@@ -319,7 +319,7 @@ int RPRLoesen(const TDGBMasse &M, const TKinPunkt &Q1, const TKinPunkt &Q2,
     return 0;
 }
 
-int RPPLoesen(const TDGBMasse &M, const TKinPunkt &Q1, TDGBLoesung &L)
+int RPPLoesen(const TDGBAbm &M, const TKinPunkt &Q1, TDGBLoesung &L)
 {
     const double cg = std::cos(M.gamma4 * Rad), sg = std::sin(M.gamma4 * Rad);
     const double s = Q1.x * cg + Q1.y * sg;

@@ -4,6 +4,8 @@
 // Every solver returns 0 on success or the analysis error code (1 singular, 2 not assemblable,
 // 4 impossible dimension); on an error the output is incomplete and must not be stored.
 
+#include "Abmessungen.h"
+
 // Position, velocity and acceleration of one point.
 struct TKinPunkt
 {
@@ -36,14 +38,6 @@ int KolbenLoesen(double xA0, double yA0, double xH0, double yH0, double r2, doub
                  double Delta, int bb, double w, double wp, double wpp, TKinPunkt &A,
                  TKinPunkt &H);
 
-// The dimensions of a group as the solvers read them.
-struct TDGBMasse
-{
-    double xB0 = 0, yB0 = 0, e4 = 0, gamma4 = 0, r3 = 0, r4 = 0, x3K = 0, y3K = 0, x4D = 0,
-           y4D = 0, w3K = 0, w4D = 0;
-    int bb = 1;
-};
-
 // What the plane angles refer to: position 1 of the same run.
 struct TEbenenBezug
 {
@@ -65,10 +59,10 @@ struct TDGBLoesung
 };
 
 // Group types 1 and 5, 2, 3 and 6, 4.
-int RRRLoesen(const TDGBMasse &M, const TKinPunkt &Q1, const TKinPunkt &Q2,
+int RRRLoesen(const TDGBAbm &M, const TKinPunkt &Q1, const TKinPunkt &Q2,
               const TEbenenBezug &Bezug, TDGBLoesung &L);
-int RRPLoesen(const TDGBMasse &M, const TKinPunkt &Q1, const TEbenenBezug &Bezug,
+int RRPLoesen(const TDGBAbm &M, const TKinPunkt &Q1, const TEbenenBezug &Bezug,
               TDGBLoesung &L);
-int RPRLoesen(const TDGBMasse &M, const TKinPunkt &Q1, const TKinPunkt &Q2,
+int RPRLoesen(const TDGBAbm &M, const TKinPunkt &Q1, const TKinPunkt &Q2,
               const TEbenenBezug &Bezug, TDGBLoesung &L);
-int RPPLoesen(const TDGBMasse &M, const TKinPunkt &Q1, TDGBLoesung &L);
+int RPPLoesen(const TDGBAbm &M, const TKinPunkt &Q1, TDGBLoesung &L);

@@ -158,7 +158,7 @@ TEST(KinLoeser, FourBarHandComputed)
     TKinPunkt Q1, Q2, H;
     ASSERT_EQ(KurbelLoesen(0, 0, 30, 0, 0, false, 90, 10, 0, Q1, H), 0);
     Q2.x = 100;
-    TDGBMasse M;
+    TDGBAbm M;
     M.xB0 = 100;
     M.r3 = 90;
     M.r4 = 70;
@@ -198,7 +198,7 @@ TEST(KinLoeser, FourBarErrorsInOrder)
     TKinPunkt Q1, Q2;
     Q1.x = 0;
     Q2.x = 100;
-    TDGBMasse M;
+    TDGBAbm M;
     M.r3 = 0;
     M.r4 = 70;
     TDGBLoesung L;
@@ -223,7 +223,7 @@ TEST(KinLoeser, FourBarMirrorsAtInputLine)
     Q1.y = 20;
     Q2.x = 80;
     Q2.y = -10;
-    TDGBMasse M;
+    TDGBAbm M;
     M.r3 = 60;
     M.r4 = 50;
     TDGBLoesung L1, L2;
@@ -247,7 +247,7 @@ TEST(KinLoeser, NearDeadCentreTransmissionAngleStaysFinite)
     // Almost stretched: rounding may push the cosine past -1.
     TKinPunkt Q1, Q2;
     Q2.x = 0.1 + 0.2; // 0.30000000000000004
-    TDGBMasse M;
+    TDGBAbm M;
     M.r3 = 0.1;
     M.r4 = 0.2;
     TDGBLoesung L;
@@ -265,7 +265,7 @@ TEST(KinLoeser, NearDeadCentreTransmissionAngleStaysFinite)
 TEST(KinLoeser, SliderCrankHandComputed)
 {
     // Crank 30 about the origin, coupler 90, slider on the x axis.
-    TDGBMasse M;
+    TDGBAbm M;
     M.r3 = 90;
     M.x3K = 45;
     M.x4D = 5;
@@ -298,7 +298,7 @@ TEST(KinLoeser, SliderCrankHandComputed)
 
 TEST(KinLoeser, SliderErrors)
 {
-    TDGBMasse M;
+    TDGBAbm M;
     M.r3 = 0;
     TKinPunkt Q1;
     Q1.y = 50;
@@ -323,7 +323,7 @@ TEST(KinLoeser, SliderErrors)
 TEST(KinLoeser, InvertedSliderCrankHandComputed)
 {
     // Crank 30 about the origin; the slider on A slides along a rocker line through (100, 0).
-    TDGBMasse M;
+    TDGBAbm M;
     M.xB0 = 100;
     M.x3K = 10;
     M.y3K = 4;
@@ -353,7 +353,7 @@ TEST(KinLoeser, InvertedSliderCrankHandComputed)
 
 TEST(KinLoeser, InvertedSliderOffsetAndErrors)
 {
-    TDGBMasse M;
+    TDGBAbm M;
     M.e4 = 20;
     TKinPunkt Q1, Q2;
     Q1.x = 50;
@@ -376,7 +376,7 @@ TEST(KinLoeser, InvertedSliderOffsetAndErrors)
 
 TEST(KinLoeser, DoubleSliderFollowsInput)
 {
-    TDGBMasse M;
+    TDGBAbm M;
     M.gamma4 = 90; // guide along y, 7 off the origin (at x = -7)
     M.e4 = 7;
     M.x3K = 1;
@@ -419,7 +419,7 @@ class GruppenDifferenzen : public ::testing::TestWithParam<GruppenFall>
 TEST_P(GruppenDifferenzen, MatchPositions)
 {
     const GruppenFall f = GetParam();
-    TDGBMasse M;
+    TDGBAbm M;
     M.r3 = 90;
     M.r4 = 70;
     M.e4 = f.Typ == 3 ? 15 : 12;
@@ -484,7 +484,7 @@ INSTANTIATE_TEST_SUITE_P(KinLoeser, GruppenDifferenzen,
 
 TEST(KinLoeser, PlaneAnglesReferToPositionOne)
 {
-    TDGBMasse M;
+    TDGBAbm M;
     M.r3 = 90;
     M.r4 = 70;
     M.w3K = 12;

@@ -5,6 +5,7 @@
 #include "TextCodec.h"
 #include "TextDatei.h"
 #include "Tools1.h"
+#include "ZahlText.h"
 
 #include <charconv>
 #include <cmath>
@@ -39,7 +40,7 @@ std::vector<std::string_view> Woerter(std::string_view Line)
 
 bool ZahlWort(std::string_view Wort, double &Value)
 {
-    return !Wort.empty() && StrToFlt(Wort, Value);
+    return !Wort.empty() && DateiTextZuDouble(Wort, Value);
 }
 
 bool GanzzahlWort(std::string_view Wort, long &Value)

@@ -114,7 +114,7 @@ TEST(Forderungskatalog, LinesPerClass)
         {132, "1 2 3 4 5", {1, 3, 2, 3, 0, 0, 4, 5}},
         {133, "  1  2 3 4 5  ", {1, 2, 0, 2, 0, 0, 3, 4}}, // the double blank is an empty field
         {134, "1 2 3 4", {1, 4, 2, 4, 3, 4, 9, 9}},
-        {135, "-1.5E2 2e-3 3,5 4", {-150, 4, 0.002, 4, 3.5, 4, 9, 9}},
+        {135, "-1.5E2 2e-3 3.5 4", {-150, 4, 0.002, 4, 3.5, 4, 9, 9}},
     };
     for (const Fall &F : Faelle) {
         TForderungskatalog C;
@@ -148,6 +148,7 @@ TEST(Forderungskatalog, LinesThatAreNotNumbersFail)
         {132, {"1 2 3 4 5", ":Ende"}},
         {130, {"1 2 3 4 5 6", "1 2 3 4 5 inf"}},
         {134, {"1 2 3 4", "1 2 3 nan"}},
+        {134, {"1 2 3 4", "1 2 3,5 4"}},      // the file has no decimal comma
     };
     for (const auto &F : Faelle) {
         TForderungskatalog C;

@@ -1,0 +1,551 @@
+#include "OptiAufgabe.h"
+
+#include "FlEditCo.h"
+#include "SafeFile.h"
+#include "SyntheseTestHilfe.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+// Reads a section given as lines after its tag line.
+bool Lesen(TOptimierungsAufgabe &T, const std::vector<std::string> &Zeilen, size_t *Rest = nullptr)
+{
+    TTextLeser F(Zeilen);
+    const bool Ok = OptiDatLesen(T, F);
+    if (Rest) {
+        size_t n = 0;
+        std::string Z;
+        while (F.ReadLine(Z))
+            ++n;
+        *Rest = n;
+    }
+    return Ok;
+}
+
+void VariableSetzen(TOptimierungsAufgabe &T, int i, uint16_t Id, double Untere, double Obere)
+{
+    OptVarIdSetzen(T.Variablen[i], Id);
+    OptVarNameSetzen(T.Variablen[i], VarRegKurzname(T.Register, Id));
+    OptVarGrenzenSetzen(T.Variablen[i], Untere, Obere);
+}
+
+void ErwarteGleich(const TOptimierungsAufgabe &A, const TOptimierungsAufgabe &B)
+{
+    EXPECT_EQ(A.Klasse, B.Klasse);
+    EXPECT_EQ(A.Anzahl, B.Anzahl);
+    EXPECT_EQ(A.Definiert, B.Definiert);
+    for (int i = 1; i <= MaxOptVariablen; ++i) {
+        EXPECT_EQ(A.Variablen[i].Id, B.Variablen[i].Id) << i;
+        EXPECT_EQ(A.Variablen[i].Name, B.Variablen[i].Name) << i;
+        EXPECT_EQ(A.Variablen[i].Untere, B.Variablen[i].Untere) << i;
+        EXPECT_EQ(A.Variablen[i].Obere, B.Variablen[i].Obere) << i;
+    }
+    EXPECT_EQ(A.Katalog.Klasse, B.Katalog.Klasse);
+    EXPECT_EQ(A.Katalog.Anzahl, B.Katalog.Anzahl);
+    EXPECT_EQ(A.Katalog.HatDaten, B.Katalog.HatDaten);
+    EXPECT_EQ(A.Katalog.MueMinSoll, B.Katalog.MueMinSoll);
+    for (int t = 0; t <= 7; ++t)
+        for (int k = 1; k <= MaxStellungen; ++k)
+            ASSERT_EQ(A.Katalog.T[t][k], B.Katalog.T[t][k]) << "T" << t << " position " << k;
+}
+
+} // namespace
+
+TEST(Forderungskatalog, ClassChangeDiscardsValuesOnlyBetweenKinds)
+{
+    TForderungskatalog C;
+    ForderungskatalogKlasseSetzen(C, 4);
+    EXPECT_FALSE(C.Zurueckgesetzt); // no data yet
+    ForderungskatalogAnzahlSetzen(C, 3);
+    C.T[0][2] = 5;
+    C.T[5][3] = 6;
+    C.T[6][1] = 7;
+    C.HatDaten = true;
+
+    ForderungskatalogKlasseSetzen(C, 8);
+    EXPECT_FALSE(C.Zurueckgesetzt);
+    EXPECT_EQ(C.T[0][2], 5);
+    EXPECT_EQ(C.Klasse, 8);
+
+    ForderungskatalogKlasseSetzen(C, 128);
+    EXPECT_TRUE(C.Zurueckgesetzt);
+    EXPECT_FALSE(C.HatDaten);
+    EXPECT_EQ(C.T[0][2], 0);
+    EXPECT_EQ(C.T[5][3], 0);
+    EXPECT_EQ(C.T[6][1], 7); // the speed targets are no transmission values
+    EXPECT_EQ(C.Klasse, 128);
+
+    ForderungskatalogResetFlagClear(C);
+    EXPECT_FALSE(C.Zurueckgesetzt);
+}
+
+TEST(Forderungskatalog, NumberOfPositionsIsClamped)
+{
+    TForderungskatalog C;
+    ForderungskatalogAnzahlSetzen(C, 0);
+    EXPECT_EQ(ForderungskatalogAnzahl(C), 1);
+    ForderungskatalogAnzahlSetzen(C, 500);
+    EXPECT_EQ(ForderungskatalogAnzahl(C), 181);
+    ForderungskatalogAnzahlSetzen(C, 17);
+    EXPECT_EQ(ForderungskatalogAnzahl(C), 17);
+}
+
+TEST(Forderungskatalog, LinesPerClass)
+{
+    struct Fall {
+        int Klasse;
+        const char *Zeile;
+        double T[8];
+    };
+    // T6 and T7 start at 9 to show which classes read them.
+    const Fall Faelle[] = {
+        {1, "10 2", {10, 2, 0, 0, 0, 0, 9, 9}},
+        {5, "10 2 rest of the line", {10, 2, 0, 0, 0, 0, 9, 9}},
+        {2, "1 2 3", {1, 2, 0, 3, 0, 0, 9, 9}},
+        {3, "1 2 3 4 5", {1, 3, 2, 4, 0, 5, 9, 9}},
+        {8, "1 2 3 4 5 6", {1, 4, 2, 5, 3, 6, 9, 9}},
+        {130, "1 2 3 4 5 6", {1, 4, 2, 5, 3, 6, 9, 9}},
+        {128, "1 2 3 4 5 6", {1, 3, 2, 4, 0, 0, 5, 6}},
+        {129, "1 2 3", {1, 3, 2, 0, 0, 0, 0, 0}},
+        {132, "1 2 3 4 5", {1, 3, 2, 3, 0, 0, 4, 5}},
+        {133, "  1  2 3 4 5  ", {1, 2, 0, 2, 0, 0, 3, 4}}, // the double blank is an empty field
+        {134, "1 2 3 4", {1, 4, 2, 4, 3, 4, 9, 9}},
+        {135, "-1.5E2 2e-3 3.5 4", {-150, 4, 0.002, 4, 3.5, 4, 9, 9}},
+    };
+    for (const Fall &F : Faelle) {
+        TForderungskatalog C;
+        ForderungskatalogKlasseSetzen(C, F.Klasse);
+        ForderungskatalogAnzahlSetzen(C, 1);
+        for (int t = 0; t <= 7; ++t)
+            C.T[t][1] = 9;
+        TTextLeser L({F.Zeile, "nicht gelesen"});
+        ASSERT_TRUE(ForderungskatalogLesen(C, L)) << F.Klasse;
+        EXPECT_TRUE(C.HatDaten);
+        for (int t = 0; t <= 7; ++t)
+            EXPECT_EQ(C.T[t][1], F.T[t]) << "class " << F.Klasse << " T" << t;
+        std::string Rest;
+        EXPECT_TRUE(L.ReadLine(Rest));
+        EXPECT_EQ(Rest, "nicht gelesen");
+    }
+}
+
+TEST(Forderungskatalog, LinesThatAreNotNumbersFail)
+{
+    const struct {
+        int Klasse;
+        std::vector<std::string> Zeilen;
+    } Faelle[] = {
+        {4, {"1 2 3 4 5 6", "1 2 x 4 5 6"}},
+        {4, {"1 2 3 4 5 6", "1 2 3 4 5"}},     // short line: never taken from the next one
+        {4, {"1 2 3 4 5 6", ""}},
+        {4, {"1 2 3 4 5 6"}},                  // short catalogue at the end of the file
+        {1, {"1 2", ":GSTTextInfo", "{"}},     // short catalogue before the next section
+        {128, {"1 2 3 4 5 6", "1 2 zwei"}},
+        {132, {"1 2 3 4 5", ":Ende"}},
+        {130, {"1 2 3 4 5 6", "1 2 3 4 5 inf"}},
+        {134, {"1 2 3 4", "1 2 3 nan"}},
+        {134, {"1 2 3 4", "1 2 3,5 4"}},      // the file has no decimal comma
+    };
+    for (const auto &F : Faelle) {
+        TForderungskatalog C;
+        ForderungskatalogKlasseSetzen(C, F.Klasse);
+        ForderungskatalogAnzahlSetzen(C, 2);
+        TTextLeser L(F.Zeilen);
+        EXPECT_FALSE(ForderungskatalogLesen(C, L)) << F.Klasse << " " << F.Zeilen.back();
+    }
+}
+
+TEST(Forderungskatalog, WrittenInTheClassOrder)
+{
+    TForderungskatalog C;
+    ForderungskatalogKlasseSetzen(C, 132);
+    ForderungskatalogAnzahlSetzen(C, 2);
+    for (int t = 0; t <= 7; ++t) {
+        C.T[t][1] = t;
+        C.T[t][2] = 0.1 * t;
+    }
+    TTextSchreiber W;
+    ASSERT_TRUE(ForderungskatalogSchreiben(C, W));
+    ASSERT_EQ(W.Zeilen().size(), 2u);
+    EXPECT_EQ(W.Zeilen()[0], "0 2 1 6 7");
+    EXPECT_EQ(W.Zeilen()[1], "0 0.2 0.1 0.6 0.7");
+    TTextSchreiber Voll(1);
+    EXPECT_FALSE(ForderungskatalogSchreiben(C, Voll));
+}
+
+TEST(OptiDat, TaskAndCatalogueRoundTrip)
+{
+    for (int Klasse : {4, 8, 128, 129, 130, 131, 132, 133, 134, 135}) {
+        auto D = SyntheseDokument(1, {1, 2}, 7, true, true);
+        TOptimierungsAufgabe &T = D->Aufgabe;
+        T.Klasse = static_cast<uint16_t>(Klasse);
+        T.Anzahl = 4;
+        VariableSetzen(T, 1, 13, 10, 40.5);
+        VariableSetzen(T, 2, 64 * 2 + 20, -1e-7, 1.0 / 3);
+        VariableSetzen(T, 3, 8192, -180, 180);
+        VariableSetzen(T, 4, 8199, 1e20, -2.5e-300);
+        ForderungskatalogKlasseSetzen(T.Katalog, Klasse);
+        ForderungskatalogAnzahlSetzen(T.Katalog, 7);
+        int Spalten[8];
+        const int m = ForderungskatalogSpalten(Klasse, Spalten);
+        for (int k = 1; k <= 7; ++k)
+            for (int s = 0; s < m; ++s)
+                T.Katalog.T[Spalten[s]][k] = std::sqrt(2.0) * k - s * 1000.125 + 1e-9 * Klasse;
+        if (Klasse >= 132) // the classes with one common weight copy it on reading
+            for (int k = 1; k <= 7; ++k) {
+                T.Katalog.T[3][k] = T.Katalog.T[1][k];
+                if (Klasse >= 134)
+                    T.Katalog.T[5][k] = T.Katalog.T[1][k];
+            }
+        T.Katalog.HatDaten = true;
+        T.Katalog.MueMinSoll = Klasse == 4 ? 0 : 35.25;
+        T.Definiert = true;
+
+        TTextSchreiber W;
+        ASSERT_TRUE(OptiDatSchreiben(T, W));
+        const std::vector<std::string> &Z = W.Zeilen();
+        ASSERT_EQ(Z.size(), 1u + 2 + 4 + 7 + (Klasse == 4 ? 0 : 1)) << Klasse;
+        EXPECT_EQ(Z[0], ":OptiDat");
+        EXPECT_EQ(Z[1], "4");
+        EXPECT_EQ(Z[2], std::to_string(Klasse + (Klasse == 4 ? 0 : 8)));
+        EXPECT_EQ(Z[3], "13 10 40.5");
+        EXPECT_EQ(Z[4], "148 -1E-7 0.333333333333333");
+
+        auto E = SyntheseDokument(1, {1, 2}, 7, true, true);
+        ASSERT_TRUE(Lesen(E->Aufgabe, std::vector<std::string>(Z.begin() + 1, Z.end()))) << Klasse;
+        // The file holds 15 digits: what was written is what is read back.
+        TOptimierungsAufgabe Erwartet = T;
+        for (int i = 1; i <= 4; ++i) {
+            double v;
+            ASSERT_TRUE(StrToFlt(FltToStr(T.Variablen[i].Untere, 15), v));
+            Erwartet.Variablen[i].Untere = v;
+            ASSERT_TRUE(StrToFlt(FltToStr(T.Variablen[i].Obere, 15), v));
+            Erwartet.Variablen[i].Obere = v;
+        }
+        for (int t = 0; t <= 7; ++t)
+            for (int k = 1; k <= 7; ++k) {
+                double v;
+                ASSERT_TRUE(StrToFlt(FltToStr(T.Katalog.T[t][k], 15), v));
+                Erwartet.Katalog.T[t][k] = v;
+            }
+        ErwarteGleich(E->Aufgabe, Erwartet);
+        EXPECT_EQ(E->Aufgabe.Variablen[3].Name, "phi_anf");
+        EXPECT_EQ(E->Aufgabe.Variablen[4].Name, "phi[7]");
+
+        // Written again, the read task gives the same lines.
+        TTextSchreiber W2;
+        ASSERT_TRUE(OptiDatSchreiben(E->Aufgabe, W2));
+        EXPECT_EQ(W2.Zeilen(), Z);
+    }
+}
+
+TEST(OptiDat, OlderClassesBecomeFourAndEight)
+{
+    auto D = SyntheseDokument(1, {1}, 2);
+    ASSERT_TRUE(Lesen(D->Aufgabe, {"2", "1", "67 1 2", "68 3 4", "10 2", "11 3"}));
+    EXPECT_EQ(D->Aufgabe.Klasse, 4);
+    EXPECT_EQ(D->Aufgabe.Katalog.Klasse, 4);
+    EXPECT_EQ(D->Aufgabe.Katalog.T[0][1], 10);
+    EXPECT_EQ(D->Aufgabe.Katalog.T[1][1], 2);
+    for (int t = 2; t <= 5; ++t)
+        EXPECT_EQ(D->Aufgabe.Katalog.T[t][1], 0);
+    EXPECT_EQ(D->Aufgabe.Katalog.T[0][2], 11);
+    EXPECT_EQ(D->Aufgabe.Katalog.MueMinSoll, 0);
+    EXPECT_TRUE(D->Aufgabe.Definiert);
+
+    ASSERT_TRUE(Lesen(D->Aufgabe, {"2", "14", "67 1 2", "68 3 4", "1 2 3 4 5", "1 2 3 4 5", "45"}));
+    EXPECT_EQ(D->Aufgabe.Klasse, 8); // 14 = 6 with the angle announced
+    EXPECT_EQ(D->Aufgabe.Katalog.T[3][2], 3);
+    EXPECT_EQ(D->Aufgabe.Katalog.MueMinSoll, 45);
+}
+
+TEST(OptiDat, OlderNotation)
+{
+    const struct {
+        std::vector<std::string> Kopf;
+        int Klasse;
+        double Mue;
+    } Faelle[] = {
+        {{"U", "1", "Uebertragungsaufgabe"}, 4, 0},
+        {{"", "4", ""}, 8, 0},
+        {{"*", "7", "x"}, 4, 30},
+        {{"F", "1", "-"}, 128, 0},
+        {{"F", "2", "-"}, 132, 0},
+        {{"*F", "3", "-"}, 134, 30},
+        {{"F", "4", "-"}, 135, 0},
+        {{"*F", "5", "-"}, 129, 30},
+        {{"F", "6", "-"}, 133, 0},
+        {{"F", "7", "-"}, 130, 0},
+        {{"F", "8", "-"}, 131, 0},
+    };
+    for (const auto &F : Faelle) {
+        auto D = SyntheseDokument(1, {1}, 1);
+        std::vector<std::string> Z = {"2"};
+        Z.insert(Z.end(), F.Kopf.begin(), F.Kopf.end());
+        Z.insert(Z.end(), {"67 1 2", "8193 3 4", "1 2 3 4 5 6 7 8"});
+        if (F.Mue > 0)
+            Z.push_back("30");
+        Z.push_back(":GSTTextInfo");
+        size_t Rest = 0;
+        ASSERT_TRUE(Lesen(D->Aufgabe, Z, &Rest)) << F.Kopf[0] << F.Kopf[1];
+        EXPECT_EQ(D->Aufgabe.Klasse, F.Klasse) << F.Kopf[0] << F.Kopf[1];
+        EXPECT_EQ(D->Aufgabe.Katalog.MueMinSoll, F.Mue);
+        EXPECT_EQ(Rest, 1u); // exactly the section's lines were read
+    }
+}
+
+TEST(OptiDat, OlderNotationFixture)
+{
+    std::vector<std::string> Zeilen;
+    ASSERT_TRUE(ReadTextLines(BVK_TEST_DATA "/synthesis/alte_notation.txt", Zeilen));
+    auto D = SyntheseDokument(1, {1}, 3);
+    ASSERT_TRUE(Lesen(D->Aufgabe, Zeilen));
+    const TOptimierungsAufgabe &T = D->Aufgabe;
+    EXPECT_EQ(T.Klasse, 134);
+    EXPECT_EQ(T.Anzahl, 3);
+    EXPECT_EQ(T.Variablen[1].Name, "L3");
+    EXPECT_EQ(T.Variablen[2].Name, "x3K");
+    EXPECT_EQ(T.Variablen[3].Name, "phi[2]");
+    EXPECT_EQ(T.Variablen[3].Untere, -12.5);
+    EXPECT_EQ(T.Katalog.T[0][3], 70);
+    EXPECT_EQ(T.Katalog.T[2][3], 80.5);
+    EXPECT_EQ(T.Katalog.T[4][3], 90);
+    EXPECT_EQ(T.Katalog.T[1][3], 2);
+    EXPECT_EQ(T.Katalog.T[3][3], 2);
+    EXPECT_EQ(T.Katalog.T[5][3], 2);
+    EXPECT_EQ(T.Katalog.MueMinSoll, 40);
+}
+
+TEST(OptiDat, EmptyTaskAndBadSections)
+{
+    auto D = SyntheseDokument(1, {1}, 2, true, false);
+    size_t Rest = 0;
+    ASSERT_TRUE(Lesen(D->Aufgabe, {"0", ":Ende"}, &Rest));
+    EXPECT_FALSE(D->Aufgabe.Definiert);
+    EXPECT_EQ(Rest, 1u);
+
+    const std::vector<std::string> Gut = {"2", "4", "67 1 2", "8194 3 4", "1 2 3 4 5 6", "1 2 3 4 5 6"};
+    ASSERT_TRUE(Lesen(D->Aufgabe, Gut));
+
+    const std::vector<std::vector<std::string>> Schlecht = {
+        {},
+        {"1", "4", "67 1 2", "1 2 3 4 5 6", "1 2 3 4 5 6"},
+        {"251"},
+        {"-2"},
+        {"zwei"},
+        {"2"},
+        {"2", "0"},
+        {"2", "9"},          // angle announced for class 1 … but then cut off
+        {"2", "17"},
+        {"2", "127"},
+        {"2", "136"},        // 128 with the angle, then cut off
+        {"2", "144"},
+        {"2", "4", "67 1 2"},
+        {"2", "4", "67 1 2", "8195 3 4", "1 2 3 4 5 6", "1 2 3 4 5 6"},  // position 3 of 2
+        {"2", "4", "67 1 2", "27 3 4", "1 2 3 4 5 6", "1 2 3 4 5 6"},    // no point H
+        {"2", "4", "67 1 2", "8704 3 4", "1 2 3 4 5 6", "1 2 3 4 5 6"},
+        {"2", "4", "67 1 2", "0 3 4", "1 2 3 4 5 6", "1 2 3 4 5 6"},
+        {"2", "4", "67 1 2", "65603 3 4", "1 2 3 4 5 6", "1 2 3 4 5 6"}, // 67 + 65536
+        {"2", "4", "67 1 2", "68 3", "1 2 3 4 5 6", "1 2 3 4 5 6"},
+        {"2", "4", "67 1 2", "68 3 x", "1 2 3 4 5 6", "1 2 3 4 5 6"},
+        {"2", "4", "67 1 2", "68.0 3 4", "1 2 3 4 5 6", "1 2 3 4 5 6"},
+        {"2", "4", "67 1 2", "68 3 4", "1 2 3 4 5 6"},
+        {"2", "4", "67 1 2", "68 3 4", "1 2 3 4 5 6", "1 2 3 4 5 6 x"}, // fine so far …
+        {"2", "12", "67 1 2", "68 3 4", "1 2 3 4 5 6", "1 2 3 4 5 6"},  // … angle missing
+        {"2", "12", "67 1 2", "68 3 4", "1 2 3 4 5 6", "1 2 3 4 5 6", "90.5"},
+        {"2", "12", "67 1 2", "68 3 4", "1 2 3 4 5 6", "1 2 3 4 5 6", "-1"},
+        {"2", "12", "67 1 2", "68 3 4", "1 2 3 4 5 6", "1 2 3 4 5 6", "Winkel"},
+        {"2", "F", "9", "x", "67 1 2", "68 3 4", "1 2 3 4 5 6", "1 2 3 4 5 6"},
+        {"2", "F", "0", "x", "67 1 2", "68 3 4", "1 2 3 4 5 6", "1 2 3 4 5 6"},
+        {"2", "F"},
+        {"2", " 4", "67 1 2", "68 3 4", "1 2 3 4 5 6", "1 2 3 4 5 6"},  // old notation: index 67
+    };
+    for (size_t f = 0; f < Schlecht.size(); ++f) {
+        if (f == 22) { // the extra word after the numbers of a line is skipped
+            ASSERT_TRUE(Lesen(D->Aufgabe, Schlecht[f]));
+            continue;
+        }
+        ASSERT_TRUE(Lesen(D->Aufgabe, Gut));
+        EXPECT_FALSE(Lesen(D->Aufgabe, Schlecht[f])) << "case " << f;
+        // Nothing half-read remains.
+        EXPECT_FALSE(D->Aufgabe.Definiert) << f;
+        EXPECT_EQ(D->Aufgabe.Anzahl, 0) << f;
+        EXPECT_EQ(D->Aufgabe.Klasse, 0) << f;
+        EXPECT_EQ(D->Aufgabe.Variablen[1].Id, 0) << f;
+        EXPECT_EQ(D->Aufgabe.Katalog.T[0][1], 0) << f;
+    }
+}
+
+TEST(OptiDat, NothingWrittenForATaskThatIsNotDefined)
+{
+    auto D = SyntheseDokument(1, {1}, 2);
+    TTextSchreiber W;
+    ASSERT_TRUE(OptiDatSchreiben(D->Aufgabe, W));
+    EXPECT_TRUE(W.Zeilen().empty());
+    ASSERT_TRUE(Lesen(D->Aufgabe, {"2", "4", "67 1 2", "8194 3 4", "1 2 3 4 5 6", "1 2 3 4 5 6"}));
+    for (size_t n = 0; n < 7; ++n) {
+        TTextSchreiber Voll(n);
+        EXPECT_FALSE(OptiDatSchreiben(D->Aufgabe, Voll)) << n;
+    }
+}
+
+TEST(OptAufgabe, ClearEmptiesEveryCatalogueColumn)
+{
+    auto D = SyntheseDokument(1, {1}, 2);
+    ASSERT_TRUE(Lesen(D->Aufgabe, {"2", "128", "67 1 2", "68 3 4", "1 2 3 4 5 6", "1 2 3 4 5 6"}));
+    EXPECT_EQ(D->Aufgabe.Katalog.T[6][1], 5);
+    EXPECT_EQ(D->Aufgabe.Katalog.T[7][2], 6);
+    D->Aufgabe.MueMinSollRestriktEnabled = true;
+    OptAufgabeClear(D->Aufgabe);
+    for (int t = 0; t <= 7; ++t)
+        for (int k = 1; k <= MaxStellungen; ++k)
+            ASSERT_EQ(D->Aufgabe.Katalog.T[t][k], 0) << t << " " << k;
+    EXPECT_FALSE(D->Aufgabe.Definiert);
+    EXPECT_EQ(D->Aufgabe.Klasse, 0);
+    EXPECT_EQ(OptVarAnzahl(D->Aufgabe), 0);
+    EXPECT_TRUE(D->Aufgabe.MueMinSollRestriktEnabled); // untouched by clearing
+    EXPECT_EQ(D->Aufgabe.Register.Anzahl, 11);         // so is the registry
+
+    // A guidance task read after it starts without the earlier speed targets.
+    ASSERT_TRUE(Lesen(D->Aufgabe, {"2", "130", "67 1 2", "68 3 4", "1 2 3 4 5 6", "1 2 3 4 5 6"}));
+    EXPECT_EQ(D->Aufgabe.Katalog.T[6][1], 0);
+}
+
+TEST(OptAufgabe, CopyIsIndependent)
+{
+    auto D = SyntheseDokument(1, {1}, 2);
+    ASSERT_TRUE(Lesen(D->Aufgabe, {"2", "4", "67 1 2", "8194 3 4", "1 2 3 4 5 6", "1 2 3 4 5 6"}));
+    TOptimierungsAufgabe Kopie = D->Aufgabe;
+    EXPECT_EQ(Kopie.IstWerte.Aufgabe, &Kopie);
+    EXPECT_EQ(D->Aufgabe.IstWerte.Aufgabe, &D->Aufgabe);
+    EXPECT_EQ(Kopie.Dokument, D.get());
+
+    Kopie.Variablen[1].Untere = 100;
+    OptVarNameSetzen(Kopie.Variablen[2], "anders");
+    Kopie.Katalog.T[0][1] = 77;
+    VarRegClear(Kopie.Register);
+    OptAufgabeClear(Kopie);
+    EXPECT_EQ(D->Aufgabe.Variablen[1].Untere, 1);
+    EXPECT_EQ(D->Aufgabe.Variablen[2].Name, "phi[2]");
+    EXPECT_EQ(D->Aufgabe.Katalog.T[0][1], 1);
+    EXPECT_EQ(D->Aufgabe.Register.Anzahl, 11);
+    EXPECT_TRUE(D->Aufgabe.Definiert);
+
+    TOptimierungsAufgabe Zweite;
+    Zweite = D->Aufgabe;
+    EXPECT_EQ(Zweite.IstWerte.Aufgabe, &Zweite);
+    EXPECT_TRUE(Zweite.Definiert);
+}
+
+TEST(OptAufgabe, BoundsChangeOnlyBeyondTheTolerance)
+{
+    auto D = SyntheseDokument(1, {1}, 2);
+    ASSERT_TRUE(Lesen(D->Aufgabe, {"2", "4", "67 1 2", "8194 3 4", "1 2 3 4 5 6", "1 2 3 4 5 6"}));
+    TOptVarDoubles U{}, O{};
+    OptVarUntereSchranken(D->Aufgabe, U);
+    OptVarObereSchranken(D->Aufgabe, O);
+    EXPECT_EQ(U[1], 1);
+    EXPECT_EQ(O[2], 4);
+    EXPECT_EQ(U[3], 0);
+    U[1] += 1e-10;
+    O[2] -= 1e-10;
+    U[3] = 5; // beyond Anzahl: set to 0, no change reported
+    bool Changed = false;
+    OptVarSchrankenSetzen(D->Aufgabe, U, O, Changed);
+    EXPECT_FALSE(Changed);
+    EXPECT_EQ(D->Aufgabe.Variablen[1].Untere, 1);
+    EXPECT_EQ(D->Aufgabe.Variablen[3].Untere, 0);
+    O[2] = 4 + 2e-9;
+    OptVarSchrankenSetzen(D->Aufgabe, U, O, Changed);
+    EXPECT_TRUE(Changed);
+    EXPECT_EQ(D->Aufgabe.Variablen[2].Obere, 4 + 2e-9);
+}
+
+TEST(OptAufgabe, VariableArraysAndBinding)
+{
+    auto D = SyntheseDokument(1, {1}, 2);
+    ASSERT_TRUE(Lesen(D->Aufgabe, {"2", "4", "67 1 2", "8194 3 4", "1 2 3 4 5 6", "1 2 3 4 5 6"}));
+    D->Abmessungen.DGB[1].r3 = 42;
+    D->Steuerung.Tabelle1.Lage[2] = 33;
+    TOptVarDoubles X{};
+    OptVarWerte(D->Aufgabe, X);
+    EXPECT_EQ(X[1], 0); // not bound yet
+    OptVarBinden(D->Aufgabe);
+    OptVarWerte(D->Aufgabe, X);
+    EXPECT_EQ(X[1], 42);
+    EXPECT_EQ(X[2], 33);
+    EXPECT_EQ(X[3], 0);
+    OptVarLoesen(D->Aufgabe);
+    OptVarWerte(D->Aufgabe, X);
+    EXPECT_EQ(X[1], 0);
+
+    RangeArray<std::string, 1, MaxOptVariablen> Namen;
+    RangeArray<uint16_t, 1, MaxOptVariablen> Ids{};
+    OptVarNamenUndIds(D->Aufgabe, Namen, Ids);
+    EXPECT_EQ(Namen[1], "L3");
+    EXPECT_EQ(Ids[2], 8194);
+    EXPECT_EQ(Namen[3], "");
+    EXPECT_EQ(OptVarAnzahl(D->Aufgabe), 2);
+    EXPECT_EQ(OptAufgabeStellungen(D->Aufgabe), 2);
+    EXPECT_EQ(OptAufgabeKlasse(D->Aufgabe), 4);
+    EXPECT_FALSE(D->Geaendert);
+    OptAufgabeSetModified(D->Aufgabe);
+    EXPECT_TRUE(D->Geaendert);
+}
+
+TEST(OptAufgabe, VariablesAfterAStructureChange)
+{
+    auto D = SyntheseDokument(1, {1, 1, 1}, 5);
+    TOptimierungsAufgabe &T = D->Aufgabe;
+    T.Anzahl = 5;
+    VariableSetzen(T, 1, 3 * 64 + 3, 1, 2);   // group 3
+    VariableSetzen(T, 2, 64 + 4, 3, 4);       // group 1
+    VariableSetzen(T, 3, 3 * 64 + 7, 5, 6);   // group 3
+    VariableSetzen(T, 4, 8197, 7, 8);
+    VariableSetzen(T, 5, 2 * 64 + 1, 9, 10);  // group 2
+    T.Variablen[5].Name = "alt";
+    T.Definiert = true;
+
+    D->Struktur.DGBAnzahl = 2;
+    D->Struktur.DGBTyp[3] = 0;
+    ASSERT_TRUE(OptAufgabeRegisterAufbauen(T));
+    EXPECT_EQ(OptVarNachStrukturAendern(T), 2);
+    ASSERT_EQ(T.Anzahl, 3);
+    EXPECT_EQ(T.Variablen[1].Id, 64 + 4);
+    EXPECT_EQ(T.Variablen[1].Untere, 3);
+    EXPECT_EQ(T.Variablen[2].Id, 8197);
+    EXPECT_EQ(T.Variablen[2].Obere, 8);
+    EXPECT_EQ(T.Variablen[3].Id, 2 * 64 + 1);
+    EXPECT_EQ(T.Variablen[3].Name, "xC0"); // the registry's short name
+    EXPECT_EQ(T.Variablen[4].Id, 0);
+    EXPECT_EQ(T.Variablen[5].Id, 0);
+}
+
+TEST(OptAufgabe, ReferencePlaneAngle)
+{
+    auto D = SyntheseDokument(1, {1, 1}, 3);
+    D->Abmessungen.DGB[2].w3K = 12.5;
+    D->Abmessungen.DGB[2].w4D = -40;
+    TOptimierungsAufgabe &T = D->Aufgabe;
+    T.Definiert = true;
+    const struct {
+        int Klasse;
+        double T4;
+    } Faelle[] = {{130, 12.5}, {131, -40}, {134, 12.5}, {135, -40}, {128, 7}, {133, 7}, {4, 7}};
+    for (const auto &F : Faelle) {
+        T.Klasse = static_cast<uint16_t>(F.Klasse);
+        T.Katalog.T[4][1] = 7;
+        ForderungskatalogBezugSetzen(T, *D);
+        EXPECT_EQ(T.Katalog.T[4][1], F.T4) << F.Klasse;
+        EXPECT_EQ(T.Katalog.T[4][2], 0);
+    }
+    T.Definiert = false;
+    T.Klasse = 130;
+    T.Katalog.T[4][1] = 7;
+    ForderungskatalogBezugSetzen(T, *D);
+    EXPECT_EQ(T.Katalog.T[4][1], 7);
+}

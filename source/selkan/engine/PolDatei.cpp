@@ -1,12 +1,12 @@
 #include "PolDatei.h"
 
 #include "GetriebeDaten.h"
+#include "KinLoeser.h"
 #include "SafeFile.h"
 
 #include <charconv>
 #include <cmath>
 #include <memory>
-#include <numbers>
 #include <vector>
 
 namespace {
@@ -147,39 +147,6 @@ std::string PolImpFehlerText(int Code)
 
 namespace {
 
-int GliederAnzahl(const TGetriebeStruktur &S)
-{
-    return 2 * S.DGBAnzahl + 2 + (S.Antrieb == 6 ? 1 : 0);
-}
-
-// Pair index 1 … 105 of links a, b in either order; 0 for an invalid pair.
-int PaarIndex(int a, int b)
-{
-    if (a > b)
-        std::swap(a, b);
-    if (a < 1 || b > MaxGlieder || a == b)
-        return 0;
-    return b + (29 - a) * a / 2 - 15;
-}
-
-// Direction at infinity of (x, y): the angle by the half-angle form, then the unit vector of that
-// angle turned into the upper half plane.
-void Unendlich(TPolEintrag &P, double x, double y)
-{
-    const double r = std::sqrt(x * x + y * y);
-    const double Winkel = x + r <= 1e-10 ? std::numbers::pi : 2 * std::atan(y / (x + r));
-    double ex = std::cos(Winkel), ey = std::sin(Winkel);
-    if (ey < 0) {
-        ex = -ex;
-        ey = -ey;
-    }
-    P = TPolEintrag{};
-    P.Definiert = true;
-    P.Unendlich = true;
-    P.x = ex;
-    P.y = ey;
-}
-
 // The next line that is neither empty nor a comment, without its leading blanks.
 bool InhaltsZeile(const std::vector<std::string> &Zeilen, size_t &Pos, std::string_view &Zeile)
 {
@@ -217,7 +184,7 @@ bool PolDateiSchreiben(const TGetriebeDaten *D, const std::string &FileName)
 {
     if (D == nullptr || FileName.empty())
         return false;
-    const int n = GliederAnzahl(D->Struktur);
+    const int n = GetriebeGliedAnzahl(D->Struktur);
     int Stellungen = D->Steuerung.Stellungen;
     if (Stellungen > MaxStellungen)
         Stellungen = MaxStellungen;
@@ -227,17 +194,13 @@ bool PolDateiSchreiben(const TGetriebeDaten *D, const std::string &FileName)
     Zeilen.push_back(IntText(Stellungen));
     for (int k = 1; k <= Stellungen; ++k) {
         Zeilen.push_back("# Es folgt GST " + IntText(k));
-        const TPolBlock *B = D->Pole.Block[k].get();
-        for (int i = 1; B && i < n; ++i)
+        for (int i = 1; i < n; ++i)
             for (int j = i + 1; j <= n; ++j) {
-                const int Paar = PaarIndex(i, j);
-                if (Paar == 0)
+                const TPolEintrag *P = PolTabelleEintrag(D->Pole, k, i, j);
+                if (P == nullptr || !P->Definiert)
                     continue;
-                const TPolEintrag &P = (*B)[Paar];
-                if (!P.Definiert)
-                    continue;
-                Zeilen.push_back(IntText(i) + ":" + IntText(j) + " " + PolZahlText(P.x) + ";" + PolZahlText(P.y) +
-                                 (P.Unendlich ? " 1" : " 0"));
+                Zeilen.push_back(IntText(i) + ":" + IntText(j) + " " + PolZahlText(P->x) + ";" + PolZahlText(P->y) +
+                                 (P->Unendlich ? " 1" : " 0"));
             }
         Zeilen.push_back("0:0 0.0;0.0 0");
     }
@@ -256,16 +219,17 @@ int PolDateiLesen(TGetriebeDaten *D, const std::string &FileName)
     size_t Pos = 0;
     if (!ZahlZeile(Zeilen, Pos, 1))
         return PolImpErsteZeile;
-    if (!ZahlZeile(Zeilen, Pos, GliederAnzahl(D->Struktur)))
+    if (!ZahlZeile(Zeilen, Pos, GetriebeGliedAnzahl(D->Struktur)))
         return PolImpGliederzahl;
     const int Stellungen = D->Steuerung.Stellungen;
     if (!ZahlZeile(Zeilen, Pos, Stellungen))
         return PolImpStellungszahl;
 
     // The poles are collected apart and replace the document's only when the whole file read well.
-    std::vector<TPolBlock> Neu(MaxStellungen);
+    TPolTabelle Neu;
+    if (!PolTabelleNew(Neu))
+        return PolImpNichtGeoeffnet;
     for (int e = 1; e <= Stellungen && e <= MaxStellungen; ++e) {
-        TPolBlock &B = Neu[e - 1];
         for (;;) {
             std::string_view Z;
             TPolZeile L{};
@@ -273,24 +237,23 @@ int PolDateiLesen(TGetriebeDaten *D, const std::string &FileName)
                 return PolImpPolsatz;
             if (L.Schluss)
                 break;
-            const int Paar = PaarIndex(L.i, L.j);
-            if (Paar == 0)
-                continue;
-            TPolEintrag &P = B[Paar];
-            if (L.Unendlich) {
-                Unendlich(P, L.x, L.y);
-            } else {
-                P = TPolEintrag{};
-                P.Definiert = true;
-                P.x = L.x;
-                P.y = L.y;
-            }
+            if (L.Unendlich)
+                PolUnendlichSetzen(Neu, e, L.i, L.j, Richtung(L.x, L.y));
+            else
+                PolSetzen(Neu, e, L.i, L.j, L.x, L.y);
         }
     }
+    PoleLoeschen(D->Pole);
     for (int k = 1; k <= MaxStellungen; ++k) {
-        if (!D->Pole.Block[k])
+        if (!Neu.Belegt[k])
             continue;
-        *D->Pole.Block[k] = Neu[k - 1];
+        for (int a = 1; a < MaxGlieder; ++a)
+            for (int b = a + 1; b <= MaxGlieder; ++b) {
+                const TPolEintrag *P = PolTabelleEintrag(static_cast<const TPolTabelle &>(Neu), k, a, b);
+                if (P && P->Definiert)
+                    if (TPolEintrag *Ziel = PolTabelleEintrag(D->Pole, k, a, b))
+                        *Ziel = *P;
+            }
     }
     return PolImpOk;
 }

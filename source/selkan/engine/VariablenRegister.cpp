@@ -85,11 +85,8 @@ bool DGBEintraege(TVariablenRegister &R, int Antrieb, int i, int Typ)
 {
     if (Typ < 1 || Typ > 6)
         return true;
-    // Coupler and rocker link numbers; the second crank of drive type 6 is link 5, so the groups
-    // from the second on move up by one.
-    const int Zusatz = Antrieb == 6 && i >= 2 ? 1 : 0;
-    const std::string c = IntText(2 * i + 1 + Zusatz);
-    const std::string r = IntText(2 * i + 2 + Zusatz);
+    const std::string c = IntText(DGBKoppelGlied(Antrieb, i));
+    const std::string r = IntText(DGBSchwingeGlied(Antrieb, i));
     const std::string P(1, static_cast<char>(65 + i));
     const std::string T = "(" + IntText(i) + ". DGB)";
     bool Ok = true;

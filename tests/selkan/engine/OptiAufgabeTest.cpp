@@ -8,6 +8,9 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
+#include <iterator>
+#include <numbers>
 
 namespace {
 
@@ -548,4 +551,194 @@ TEST(OptAufgabe, ReferencePlaneAngle)
     T.Katalog.T[4][1] = 7;
     ForderungskatalogBezugSetzen(T, *D);
     EXPECT_EQ(T.Katalog.T[4][1], 7);
+}
+
+#include "GetrAnalyse.h"
+#include "GetriebeDatei.h"
+#include "KinTestHilfe.h"
+
+namespace {
+
+// Group 2 (an RRP) is the output group; its results over 4 positions are filled by hand.
+std::unique_ptr<TGetriebeDaten> HandErgebnisse(int Klasse)
+{
+    auto D = SyntheseDokument(1, {1, 2}, 4);
+    D->Aufgabe.Klasse = static_cast<uint16_t>(Klasse);
+    D->Aufgabe.Definiert = true;
+    D->AnalyseGueltig = true;
+    D->Analyse.Stellungen = 4;
+    D->Analyse.AktDGB = 2;
+    D->Analyse.MueMin = 33.5;
+    TDGBErgebnis &E = *D->Analyse.DGB[2];
+    E.Typ = 2;
+    const double Lage[] = {5, 3, 7, 4};
+    for (int k = 1; k <= 4; ++k) {
+        E.Lage[k] = Lage[k - 1];
+        E.Geschw[k] = 10 + k;
+        E.Beschl[k] = 20 + k;
+        E.K.x[k] = 100 + k;
+        E.K.y[k] = 200 + k;
+        E.K.beta[k] = 300 + k;
+        E.S.x[k] = -100 - k;
+        E.S.y[k] = -200 - k;
+        E.S.beta[k] = -300 - k;
+    }
+    return D;
+}
+
+} // namespace
+
+TEST(IstWerte, TablesPerClass)
+{
+    const struct {
+        int Klasse;
+        double T1[4], T2[4], T3[4];
+    } Faelle[] = {
+        {4, {5, 3, 7, 4}, {11, 12, 13, 14}, {21, 22, 23, 24}},
+        {8, {2, 0, 4, 1}, {11, 12, 13, 14}, {21, 22, 23, 24}}, // from the smallest output value
+        {128, {101, 102, 103, 104}, {201, 202, 203, 204}, {301, 302, 303, 304}},
+        {134, {101, 102, 103, 104}, {201, 202, 203, 204}, {301, 302, 303, 304}},
+        {129, {-101, -102, -103, -104}, {-201, -202, -203, -204}, {-301, -302, -303, -304}},
+        {135, {-101, -102, -103, -104}, {-201, -202, -203, -204}, {-301, -302, -303, -304}},
+    };
+    for (const auto &F : Faelle) {
+        auto D = HandErgebnisse(F.Klasse);
+        TIstWerte &I = D->Aufgabe.IstWerte;
+        IstWerteBerechnen(I);
+        ASSERT_TRUE(IstWerteGueltig(I)) << F.Klasse;
+        EXPECT_EQ(IstWerteAnzahl(I), 4);
+        EXPECT_TRUE(IstWerteSchieberAbtrieb(I));
+        EXPECT_EQ(I.Klasse, F.Klasse);
+        EXPECT_EQ(I.AktDGB, 2);
+        EXPECT_EQ(I.DGBTyp, 2);
+        EXPECT_EQ(I.MueMin, 33.5);
+        EXPECT_EQ(I.Ergebnis, D->Analyse.DGB[2].get());
+        for (int k = 1; k <= 4; ++k) {
+            EXPECT_EQ(IstWerteTabelle1(I)[k], F.T1[k - 1]) << F.Klasse << " " << k;
+            EXPECT_EQ(IstWerteTabelle2(I)[k], F.T2[k - 1]) << F.Klasse << " " << k;
+            EXPECT_EQ(IstWerteTabelle3(I)[k], F.T3[k - 1]) << F.Klasse << " " << k;
+        }
+        EXPECT_EQ(IstWerteTabelle1(I)[5], 0);
+
+        IstwerteUebernehmen(D->Aufgabe);
+        for (int k = 1; k <= 4; ++k) {
+            EXPECT_EQ(D->Aufgabe.Katalog.T[0][k], F.T1[k - 1]);
+            EXPECT_EQ(D->Aufgabe.Katalog.T[2][k], F.T2[k - 1]);
+            EXPECT_EQ(D->Aufgabe.Katalog.T[4][k], F.T3[k - 1]);
+            EXPECT_EQ(D->Aufgabe.Katalog.T[1][k], 0);
+        }
+        EXPECT_EQ(D->Aufgabe.Katalog.T[0][5], 0);
+    }
+}
+
+TEST(IstWerte, OnlyForAMatchingValidAnalysis)
+{
+    const std::function<void(TGetriebeDaten &)> Stoerungen[] = {
+        [](TGetriebeDaten &D) { D.Aufgabe.Klasse = 0; },
+        [](TGetriebeDaten &D) { D.Aufgabe.Klasse = 9; },
+        [](TGetriebeDaten &D) { D.Aufgabe.Klasse = 136; },
+        [](TGetriebeDaten &D) { D.AnalyseGueltig = false; },
+        [](TGetriebeDaten &D) { D.Analyse.Stellungen = 5; },
+        [](TGetriebeDaten &D) { D.Analyse.AktDGB = 1; },
+        [](TGetriebeDaten &D) { D.Struktur.AktDGB = 1; },
+        [](TGetriebeDaten &D) { D.Analyse.DGB[2]->Typ = 1; },
+        [](TGetriebeDaten &D) { D.Analyse.DGB[2].reset(); },
+        [](TGetriebeDaten &D) { D.Aufgabe.Dokument = nullptr; D.Aufgabe.IstWerte.Dokument = nullptr; },
+    };
+    for (size_t f = 0; f < std::size(Stoerungen); ++f) {
+        auto D = HandErgebnisse(4);
+        IstWerteBerechnen(D->Aufgabe.IstWerte);
+        ASSERT_TRUE(IstWerteGueltig(D->Aufgabe.IstWerte));
+        D->Aufgabe.IstWerte.FehlerBerechnet = true;
+        D->Aufgabe.IstWerte.Fehler = 3;
+        Stoerungen[f](*D);
+        IstWerteBerechnen(D->Aufgabe.IstWerte);
+        EXPECT_FALSE(IstWerteGueltig(D->Aufgabe.IstWerte)) << f;
+        EXPECT_EQ(IstWerteAnzahl(D->Aufgabe.IstWerte), 0) << f;
+        EXPECT_EQ(IstWerteTabelle1(D->Aufgabe.IstWerte)[1], 0) << f;
+        EXPECT_FALSE(D->Aufgabe.IstWerte.FehlerBerechnet) << f;
+        EXPECT_EQ(D->Aufgabe.IstWerte.Fehler, 0) << f;
+        EXPECT_EQ(D->Aufgabe.IstWerte.Aufgabe, &D->Aufgabe) << f;
+    }
+}
+
+TEST(IstWerte, ComputedByTheAnalysisRun)
+{
+    auto D = kintest::Viergelenk(19);
+    OptAufgabeRegisterAufbauen(D->Aufgabe);
+    D->Aufgabe.Klasse = 4;
+    D->Aufgabe.Definiert = true;
+    AnalyseAusfuehren(*D);
+    ASSERT_TRUE(D->AnalyseGueltig);
+    const TIstWerte &I = D->Aufgabe.IstWerte;
+    ASSERT_TRUE(IstWerteGueltig(I));
+    EXPECT_EQ(IstWerteAnzahl(I), 19);
+    EXPECT_FALSE(IstWerteSchieberAbtrieb(I));
+    EXPECT_EQ(I.MueMin, D->Analyse.MueMin);
+    // Position 1: A = (30, 0), B0 = (100, 0); the triangle A, B0, D with the sides 70, 70, 90
+    // has the angle arccos(1700 / 9800) at B0, so the rocker points 180° ∓ 80.01° from B0.
+    const double Theta = std::acos(1700.0 / 9800.0) * 180 / std::numbers::pi;
+    const double Phi = std::fmod(IstWerteTabelle1(I)[1] + 720, 360);
+    EXPECT_TRUE(std::fabs(Phi - (180 - Theta)) < 1e-6 || std::fabs(Phi - (180 + Theta)) < 1e-6) << Phi;
+    EXPECT_EQ(IstWerteTabelle2(I)[19], D->Analyse.DGB[1]->Geschw[19]);
+
+    // Class 8 measures from the smallest output value.
+    D->Aufgabe.Klasse = 8;
+    AnalyseAusfuehren(*D);
+    double Min = 1e300;
+    for (int k = 1; k <= 19; ++k)
+        Min = std::min(Min, IstWerteTabelle1(I)[k]);
+    EXPECT_EQ(Min, 0);
+    for (int k = 2; k <= 19; ++k)
+        EXPECT_NEAR(IstWerteTabelle1(I)[k] - IstWerteTabelle1(I)[1],
+                    D->Analyse.DGB[1]->Lage[k] - D->Analyse.DGB[1]->Lage[1], 1e-9);
+
+    // A new run clears them first; one that fails leaves them cleared.
+    D->Abmessungen.DGB[1].r4 = 1000; // cannot be assembled
+    AnalyseAusfuehren(*D);
+    EXPECT_FALSE(D->AnalyseGueltig);
+    EXPECT_FALSE(IstWerteGueltig(I));
+}
+
+TEST(OptiDat, DocumentFileRoundTrip)
+{
+    auto D = GetriebeDatenNew();
+    ASSERT_TRUE(GetriebeDatenLaden(*D, BVK_TEST_DATA "/skn/kurbel_tabellen.skn", true));
+    ASSERT_EQ(D->Steuerung.Stellungen, 3);
+    ASSERT_TRUE(VarRegGueltig(D->Aufgabe.Register, 27)); // the file's structure has point H
+    TOptimierungsAufgabe &T = D->Aufgabe;
+    T.Klasse = 131;
+    T.Anzahl = 3;
+    VariableSetzen(T, 1, 27, -5, 5);
+    VariableSetzen(T, 2, 2 * 64 + 8, 0.125, 1e-5);
+    VariableSetzen(T, 3, 8195, -1234.5, 98765.4321);
+    ForderungskatalogKlasseSetzen(T.Katalog, 131);
+    ForderungskatalogAnzahlSetzen(T.Katalog, 3);
+    for (int k = 1; k <= 3; ++k)
+        for (int t = 0; t <= 5; ++t)
+            T.Katalog.T[t][k] = 10 * k + t + 0.5;
+    T.Katalog.HatDaten = true;
+    T.Katalog.MueMinSoll = 42;
+    T.Definiert = true;
+
+    TTextSchreiber W;
+    ASSERT_TRUE(GetriebeDatenSchreiben(*D, W));
+    TTextLeser L(W.Zeilen());
+    auto E = GetriebeDatenNew();
+    GetriebeDatenClear(*E);
+    ASSERT_TRUE(GetriebeDatenLesen(*E, L, true));
+    ErwarteGleich(E->Aufgabe, T);
+    EXPECT_EQ(E->Aufgabe.Dokument, E.get());
+    EXPECT_EQ(E->Aufgabe.IstWerte.Aufgabe, &E->Aufgabe);
+    EXPECT_EQ(E->Aufgabe.Variablen[1].Name, "x2H");
+    EXPECT_EQ(E->Aufgabe.Variablen[2].Name, "y6S");
+
+    // A broken task section fails the whole file and leaves the document as it was.
+    std::vector<std::string> Zeilen = W.Zeilen();
+    for (std::string &Z : Zeilen)
+        if (Z == "8195 -1234.5 98765.4321")
+            Z = "8196 -1234.5 98765.4321"; // position 4 of 3
+    TTextLeser Kaputt(Zeilen);
+    EXPECT_FALSE(GetriebeDatenLesen(*E, Kaputt, true));
+    ErwarteGleich(E->Aufgabe, T);
 }

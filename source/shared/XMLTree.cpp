@@ -119,7 +119,7 @@ private:
         if (depth >= MaxDepth) throw EXMLException("Zu tief verschachtelt");
         const size_t close = FindClosing(s, name, &FBudget);
         if (close == std::string_view::npos)
-            throw EXMLException("Abschließender Tag fehlt! " + std::string(s));
+            throw EXMLException("Abschließender Tag fehlt! " + std::string(s.substr(0, 200)));
         const std::string_view content = s.substr(0, close);
         const size_t end = s.find('>', close);
         s = end == std::string_view::npos ? std::string_view() : s.substr(end + 1);

@@ -46,8 +46,9 @@ double DrawCoordinate(double C, double D, double Lo, double Hi)
 
 int64_t PointsPerBox(const TOptParams &P)
 {
+    // At least one point: the poll after each point is what lets a run be stopped at all.
     if (P.M0Modus != 0)
-        return P.M0Zahl;
+        return std::max<int64_t>(P.M0Zahl, 1);
     const int64_t A = std::clamp<int64_t>(P.MCBase, 2, 100);
     int64_t M = 1;
     for (int i = 0; i < P.N; ++i) {

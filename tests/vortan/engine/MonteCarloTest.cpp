@@ -52,7 +52,7 @@ TEST_F(MonteCarlo, PointsPerBox)
     const Case Cases[] = {
         {0, 0, 5, 3, 125},       {0, 0, 5, 9, 1000000}, {0, 0, 1, 2, 4},          {0, 0, 0, 3, 8},
         {0, 0, 150, 2, 10000},   {0, 0, 100, 3, 1000000}, {0, 0, 2, 20, 1000000}, {1, 1000, 5, 7, 1000},
-        {1, 1000, 5, 2, 1000},
+        {1, 1000, 5, 2, 1000},   {1, 0, 5, 2, 1},
     };
     for (const Case &C : Cases) {
         // Constant F: no point improves, the first box is searched in full.

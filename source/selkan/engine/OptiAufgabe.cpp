@@ -21,16 +21,21 @@ std::string IntText(long long Value)
     return std::string(Buf, Res.ptr);
 }
 
+bool IstLeer(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r';
+}
+
 // Words of a line separated by runs of blanks.
 std::vector<std::string_view> Woerter(std::string_view Line)
 {
     std::vector<std::string_view> W;
     size_t P = 0;
     while (P < Line.size()) {
-        while (P < Line.size() && (Line[P] == ' ' || Line[P] == '\t'))
+        while (P < Line.size() && IstLeer(Line[P]))
             ++P;
         const size_t Start = P;
-        while (P < Line.size() && Line[P] != ' ' && Line[P] != '\t')
+        while (P < Line.size() && !IstLeer(Line[P]))
             ++P;
         if (P > Start)
             W.push_back(Line.substr(Start, P - Start));

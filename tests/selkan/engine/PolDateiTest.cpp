@@ -337,3 +337,26 @@ TEST(PolDatei, WriteFailures)
     }
     std::filesystem::permissions(T.Pfad, std::filesystem::perms::owner_all);
 }
+
+TEST(PolDatei, EveryCutOffFileFails)
+{
+    TempOrdner T;
+    auto D = HandPole();
+    const std::string Pfad = T.Datei("voll.pol");
+    ASSERT_TRUE(PolDateiSchreiben(D.get(), Pfad));
+    std::string Bytes;
+    ASSERT_TRUE(ReadFileBytes(Pfad, Bytes));
+    auto E = HandPole();
+    PolSetzen(E->Pole, 2, 2, 5, 8, 8); // marks the table, so that a replacement shows
+    const std::string Teil = T.Datei("teil.pol");
+    for (size_t n = 0; n + 2 < Bytes.size(); ++n) {
+        DateiSchreiben(Teil, Bytes.substr(0, n));
+        const int Code = PolDateiLesen(E.get(), Teil);
+        EXPECT_GE(Code, 4) << n;
+        EXPECT_LE(Code, 7) << n;
+        ASSERT_TRUE(PolDefiniert(E->Pole, 2, 2, 5)) << n;
+    }
+    DateiSchreiben(Teil, Bytes.substr(0, Bytes.size() - 2)); // without the last line end
+    EXPECT_EQ(PolDateiLesen(E.get(), Teil), 0);
+    EXPECT_FALSE(PolDefiniert(E->Pole, 2, 2, 5));
+}

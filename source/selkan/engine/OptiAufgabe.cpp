@@ -514,8 +514,17 @@ bool OptiDatSchreiben(const TOptimierungsAufgabe &T, TTextSchreiber &Datei)
     for (int i = 1; i <= T.Anzahl && i <= MaxOptVariablen; ++i)
         if (!Schreiben(Datei, OptVarText(T.Variablen[i])))
             return false;
-    if (!ForderungskatalogSchreiben(T.Katalog, Datei))
+    // The reader takes one line per position of the document; a catalogue left at another number
+    // of positions must not make the file unreadable.
+    const int Stellungen = OptAufgabeStellungen(T);
+    if (Stellungen >= 1 && Stellungen != T.Katalog.Anzahl) {
+        TForderungskatalog C = T.Katalog;
+        ForderungskatalogAnzahlSetzen(C, Stellungen);
+        if (!ForderungskatalogSchreiben(C, Datei))
+            return false;
+    } else if (!ForderungskatalogSchreiben(T.Katalog, Datei)) {
         return false;
+    }
     return !MitMue || Schreiben(Datei, FltToStr(T.Katalog.MueMinSoll, 15));
 }
 

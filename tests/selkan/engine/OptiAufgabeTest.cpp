@@ -777,3 +777,19 @@ TEST(OptiDat, EveryCutOffSectionFails)
     EXPECT_TRUE(Lesen(D->Aufgabe, Cr));
     EXPECT_EQ(D->Aufgabe.Anzahl, 3);
 }
+
+TEST(OptiDat, CatalogueWrittenForThePositionsOfTheDocument)
+{
+    auto D = SyntheseDokument(1, {1}, 3);
+    ASSERT_TRUE(Lesen(D->Aufgabe, {"2", "1", "67 1 2", "68 3 4", "1 2", "3 4", "5 6"}));
+    for (int n : {2, 5}) {
+        ForderungskatalogAnzahlSetzen(D->Aufgabe.Katalog, n);
+        TTextSchreiber W;
+        ASSERT_TRUE(OptiDatSchreiben(D->Aufgabe, W));
+        ASSERT_EQ(W.Zeilen().size(), 1u + 2 + 2 + 3) << n;
+        EXPECT_EQ(W.Zeilen()[7], "5 0 0 6 0 0");
+        auto E = SyntheseDokument(1, {1}, 3);
+        ASSERT_TRUE(Lesen(E->Aufgabe, std::vector<std::string>(W.Zeilen().begin() + 1, W.Zeilen().end())));
+        EXPECT_EQ(E->Aufgabe.Katalog.T[0][3], 5);
+    }
+}

@@ -289,6 +289,7 @@ TEST(Abmessungen, TableSnippets)
         {"block end inside a table", "{ARR:0:\nphia=[1,2,\n}\n", false},
         {"integer table with a fraction", "{ARR:0:\nblkdef=[1,2.5,3]\n}\n", false},
         {"integer table", "{ARR:0:\nblkdef=[1,-2,+3]\n}\n", true},
+        {"text after the closing bracket is ignored", "{ARR:0:\nphia=[1,2,3] Rest\n}\n", true},
         {"table twice", "{ARR:0:\nphia=[1,2,3]\nphia=[1,2,3]\n}\n", false},
     };
     for (const auto &F : Faelle) {

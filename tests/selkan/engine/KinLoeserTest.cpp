@@ -497,9 +497,9 @@ TEST(KinLoeser, PlaneAnglesReferToPositionOne)
     EXPECT_EQ(L1.BetaK, 12);
     EXPECT_EQ(L1.BetaS, -40);
     b.Erste = false;
-    b.D0x = L1.D.x;
-    b.D0y = L1.D.y;
-    b.Q20x = 100;
+    b.RichtungK0 = L1.RichtungK;
+    b.RichtungS0 = L1.RichtungS;
+    EXPECT_NEAR(L1.RichtungK, std::atan2(L1.D.y, L1.D.x) / Rad, 1e-9);
     Q1.y = 10; // the coupler turns, the rocker turns
     TDGBLoesung L2;
     ASSERT_EQ(RRRLoesen(M, Q1, Q2, b, L2), 0);

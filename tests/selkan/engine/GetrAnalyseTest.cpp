@@ -130,7 +130,10 @@ TEST(GetrAnalyse, SixBarAssemblesEverywhere)
         EXPECT_NEAR(std::hypot(G2.D.x[k] - 150, G2.D.y[k] - 60), 80, 1e-9);
     }
     EXPECT_EQ(D->Analyse.DGB[1]->K.Benutzt, 1);
-    EXPECT_LE(D->Analyse.MueMin, G2.MueMin);
+    // The second group's smallest transmission angle is about 59 degrees, the four-bar's 50
+    // (law of cosines at the crank angle 0: cos mu = (90^2 + 70^2 - 70^2) / (2 90 70)).
+    EXPECT_NEAR(G2.MueMin, 59.0, 0.5);
+    EXPECT_NEAR(D->Analyse.MueMin, std::acos(8100.0 / 12600.0) / Rad, 1e-9);
 }
 
 TEST(GetrAnalyse, OnePositionOneGroupTakesTwoSteps)
@@ -272,6 +275,12 @@ TEST(GetrAnalyse, StandingDriveWithForcesGivesCode5)
 
 TEST(GetrAnalyse, DimensionErrorsAndMissingSolvers)
 {
+    auto K = Viergelenk(2);
+    K->Struktur.Antrieb = 3; // a drive without solver
+    Laufen(*K);
+    EXPECT_EQ(K->Analyse.Fehlercode[0], 3);
+    EXPECT_EQ(K->Analyse.Fehlercode[1], 6);
+
     auto D = Viergelenk(3);
     D->Abmessungen.Antrieb[1].r2 = 0;
     Laufen(*D);

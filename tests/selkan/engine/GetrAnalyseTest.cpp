@@ -389,3 +389,39 @@ TEST(GetrAnalyse, ContinuousAngleTable)
     EXPECT_DOUBLE_EQ(w[3], 185);
     EXPECT_DOUBLE_EQ(w[4], 178);
 }
+
+TEST(GetrAnalyse, SliderDriveAndDoubleSliderStrokes)
+{
+    const double s[] = {5, 15, 25, 45, 35};
+    for (double gamma : {30.0, 120.0, 180.0}) {
+        auto D = Dokument("PR_RPP_$", 5);
+        for (int k = 1; k <= 5; ++k)
+            D->Steuerung.Tabelle1.Lage[k] = s[k - 1];
+        D->Abmessungen.Antrieb[1].gamma2 = gamma;
+        D->Abmessungen.Antrieb[1].e2 = 10;
+        D->Abmessungen.DGB[1].gamma4 = 90; // a vertical guide through the origin
+        Laufen(*D);
+        ASSERT_TRUE(D->AnalyseGueltig) << gamma;
+        const TAntriebErgebnis &A = *D->Analyse.Antrieb[1];
+        const double c = std::cos(gamma * Rad), sn = std::sin(gamma * Rad);
+        // The slider runs from s = 5 to s = 45.
+        EXPECT_NEAR(A.HubLaenge, 40, 1e-9) << gamma;
+        EXPECT_NEAR(A.HubX, 5 * c - 10 * sn, 1e-9) << gamma;
+        EXPECT_NEAR(A.HubY, 5 * sn + 10 * c, 1e-9) << gamma;
+        EXPECT_EQ(A.HubRichtung, gamma);
+        // D follows the height of A on the vertical guide.
+        double yMin = 1e9, yMax = -1e9;
+        for (double si : s) {
+            yMin = std::min(yMin, si * sn + 10 * c);
+            yMax = std::max(yMax, si * sn + 10 * c);
+        }
+        const TDGBErgebnis &G = *D->Analyse.DGB[1];
+        EXPECT_NEAR(G.HubLaenge, yMax - yMin, 1e-9) << gamma;
+        EXPECT_NEAR(G.HubY, yMin, 1e-9) << gamma;
+        EXPECT_NEAR(G.HubX, 0, 1e-9) << gamma;
+        EXPECT_EQ(G.Mue[3], 90);
+        // Travel of the slider on link 4: -(x1 - Dx) / sin 90.
+        EXPECT_NEAR(G.Schieberweg[2], -(15 * c - 10 * sn), 1e-9);
+        EXPECT_LE(G.SchieberMin, G.SchieberMax);
+    }
+}

@@ -1,6 +1,6 @@
 #include "IsoGraphCalcTimer.h"
 
-#include <QSignalSpy>
+#include <QRegularExpression>
 #include <QTest>
 
 class TestIsoGraphCalcTimer : public QObject {
@@ -23,7 +23,8 @@ private slots:
         QVERIFY(timer.IsActive());
         QTRY_VERIFY_WITH_TIMEOUT(finished, 10000);
         QVERIFY(!timer.IsActive());
-        QVERIFY(events.endsWith("9,3,"));
+        // Progress of the passes 9, 3 and (while the last pass runs) 1, in that order.
+        QVERIFY(QRegularExpression("^(9,)+(3,)+(1,)*$").match(events).hasMatch());
     }
 
     void stopEndsTheTicks()

@@ -21,16 +21,21 @@ std::string IntText(long long Value)
     return std::string(Buf, Res.ptr);
 }
 
+bool IstLeer(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r';
+}
+
 // Words of a line separated by runs of blanks.
 std::vector<std::string_view> Woerter(std::string_view Line)
 {
     std::vector<std::string_view> W;
     size_t P = 0;
     while (P < Line.size()) {
-        while (P < Line.size() && (Line[P] == ' ' || Line[P] == '\t'))
+        while (P < Line.size() && IstLeer(Line[P]))
             ++P;
         const size_t Start = P;
-        while (P < Line.size() && Line[P] != ' ' && Line[P] != '\t')
+        while (P < Line.size() && !IstLeer(Line[P]))
             ++P;
         if (P > Start)
             W.push_back(Line.substr(Start, P - Start));
@@ -509,8 +514,17 @@ bool OptiDatSchreiben(const TOptimierungsAufgabe &T, TTextSchreiber &Datei)
     for (int i = 1; i <= T.Anzahl && i <= MaxOptVariablen; ++i)
         if (!Schreiben(Datei, OptVarText(T.Variablen[i])))
             return false;
-    if (!ForderungskatalogSchreiben(T.Katalog, Datei))
+    // The reader takes one line per position of the document; a catalogue left at another number
+    // of positions must not make the file unreadable.
+    const int Stellungen = OptAufgabeStellungen(T);
+    if (Stellungen >= 1 && Stellungen != T.Katalog.Anzahl) {
+        TForderungskatalog C = T.Katalog;
+        ForderungskatalogAnzahlSetzen(C, Stellungen);
+        if (!ForderungskatalogSchreiben(C, Datei))
+            return false;
+    } else if (!ForderungskatalogSchreiben(T.Katalog, Datei)) {
         return false;
+    }
     return !MitMue || Schreiben(Datei, FltToStr(T.Katalog.MueMinSoll, 15));
 }
 

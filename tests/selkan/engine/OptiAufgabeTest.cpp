@@ -742,3 +742,54 @@ TEST(OptiDat, DocumentFileRoundTrip)
     EXPECT_FALSE(GetriebeDatenLesen(*E, Kaputt, true));
     ErwarteGleich(E->Aufgabe, T);
 }
+
+TEST(OptiDat, EveryCutOffSectionFails)
+{
+    const std::vector<std::string> Gut = {"3",         "136",          "67 1 2",       "8193 3 4",
+                                          "69 -1 1",   "1 2 3 4 5 6",  "1 2 3 4 5 6",  "1 2 3 4 5 6",
+                                          "25.5"};
+    auto D = SyntheseDokument(1, {1}, 3);
+    ASSERT_TRUE(Lesen(D->Aufgabe, Gut));
+    EXPECT_EQ(D->Aufgabe.Klasse, 128);
+    EXPECT_EQ(D->Aufgabe.Katalog.MueMinSoll, 25.5);
+    for (size_t n = 0; n < Gut.size(); ++n) {
+        const std::vector<std::string> Teil(Gut.begin(), Gut.begin() + n);
+        EXPECT_FALSE(Lesen(D->Aufgabe, Teil)) << n;
+        EXPECT_FALSE(D->Aufgabe.Definiert) << n;
+        // Cut inside the last line kept.
+        if (n > 0 && Gut[n - 1].size() > 2) {
+            std::vector<std::string> Kurz = Teil;
+            Kurz.back().resize(Kurz.back().size() - 2);
+            Kurz.insert(Kurz.end(), Gut.begin() + n, Gut.end());
+            // "1" of the class line and "25." of the angle still read; class 128 lines may be
+            // short (the missing numbers count as 0).
+            if (n != 2 && n < 6) {
+                EXPECT_FALSE(Lesen(D->Aufgabe, Kurz)) << "cut in line " << n;
+            } else {
+                EXPECT_TRUE(Lesen(D->Aufgabe, Kurz)) << "cut in line " << n;
+            }
+        }
+    }
+    // Carriage returns left in the lines do not matter.
+    std::vector<std::string> Cr = Gut;
+    for (std::string &Z : Cr)
+        Z += "\r";
+    EXPECT_TRUE(Lesen(D->Aufgabe, Cr));
+    EXPECT_EQ(D->Aufgabe.Anzahl, 3);
+}
+
+TEST(OptiDat, CatalogueWrittenForThePositionsOfTheDocument)
+{
+    auto D = SyntheseDokument(1, {1}, 3);
+    ASSERT_TRUE(Lesen(D->Aufgabe, {"2", "1", "67 1 2", "68 3 4", "1 2", "3 4", "5 6"}));
+    for (int n : {2, 5}) {
+        ForderungskatalogAnzahlSetzen(D->Aufgabe.Katalog, n);
+        TTextSchreiber W;
+        ASSERT_TRUE(OptiDatSchreiben(D->Aufgabe, W));
+        ASSERT_EQ(W.Zeilen().size(), 1u + 2 + 2 + 3) << n;
+        EXPECT_EQ(W.Zeilen()[7], "5 0 0 6 0 0");
+        auto E = SyntheseDokument(1, {1}, 3);
+        ASSERT_TRUE(Lesen(E->Aufgabe, std::vector<std::string>(W.Zeilen().begin() + 1, W.Zeilen().end())));
+        EXPECT_EQ(E->Aufgabe.Katalog.T[0][3], 5);
+    }
+}

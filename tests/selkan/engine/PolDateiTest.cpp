@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 TEST(PolZahlText, FixedPointCutTo15Characters)
 {
     const struct {
@@ -336,4 +338,35 @@ TEST(PolDatei, WriteFailures)
         EXPECT_EQ(Bytes, "alt");
     }
     std::filesystem::permissions(T.Pfad, std::filesystem::perms::owner_all);
+}
+
+TEST(PolDatei, EveryCutOffFileFails)
+{
+    TempOrdner T;
+    auto D = HandPole();
+    const std::string Pfad = T.Datei("voll.pol");
+    ASSERT_TRUE(PolDateiSchreiben(D.get(), Pfad));
+    std::string Bytes;
+    ASSERT_TRUE(ReadFileBytes(Pfad, Bytes));
+    auto E = HandPole();
+    PolSetzen(E->Pole, 2, 2, 5, 8, 8); // marks the table, so that a replacement shows
+    const std::string Teil = T.Datei("teil.pol");
+    // Cut at every line's start, its second byte, its middle, before its line end and inside it.
+    std::vector<size_t> Schnitte;
+    for (size_t Anfang = 0; Anfang < Bytes.size();) {
+        const size_t Ende = Bytes.find("\r\n", Anfang);
+        for (size_t n : {Anfang, Anfang + 1, (Anfang + Ende) / 2, Ende, Ende + 1})
+            if (n + 2 < Bytes.size()) Schnitte.push_back(n);
+        Anfang = Ende + 2;
+    }
+    for (size_t n : Schnitte) {
+        DateiSchreiben(Teil, Bytes.substr(0, n));
+        const int Code = PolDateiLesen(E.get(), Teil);
+        EXPECT_GE(Code, 4) << n;
+        EXPECT_LE(Code, 7) << n;
+        ASSERT_TRUE(PolDefiniert(E->Pole, 2, 2, 5)) << n;
+    }
+    DateiSchreiben(Teil, Bytes.substr(0, Bytes.size() - 2)); // without the last line end
+    EXPECT_EQ(PolDateiLesen(E.get(), Teil), 0);
+    EXPECT_FALSE(PolDefiniert(E->Pole, 2, 2, 5));
 }

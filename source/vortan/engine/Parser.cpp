@@ -6,8 +6,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <limits>
 #include <numbers>
+#include <unordered_map>
 
 namespace {
 
@@ -219,14 +221,15 @@ double ParserPower(double a, double b)
 
 struct TCustomParser::Builder {
     struct Info {
-        int8_t Kind = -1;      // kind by the term rules, -1 when none applies
+        int8_t Kind = -1;       // kind by the term rules, -1 when none applies
         bool Bracketed = false; // "(" valid term ")" when no rule applies
         int32_t A0 = 0, A1 = 0, B0 = 0, B1 = 0; // operand ranges
-        int32_t SplitL = -1, SplitR = -1;       // last split tried: [s, SplitL) and [SplitR, e)
-        double Number = 0;
-        double *Variable = nullptr;
-        TParserFunction1 F1 = nullptr;
-        TParserFunction2 F2 = nullptr;
+        union {
+            double Number = 0;
+            double *Variable;
+            TParserFunction1 F1;
+            TParserFunction2 F2;
+        };
     };
 
     struct Node {
@@ -246,14 +249,92 @@ struct TCustomParser::Builder {
     std::vector<int32_t> Depth;           // "(" minus ")" before each position
     std::vector<int32_t> Positions[kOperatorCount];
     std::vector<int32_t> Commas;
-    std::vector<Info> Infos;
+    std::deque<Info> Infos; // references stay valid while it grows
     // Open addressing: key (s << 32 | e) + 1, 0 free.
-    std::vector<uint64_t> Keys;
-    std::vector<int32_t> Slots;
-    size_t Used = 0;
+    struct TSlot {
+        uint64_t Key;
+        int32_t Index;
+    };
+    std::vector<TSlot> Slots;
     int ClassifyDepth = 0;
     size_t MaxVarLen = 0;
     std::vector<Node> Nodes;
+
+    // Per operator and term end e: for each occurrence, the next occurrence at or after it whose
+    // right part up to e is an admitted operand, filled from the end. Terms that share their end
+    // share this, so a long chain that groups to the left is not searched again for every start.
+    struct TEndScan {
+        int32_t Count;
+        int32_t FilledFrom;
+        std::vector<int32_t> NextYes;
+    };
+    std::unordered_map<uint64_t, TEndScan> Scans; // references stay valid while it grows
+
+    // Number of occurrences of operator k that can split a term ending at e.
+    int OccurrenceLimit(int k, int e) const
+    {
+        const bool word = kOperators[k].Sign[1] != 0;
+        const int bound = word ? e - 2 : e - 1; // a word fits; a sign is not the last character
+        const auto &pos = Positions[k];
+        return static_cast<int>(std::lower_bound(pos.begin(), pos.end(), bound) - pos.begin());
+    }
+
+    TEndScan &Scan(int k, int e, int limit)
+    {
+        const uint64_t key = (static_cast<uint64_t>(e) << 3) | static_cast<uint64_t>(k);
+        auto it = Scans.find(key);
+        if (it == Scans.end())
+            it = Scans.emplace(key, TEndScan{limit, limit, std::vector<int32_t>(static_cast<size_t>(limit), -1)}).first;
+        return it->second;
+    }
+
+    void Fill(TEndScan &scan, int k, int e, int from)
+    {
+        const TOperator &op = kOperators[k];
+        const int len = op.Sign[1] ? 3 : 1;
+        while (scan.FilledFrom > from) {
+            const int idx = scan.FilledFrom - 1;
+            const int p = Positions[k][static_cast<size_t>(idx)];
+            // The right part holds only later occurrences, which are filled already.
+            const bool yes = Balanced(p + len, e) && (OperandBits(p + len, e) & op.Right);
+            scan.NextYes[static_cast<size_t>(idx)] =
+                yes ? idx : (idx + 1 < scan.Count ? scan.NextYes[static_cast<size_t>(idx + 1)] : -1);
+            scan.FilledFrom = idx;
+        }
+    }
+
+    // The last split that the classification of [s, e) tried: operator candidates with balanced
+    // parts, then the commas of a two-argument call. False when none was tried.
+    bool LastSplit(int s, int e, int &left, int &right)
+    {
+        bool found = false;
+        for (int k = 0; k < kOperatorCount; ++k) {
+            const int len = kOperators[k].Sign[1] ? 3 : 1;
+            if (len == 1 && T[static_cast<size_t>(s)] == kOperators[k].Sign[0]) continue;
+            const auto &pos = Positions[k];
+            const int limit = OccurrenceLimit(k, e);
+            for (int idx = static_cast<int>(std::lower_bound(pos.begin(), pos.end(), s + 1) - pos.begin()); idx < limit; ++idx) {
+                const int p = pos[static_cast<size_t>(idx)];
+                if (Balanced(s, p) && Balanced(p + len, e)) {
+                    left = p;
+                    right = p + len;
+                    found = true;
+                }
+            }
+        }
+        const std::string_view t = Text(s, e);
+        const size_t paren = t.find('(');
+        if (paren == std::string_view::npos || paren == 0 || t.back() != ')') return found;
+        if (!LookupFunction(P.FFunctions2, t.substr(0, paren))) return found;
+        const int i0 = s + static_cast<int>(paren) + 1, i1 = e - 1;
+        for (auto it = std::lower_bound(Commas.begin(), Commas.end(), i0); it != Commas.end() && *it < i1; ++it) {
+            if (*it == i0 || *it == i1 - 1) continue;
+            left = *it;
+            right = *it + 1;
+            found = true;
+        }
+        return found;
+    }
 
     Builder(TCustomParser &parser, std::string_view text) : P(parser), T(text), N(static_cast<int>(text.size()))
     {
@@ -274,9 +355,8 @@ struct TCustomParser::Builder {
             if (T[static_cast<size_t>(i)] == ',') Commas.push_back(i);
         for (const auto &v : P.FVariables) MaxVarLen = std::max(MaxVarLen, v.first.size());
         size_t cap = 64;
-        while (cap < static_cast<size_t>(N) * 8) cap <<= 1;
-        Keys.assign(cap, 0);
-        Slots.assign(cap, 0);
+        while (cap < static_cast<size_t>(N) * 4) cap <<= 1;
+        Slots.assign(cap, TSlot{0, 0});
     }
 
     static size_t Hash(uint64_t k)
@@ -289,39 +369,32 @@ struct TCustomParser::Builder {
 
     void Grow()
     {
-        std::vector<uint64_t> oldKeys;
-        std::vector<int32_t> oldSlots;
-        oldKeys.swap(Keys);
-        oldSlots.swap(Slots);
-        Keys.assign(oldKeys.size() * 2, 0);
-        Slots.assign(oldKeys.size() * 2, 0);
-        const size_t mask = Keys.size() - 1;
-        for (size_t i = 0; i < oldKeys.size(); ++i) {
-            if (!oldKeys[i]) continue;
-            size_t h = Hash(oldKeys[i]) & mask;
-            while (Keys[h]) h = (h + 1) & mask;
-            Keys[h] = oldKeys[i];
-            Slots[h] = oldSlots[i];
+        std::vector<TSlot> old(Slots.size() * 2, TSlot{0, 0});
+        old.swap(Slots);
+        const size_t mask = Slots.size() - 1;
+        for (const TSlot &slot : old) {
+            if (!slot.Key) continue;
+            size_t h = Hash(slot.Key) & mask;
+            while (Slots[h].Key) h = (h + 1) & mask;
+            Slots[h] = slot;
         }
     }
 
     const Info &Get(int s, int e)
     {
         const uint64_t key = ((static_cast<uint64_t>(s) << 32) | static_cast<uint32_t>(e)) + 1;
-        const size_t mask = Keys.size() - 1;
+        size_t mask = Slots.size() - 1;
         size_t h = Hash(key) & mask;
-        while (Keys[h]) {
-            if (Keys[h] == key) return Infos[static_cast<size_t>(Slots[h])];
+        while (Slots[h].Key) {
+            if (Slots[h].Key == key) return Infos[static_cast<size_t>(Slots[h].Index)];
             h = (h + 1) & mask;
         }
-        Info info = Classify(s, e);
-        if ((Used + 1) * 2 > Keys.size()) Grow();
-        const size_t mask2 = Keys.size() - 1;
-        h = Hash(key) & mask2;
-        while (Keys[h]) h = (h + 1) & mask2;
-        Keys[h] = key;
-        Slots[h] = static_cast<int32_t>(Infos.size());
-        ++Used;
+        const Info info = Classify(s, e);
+        if ((Infos.size() + 1) * 10 > Slots.size() * 7) Grow();
+        mask = Slots.size() - 1;
+        h = Hash(key) & mask;
+        while (Slots[h].Key) h = (h + 1) & mask;
+        Slots[h] = TSlot{key, static_cast<int32_t>(Infos.size())};
         Infos.push_back(info);
         return Infos.back();
     }
@@ -442,20 +515,18 @@ struct TCustomParser::Builder {
         for (int k = 0; k < kOperatorCount; ++k) {
             const TOperator &op = kOperators[k];
             const int len = op.Sign[1] ? 3 : 1;
+            if (len == 1 && T[static_cast<size_t>(s)] == op.Sign[0]) continue; // ends at the first character
             const auto &pos = Positions[k];
-            for (auto it = std::lower_bound(pos.begin(), pos.end(), s); it != pos.end(); ++it) {
-                const int p = *it;
-                if (p + len > e) break;
-                if (len == 1) {
-                    if (p == s || p == e - 1) break;
-                } else if (p == s) {
-                    continue;
-                }
-                if (!Balanced(s, p) || !Balanced(p + len, e)) continue;
-                r.SplitL = p;
-                r.SplitR = p + len;
-                if (!(OperandBits(s, p) & op.Left)) continue;
-                if (!(OperandBits(p + len, e) & op.Right)) continue;
+            const int idx0 = static_cast<int>(std::lower_bound(pos.begin(), pos.end(), s + 1) - pos.begin());
+            const int limit = OccurrenceLimit(k, e);
+            if (idx0 >= limit) continue;
+            TEndScan &scan = Scan(k, e, limit);
+            Fill(scan, k, e, idx0);
+            // Candidates with an admitted right part, left to right; the first admitted left wins.
+            for (int idx = scan.NextYes[static_cast<size_t>(idx0)]; idx >= 0;
+                 idx = idx + 1 < scan.Count ? scan.NextYes[static_cast<size_t>(idx + 1)] : -1) {
+                const int p = pos[static_cast<size_t>(idx)];
+                if (!Balanced(s, p) || !(OperandBits(s, p) & op.Left)) continue;
                 r.Kind = static_cast<int8_t>(op.Kind);
                 r.A0 = s;
                 r.A1 = p;
@@ -495,8 +566,6 @@ struct TCustomParser::Builder {
             for (auto it = std::lower_bound(Commas.begin(), Commas.end(), i0); it != Commas.end() && *it < i1; ++it) {
                 const int c = *it;
                 if (c == i0 || c == i1 - 1) continue;
-                r.SplitL = c;
-                r.SplitR = c + 1;
                 if (Valid(i0, c) && Valid(c + 1, i1)) {
                     r.Kind = tkFunction2;
                     r.F2 = *fn;
@@ -552,11 +621,12 @@ struct TCustomParser::Builder {
         }
     }
 
-    [[noreturn]] void SyntaxError(int s, int e, const Info &info)
+    [[noreturn]] void SyntaxError(int s, int e)
     {
-        if (info.SplitL >= 0)
-            throw ESyntaxError("Error parsing expression:\r" + std::string(Text(s, info.SplitL)) + "\r" +
-                               std::string(Text(info.SplitR, e)));
+        int left = 0, right = 0;
+        if (LastSplit(s, e, left, right))
+            throw ESyntaxError("Error parsing expression:\r" + std::string(Text(s, left)) + "\r" +
+                               std::string(Text(right, e)));
         throw ESyntaxError("Error parsing expression:\r" + std::string(Text(s, e)));
     }
 
@@ -565,7 +635,7 @@ struct TCustomParser::Builder {
         int s = 0, e = N;
         Strip(s, e);
         const Info top = Get(s, e);
-        if (top.Kind < 0) SyntaxError(s, e, top);
+        if (top.Kind < 0) SyntaxError(s, e);
 
         if (top.Kind == tkVariable || top.Kind == tkNumber) {
             P.FCells.assign(1, top.Number);

@@ -9,7 +9,6 @@
 #include <deque>
 #include <limits>
 #include <numbers>
-#include <unordered_map>
 
 namespace {
 
@@ -18,6 +17,7 @@ constexpr int kMaxOpsPerLevel = 50;
 // Guards the recursion of the classification against stack exhaustion on absurd texts; far
 // beyond anything that could pass the level limit.
 constexpr int kMaxClassifyDepth = 12000;
+constexpr size_t kMaxTerms = 500000;
 
 constexpr double kTwo63 = 9223372036854775808.0;
 constexpr double kTwo31 = 2147483648.0;
@@ -268,7 +268,8 @@ struct TCustomParser::Builder {
         int32_t FilledFrom;
         std::vector<int32_t> NextYes;
     };
-    std::unordered_map<uint64_t, TEndScan> Scans; // references stay valid while it grows
+    std::deque<TEndScan> Scans;     // references stay valid while it grows
+    std::vector<int32_t> ScanIndex; // per (end, operator): index into Scans + 1, 0 none yet
 
     // Number of occurrences of operator k that can split a term ending at e.
     int OccurrenceLimit(int k, int e) const
@@ -281,11 +282,12 @@ struct TCustomParser::Builder {
 
     TEndScan &Scan(int k, int e, int limit)
     {
-        const uint64_t key = (static_cast<uint64_t>(e) << 3) | static_cast<uint64_t>(k);
-        auto it = Scans.find(key);
-        if (it == Scans.end())
-            it = Scans.emplace(key, TEndScan{limit, limit, std::vector<int32_t>(static_cast<size_t>(limit), -1)}).first;
-        return it->second;
+        int32_t &index = ScanIndex[static_cast<size_t>(e) * kOperatorCount + static_cast<size_t>(k)];
+        if (index == 0) {
+            Scans.push_back(TEndScan{limit, limit, std::vector<int32_t>(static_cast<size_t>(limit), -1)});
+            index = static_cast<int32_t>(Scans.size());
+        }
+        return Scans[static_cast<size_t>(index - 1)];
     }
 
     void Fill(TEndScan &scan, int k, int e, int from)
@@ -353,6 +355,7 @@ struct TCustomParser::Builder {
         }
         for (int i = 0; i < N; ++i)
             if (T[static_cast<size_t>(i)] == ',') Commas.push_back(i);
+        ScanIndex.assign((static_cast<size_t>(N) + 1) * kOperatorCount, 0);
         for (const auto &v : P.FVariables) MaxVarLen = std::max(MaxVarLen, v.first.size());
         size_t cap = 64;
         while (cap < static_cast<size_t>(N) * 4) cap <<= 1;
@@ -390,6 +393,9 @@ struct TCustomParser::Builder {
             h = (h + 1) & mask;
         }
         const Info info = Classify(s, e);
+        // Long chains that group to the left need a number of terms that grows with the square of
+        // their length; beyond any sensible formula the build stops instead of exhausting memory.
+        if (Infos.size() >= kMaxTerms) throw EExpressionTooComplex("Expression is too complex");
         if ((Infos.size() + 1) * 10 > Slots.size() * 7) Grow();
         mask = Slots.size() - 1;
         h = Hash(key) & mask;

@@ -389,3 +389,18 @@ TEST(Parser, LongLeftGroupingChain)
 }
 
 } // namespace
+
+namespace {
+
+TEST(Parser, AbsurdLeftGroupingChainIsTooComplex)
+{
+    TParser p;
+    double x1 = 1;
+    p.DefineVariable("x1", &x1);
+    std::string t = "x1";
+    for (int i = 0; i < 1100; ++i) t += "-x1";
+    EXPECT_THROW(p.ParseExpression(t), EExpressionTooComplex);
+    EXPECT_TRUE(p.ParseExpression("x1-x1"));
+}
+
+} // namespace

@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <charconv>
 #include <string>
 
 #ifdef BVK_HAVE_MUPARSER
@@ -27,9 +28,16 @@ const char *const kFormulas[] = {
     "(x1-1)^2+(x2-2)^2+(x3-3)^2+(x4-4)^2+(x5-5)^2+(x6-6)^2+(x7-7)^2+(x8-8)^2+(x9-9)^2+(x10-10)^2",
 };
 
+std::string Number(int i)
+{
+    char buf[16];
+    const auto r = std::to_chars(buf, buf + sizeof buf, i);
+    return std::string(buf, r.ptr);
+}
+
 std::string Name(const char *prefix, int i)
 {
-    return prefix + std::to_string(i);
+    return prefix + Number(i);
 }
 
 void BM_Formula(benchmark::State &state)
@@ -74,7 +82,7 @@ void BM_Compile(benchmark::State &state)
     const int n = static_cast<int>(state.range(0));
     std::array<double, 250> x{};
     std::string text;
-    for (int k = 1; k <= n; ++k) text += (k > 1 ? "+(x" : "(x") + std::to_string(k) + "-" + std::to_string(k) + ")^2";
+    for (int k = 1; k <= n; ++k) text += (k > 1 ? "+(x" : "(x") + Number(k) + "-" + Number(k) + ")^2";
     TFormelCompiler c;
     for (int i = 1; i <= n; ++i) c.DefineVariable(Name("x", i), &x[static_cast<size_t>(i - 1)]);
     for (auto _ : state) {
@@ -90,7 +98,7 @@ void BM_CompileDifferences(benchmark::State &state)
     const int n = static_cast<int>(state.range(0));
     std::array<double, 250> x{};
     std::string text = "x1";
-    for (int k = 2; k <= n; ++k) text += "-x" + std::to_string(k);
+    for (int k = 2; k <= n; ++k) text += "-x" + Number(k);
     TFormelCompiler c;
     for (int i = 1; i <= n; ++i) c.DefineVariable(Name("x", i), &x[static_cast<size_t>(i - 1)]);
     for (auto _ : state) {

@@ -42,6 +42,14 @@ void ClearFParts(TFoValue *F)
 
 namespace {
 
+// "x" + 12 and the like.
+std::string IndexName(const char *Prefix, int Index)
+{
+    char buf[16];
+    const auto r = std::to_chars(buf, buf + sizeof buf, Index);
+    return Prefix + std::string(buf, r.ptr);
+}
+
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsXgh(char c) { return c == 'x' || c == 'g' || c == 'h' || c == 'X' || c == 'G' || c == 'H'; }
 
@@ -266,11 +274,11 @@ void TOpFoCompiler::DefineVariables(int N, double *X, TFoValue *GValues, TFoValu
     for (int c = 0; c < FoFormulaCount; ++c) {
         TFormelCompiler &comp = *FCompilers[static_cast<size_t>(c)];
         comp.ResetVariables();
-        for (int i = 1; i <= N; ++i) comp.DefineVariable("x" + std::to_string(i), &X[i - 1]);
+        for (int i = 1; i <= N; ++i) comp.DefineVariable(IndexName("x", i), &X[i - 1]);
         if (c == 0 || c > FoHCount)
-            for (int k = 1; k <= FoHCount; ++k) comp.DefineVariable("h" + std::to_string(k), &HValues[k - 1].Value);
+            for (int k = 1; k <= FoHCount; ++k) comp.DefineVariable(IndexName("h", k), &HValues[k - 1].Value);
         if (c == 0)
-            for (int k = 1; k <= FoGCount; ++k) comp.DefineVariable("g" + std::to_string(k), &GValues[k - 1].Value);
+            for (int k = 1; k <= FoGCount; ++k) comp.DefineVariable(IndexName("g", k), &GValues[k - 1].Value);
     }
 }
 
@@ -286,7 +294,7 @@ TFoCompiler_1::TFoCompiler_1(int N, char DecimalSeparator) : TFormelCompiler(Dec
 bool TFoCompiler_1::DefineNames(const char *Prefix, int Count)
 {
     for (int i = 1; i <= Count; ++i)
-        if (!DefineVariable(Prefix + std::to_string(i), &FDummy)) return false;
+        if (!DefineVariable(IndexName(Prefix, i), &FDummy)) return false;
     return true;
 }
 

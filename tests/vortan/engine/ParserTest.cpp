@@ -404,3 +404,36 @@ TEST(Parser, AbsurdLeftGroupingChainIsTooComplex)
 }
 
 } // namespace
+
+#include <algorithm>
+#include <thread>
+
+namespace {
+
+TEST(Parser, RandomFromTwoThreadsKeepsTheSequence)
+{
+    const uint32_t saved = ProgramRandomSeed();
+    constexpr int kEach = 20000;
+    // The expected values: the sequence from seed 0, in any interleaving.
+    std::vector<double> expected;
+    SetProgramRandomSeed(0);
+    for (int i = 0; i < 2 * kEach; ++i) expected.push_back(ProgramRandom());
+    SetProgramRandomSeed(0);
+    std::vector<double> got[2];
+    auto run = [&](int t) {
+        TParser p;
+        p.ParseExpression("RANDOM(1)");
+        for (int i = 0; i < kEach; ++i) got[t].push_back(p.GetValue());
+    };
+    std::thread a(run, 0), b(run, 1);
+    a.join();
+    b.join();
+    SetProgramRandomSeed(saved);
+    std::vector<double> all = got[0];
+    all.insert(all.end(), got[1].begin(), got[1].end());
+    std::sort(all.begin(), all.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(all, expected);
+}
+
+} // namespace

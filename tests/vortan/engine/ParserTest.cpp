@@ -437,3 +437,33 @@ TEST(Parser, RandomFromTwoThreadsKeepsTheSequence)
 }
 
 } // namespace
+
+#include <random>
+
+namespace {
+
+TEST(Parser, ArbitraryBytesGiveParserErrorsOnly)
+{
+    std::mt19937 rng(99);
+    const std::string alphabet = "x1x2()+-*/^,.eE0123456789DIVMODSINPOWERpi \t";
+    TParser p;
+    double x1 = 1, x2 = 2;
+    p.DefineVariable("x1", &x1);
+    p.DefineVariable("x2", &x2);
+    for (int i = 0; i < 5000; ++i) {
+        std::string t(rng() % 24, ' ');
+        for (char &c : t) c = (i % 3 == 0) ? static_cast<char>(rng() % 256) : alphabet[rng() % alphabet.size()];
+        try {
+            if (p.ParseExpression(t)) {
+                try {
+                    p.GetValue();
+                } catch (const EFormulaNotComputable &) {
+                }
+            }
+        } catch (const EMathParserError &) {
+            EXPECT_TRUE(p.Operations().empty());
+        }
+    }
+}
+
+} // namespace

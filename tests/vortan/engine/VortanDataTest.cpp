@@ -384,3 +384,46 @@ TEST(VortanData, CommaProjectNeedsACommaUser)
 }
 
 } // namespace
+
+#include <random>
+
+namespace {
+
+TEST(VortanData, DamagedFilesLoadWholeOrNotAtAll)
+{
+    const std::vector<std::string> sample = SampleLines();
+    std::mt19937 rng(4711);
+    int loaded = 0;
+    Record r;
+    for (int i = 0; i < 1500; ++i) {
+        std::vector<std::string> lines = sample;
+        const int edits = 1 + static_cast<int>(rng() % 3);
+        for (int k = 0; k < edits && !lines.empty(); ++k) {
+            const size_t at = rng() % lines.size();
+            switch (rng() % 4) {
+            case 0: lines.erase(lines.begin() + static_cast<long>(at)); break;
+            case 1: lines.insert(lines.begin() + static_cast<long>(at), lines[rng() % lines.size()]); break;
+            case 2:
+                if (!lines[at].empty()) lines[at][rng() % lines[at].size()] = static_cast<char>(rng() % 256);
+                break;
+            default: lines[at].resize(rng() % (lines[at].size() + 1)); break;
+            }
+        }
+        int16_t version = 0;
+        bool ok = false;
+        VortanDataLoad(r.D, lines, version, ok);
+        if (ok) {
+            ++loaded;
+            EXPECT_GE(r.D.N, 2);
+            EXPECT_TRUE(VortanDataCheckBounds(r.D));
+            EXPECT_TRUE(r.D.FormulasValid);
+        } else {
+            EXPECT_EQ(r.D.N, 0);
+            EXPECT_EQ(r.D.Formulas.F, "");
+            EXPECT_EQ(r.D.FCalls, 0);
+        }
+    }
+    EXPECT_GT(loaded, 0);
+}
+
+} // namespace

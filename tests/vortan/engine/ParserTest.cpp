@@ -81,7 +81,7 @@ struct ErrorCase {
 
 class ParserError : public ::testing::TestWithParam<ErrorCase> {};
 
-TEST_P(ParserError, RaisesTheDesignedText)
+TEST_P(ParserError, RaisesItsMessage)
 {
     TParser p;
     Vars v;

@@ -1,6 +1,7 @@
 #include "SknPreferences.h"
 
 #include "SafeFile.h"
+#include "XMLHelpers.h"
 
 #include <cstdlib>
 #include <sys/stat.h>
@@ -70,7 +71,7 @@ void TSKNPreferences::MarkSectionOwned(const TXMLTag *section)
 {
     if (!section) return;
     for (const auto &n : FOwned)
-        if (n == section->Name) return;
+        if (XmlSameText(n, section->Name)) return;
     FOwned.push_back(section->Name);
 }
 
@@ -81,7 +82,7 @@ void TSKNPreferences::MergeForeign(TXMLTag *diskRoot)
     TXMLTag *mine[] = {FRecentSkn, FRecentVtw, FSettingsSkn, FSettingsVtw, FSettingsMultiOpt};
     for (size_t i = 0; i < 5; ++i) {
         bool owned = false;
-        for (const auto &n : FOwned) owned = owned || n == SectionNames[i];
+        for (const auto &n : FOwned) owned = owned || XmlSameText(n, SectionNames[i]);
         if (owned) continue;
         TXMLTag *disk = diskRoot->Items.FindTag(SectionNames[i]);
         if (!disk) continue;

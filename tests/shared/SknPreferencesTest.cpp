@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <csignal>
+#include <sys/resource.h>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -404,6 +406,22 @@ TEST_F(SettingsFile, FailedSaveIsSilentAndKeepsTheOldFile)
     EXPECT_FALSE(p.SaveToFile(app + "dir/settings.xml"));
     EXPECT_TRUE(fs::is_directory(app + "dir/settings.xml/keep"));
     EXPECT_EQ(std::distance(fs::directory_iterator(app + "dir"), fs::directory_iterator()), 1);
+    // A write that fails half-way (file size limit) leaves the previous file as it was.
+    ASSERT_TRUE(p.SaveToFile(File()));
+    const std::string before = ReadAll(File());
+    p.SetText("Global", "AskFileRegistration", std::string(5000, 'x'));
+    struct rlimit old {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = old;
+    small.rlim_cur = 1000;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool saved = p.SaveToFile();
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(ReadAll(File()), before);
+    EXPECT_EQ(std::distance(fs::directory_iterator(app + "config"), fs::directory_iterator()), 1);
     // No remembered name: nothing happens.
     TSKNPreferences viewer;
     EXPECT_FALSE(viewer.SaveToFile());

@@ -261,27 +261,21 @@ namespace {
 
 // Names of the motion entries of one drive table.
 struct TBewegungsNamen {
-    const char *Anf, *PAnf, *Beschl3;  // law 3
-    const char *Tabelle;               // laws 1, 2
-    const char *End;                   // law 0
-    const char *PTabelle, *BTabelle;   // law 2
-    const char *P, *B;                 // laws 0, 1
+    const char *Anf3, *PAnf3, *B3;    // law 3 (none for types 5 and 6)
+    const char *Tabelle;              // laws 1, 2
+    const char *Anf0, *End0;          // law 0
+    const char *PTabelle, *BTabelle;  // law 2
+    const char *P, *B;                // laws 0, 1
 };
 
-constexpr TBewegungsNamen DrehNamen{"phi_anf", "phip_anf", "phi2p", "phia", "phi_end", "phipa", "phi2pa", "phip", "phi2p"};
-constexpr TBewegungsNamen SchubNamen{"s2_anf", "s2p_anf", "s22p", "s2a", "s2_end", "s2pa", "s22pa", "s2p", "s22p"};
-constexpr TBewegungsNamen KolbenNamen{nullptr, nullptr, nullptr, "w2a", "w2_end", "w2pa", "w22pa", "w2p", "w22p"};
-constexpr TBewegungsNamen Kurbel1Namen{nullptr, nullptr, nullptr, "ph1a", "ph1_end", "ph1pa", "ph12pa", "ph1p", "ph12p"};
-constexpr TBewegungsNamen Kurbel2Namen{nullptr, nullptr, nullptr, "ph2a", "ph2_end", "ph2pa", "ph22pa", "ph2p", "ph22p"};
-
-// The start entry of law 0 has its own name for types 5 and 6 ("w2_anf", "ph1_anf", "ph2_anf").
-const char *AnfName(const TBewegungsNamen &N)
-{
-    if (&N == &KolbenNamen) return "w2_anf";
-    if (&N == &Kurbel1Namen) return "ph1_anf";
-    if (&N == &Kurbel2Namen) return "ph2_anf";
-    return N.Anf;
-}
+constexpr TBewegungsNamen DrehNamen{"phi_anf", "phip_anf", "phi2p", "phia",  "phi_anf",
+                                    "phi_end", "phipa",    "phi2pa", "phip", "phi2p"};
+constexpr TBewegungsNamen SchubNamen{"s2_anf", "s2p_anf", "s22p", "s2a", "s2_anf", "s2_end", "s2pa", "s22pa", "s2p", "s22p"};
+constexpr TBewegungsNamen KolbenNamen{nullptr, nullptr, nullptr, "w2a", "w2_anf", "w2_end", "w2pa", "w22pa", "w2p", "w22p"};
+constexpr TBewegungsNamen Kurbel1Namen{nullptr,   nullptr, nullptr,  "ph1a", "ph1_anf",
+                                       "ph1_end", "ph1pa", "ph12pa", "ph1p", "ph12p"};
+constexpr TBewegungsNamen Kurbel2Namen{nullptr,   nullptr, nullptr,  "ph2a", "ph2_anf",
+                                       "ph2_end", "ph2pa", "ph22pa", "ph2p", "ph22p"};
 
 bool BewegungBinden(TSymTable1 &T, const TBewegungsNamen &N, int Gesetz, int n, TGstDoubles *s, TGstDoubles *v,
                     TGstDoubles *a)
@@ -290,13 +284,14 @@ bool BewegungBinden(TSymTable1 &T, const TBewegungsNamen &N, int Gesetz, int n, 
     bool Ok = true;
     switch (Gesetz) {
     case 3:
-        if (!N.Anf) return false;
-        return T.AddDouble(&(*s)[1], N.Anf) && T.AddDouble(&(*v)[1], N.PAnf) && T.AddDouble(&(*a)[1], N.Beschl3);
+        if (!N.Anf3) return false;
+        return T.AddDouble(&(*s)[1], N.Anf3) && T.AddDouble(&(*v)[1], N.PAnf3) && T.AddDouble(&(*a)[1], N.B3);
     case 1:
     case 2: Ok = T.AddDoubleTable(s, N.Tabelle); break;
     case 0:
-        Ok = T.AddDouble(&(*s)[1], AnfName(N));
-        if (Ok && n > 1) Ok = T.AddDouble(&(*s)[n], N.End);
+        // With one position the end is the start: no "_end" entry, for every drive type.
+        Ok = T.AddDouble(&(*s)[1], N.Anf0);
+        if (Ok && n > 1) Ok = T.AddDouble(&(*s)[n], N.End0);
         break;
     default: return false;
     }

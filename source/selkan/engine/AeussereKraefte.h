@@ -7,6 +7,8 @@
 
 class TTextLeser;
 class TTextSchreiber;
+struct TAnalyseDaten;
+struct TPunktTabelle;
 
 // Index of the point of application within a group.
 constexpr int KraftK = 0;
@@ -31,6 +33,20 @@ struct TAeussereKraefte {
 
 void KraftAngriffClear(TKraftAngriff &P);
 void AeussereKraefteClear(TAeussereKraefte &F);
+
+// a brought into 0 <= a < 360 degrees.
+double Winkel0bis360(double a);
+
+// Keeps the forces valid after the number of groups or positions changed.
+void AeussereKraefteAnpassen(TAeussereKraefte &F, int NeueGruppen, int NeueStellungen);
+
+// Power of one point of application at position k, the point moving as its table says.
+// A tangential force first turns its stored direction against the motion.
+double KraftLeistung(TKraftAngriff &P, const TPunktTabelle &T, int k);
+
+// The force the drive exerts along its direction of motion to balance the external forces at
+// position k (whose kinematics succeeded). Code 5 when the drive stands.
+void AntriebskraftBerechnen(TAeussereKraefte &F, const TAnalyseDaten &R, int k, int &Code);
 
 // The section ":Kin" after its tag line.
 bool KinLesen(TAeussereKraefte &F, int Gruppen, int Stellungen, TTextLeser &Datei);

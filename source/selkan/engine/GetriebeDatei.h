@@ -1,6 +1,19 @@
 #pragma once
 // The document file (*.skn): signature, header, drive block, group blocks and the sections
 // ":Kin", ":OptiDat", ":GSTTextInfo", closed by ":Ende".
+//
+// Reading rules where old files leave a choice:
+// - Files are read as UTF-8 when valid, else Windows-1252, with CR LF, LF or CR line ends; they
+//   are written as Windows-1252 with CR LF. Length cuts count characters.
+// - Header keys and block entry names are exact: case counts and "r3 = 5" names "r3 ", which no
+//   block knows (the line is skipped). Integers may carry a sign ("+1"); blanks around numbers
+//   are ignored. Text after a block header's last ":" and after a table's "]" is ignored.
+// - An empty scalar value is skipped; an empty table value continues on the next content line.
+// - "_end" entries of law 0 exist only with more than one position, for every drive type.
+// - The line after ":GSTTextInfo" that is not "{" is not consumed. A line beginning with ":"
+//   ends the texts and is read as the next section. A text that begins with ":" or "\" or is "}"
+//   is written with a leading "\", which the reader removes. Lines beyond the 250 text slots
+//   are skipped.
 #include <string>
 #include <string_view>
 

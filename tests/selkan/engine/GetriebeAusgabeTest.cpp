@@ -292,3 +292,33 @@ TEST(GetriebeAusgabe, FailedWriteIsReported)
     EXPECT_FALSE(GetriebeDatenAusgabe(*D, F, 0, 0));
     EXPECT_EQ(F.Zeilen().size(), 5u);
 }
+
+#include "GetrAnalyse.h"
+#include "KinTestHilfe.h"
+
+TEST(GetriebeAusgabe, OutputTableOfAnAnalysedSliderCrank)
+{
+    // Crank 30 at 10 rad/s, coupler 90, slider on the x axis; crank at 0 and 90 degrees.
+    // By hand: s = r cos p + sqrt(l^2 - r^2 sin^2 p); at 0: 120, v 0, a = -w^2 (r + r^2/l) = -4000;
+    // at 90: sqrt(8100 - 900) = 84.8528, v = -w r = -300, a = w^2 r^2 / 84.8528 = 1060.6602.
+    auto D = kintest::Dokument("RR_RRP_$", 2, 0, 90, 10);
+    D->Abmessungen.Antrieb[1].r2 = 30;
+    D->Abmessungen.DGB[1].r3 = 90;
+    AnalyseAusfuehren(*D);
+    ASSERT_TRUE(StellungAnalysiert(*D, 1));
+    ASSERT_TRUE(StellungAnalysiert(*D, 2));
+    TTextSchreiber F;
+    EXPECT_TRUE(GetriebeDatenAusgabe(*D, F, 4, 1));
+    const std::vector<std::string> expected = {
+        "Abtriebsgrößen",
+        "+-------------+-------------+-------------+-------------+",
+        "|  Getriebe-  |  Abtr.-Weg  |   Geschw.   |   Beschl.   |",
+        "|  stellung   |    in mm    |   in mm/s   |  in mm/s^2  |",
+        "+-------------+-------------+-------------+-------------+",
+        "|      1      |   120.0000  |     0.0000  | -4000.0000  |",
+        "|      2      |    84.8528  |  -300.0000  |  1060.6602  |",
+        "+-------------+-------------+-------------+-------------+",
+        "",
+    };
+    EXPECT_EQ(F.Zeilen(), expected);
+}

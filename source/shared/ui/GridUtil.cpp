@@ -270,10 +270,10 @@ TGridExtender::TGridExtender(QObject *Parent) : QObject(Parent) {}
 TGridExtender::~TGridExtender()
 {
     disconnect(FFocusConnection);
-    if (FGrid) {
-        FGrid->removeEventFilter(this);
-        if (FGrid->itemDelegate() == FDelegate)
-            FGrid->setItemDelegate(nullptr);
+    if (Tbl()) {
+        Tbl()->removeEventFilter(this);
+        if (Tbl()->itemDelegate() == FDelegate)
+            Tbl()->setItemDelegate(nullptr);
     }
     delete FDelegate;
 }
@@ -282,14 +282,14 @@ void TGridExtender::Attach(QTableWidget *Grid, const TGridSetup &Setup)
 {
     // 1. Forget a previous grid.
     disconnect(FFocusConnection);
-    if (FGrid) {
-        FGrid->removeEventFilter(this);
-        FGrid->disconnect(this);
+    if (Tbl()) {
+        Tbl()->removeEventFilter(this);
+        Tbl()->disconnect(this);
     }
     FColumns.clear();
     GridInfoObjClear(FInfo);
     FCellSelected = FFirstSelectionDone = false;
-    FGrid = Grid;
+    FGridW = Grid;
     FOnCellSelected = Setup.OnCellSelected;
     FOnEscape = Setup.OnEscape;
     FRows = Setup.RowCount;
@@ -373,17 +373,17 @@ bool TGridExtender::CellAllowed(int Col, int Row) const
 
 QString TGridExtender::CellText(int Col, int Row) const
 {
-    if (!FGrid)
+    if (!Tbl())
         return {};
-    const QTableWidgetItem *Item = FGrid->item(Row - 1, Col - 1);
+    const QTableWidgetItem *Item = Tbl()->item(Row - 1, Col - 1);
     return Item ? Item->text() : QString();
 }
 
 void TGridExtender::SetCellText(int Col, int Row, const QString &Text)
 {
-    if (!FGrid)
+    if (!Tbl())
         return;
-    QTableWidgetItem *Item = FGrid->item(Row - 1, Col - 1);
+    QTableWidgetItem *Item = Tbl()->item(Row - 1, Col - 1);
     if (Item && Item->text() != Text)
         Item->setText(Text);
 }
@@ -414,7 +414,7 @@ QString TGridExtender::ElementText(int Col, int Row) const
 
 void TGridExtender::ShowColumn(int Col, int FromRow, int ToRow)
 {
-    if (!FGrid || Col < 1 || Col > int(FColumns.size()))
+    if (!Tbl() || Col < 1 || Col > int(FColumns.size()))
         return;
     const TBoundColumn &C = FColumns[Col - 1];
     if (IsTextKind(C.Kind)) {
@@ -490,14 +490,14 @@ void TGridExtender::Commit(bool ReadCell)
 
 void TGridExtender::CurrentChanged(int QtRow, int QtCol, int PrevQtRow, int PrevQtCol)
 {
-    if (FReverting || !FGrid)
+    if (FReverting || !Tbl())
         return;
     const int Col = QtCol + 1, Row = QtRow + 1;
     if (!CellAllowed(Col, Row)) {
         // Read-only and header cells cannot become current: stay where we were.
         FReverting = true;
         if (CellAllowed(PrevQtCol + 1, PrevQtRow + 1))
-            FGrid->setCurrentCell(PrevQtRow, PrevQtCol);
+            Tbl()->setCurrentCell(PrevQtRow, PrevQtCol);
         FReverting = false;
         QTimer::singleShot(0, this, [this] { OpenEditor(); });
         return;
@@ -509,25 +509,25 @@ void TGridExtender::SelectCell(int Col, int Row)
 {
     if (FInfo.Col > 0 && (FInfo.Col != Col || FInfo.Row != Row) && FInfo.EditCount > 0)
         Commit(false);
-    GridInfoObjBegin(FInfo, FGrid, Col, Row);
+    GridInfoObjBegin(FInfo, Tbl(), Col, Row);
     FCellSelected = true;
     if (FOnCellSelected)
-        FOnCellSelected(FGrid, Col, Row, FInfo.InitialText);
+        FOnCellSelected(Tbl(), Col, Row, FInfo.InitialText);
     // The editor is always shown on the current cell.
     QTimer::singleShot(0, this, [this] { OpenEditor(); });
 }
 
 QLineEdit *TGridExtender::OpenEditor()
 {
-    if (!FGrid)
+    if (!Tbl())
         return nullptr;
-    const QModelIndex Index = FGrid->currentIndex();
+    const QModelIndex Index = Tbl()->currentIndex();
     if (!Index.isValid() || !CellAllowed(Index.column() + 1, Index.row() + 1))
         return nullptr;
-    if (auto *E = qobject_cast<QLineEdit *>(FGrid->indexWidget(Index)))
+    if (auto *E = qobject_cast<QLineEdit *>(Tbl()->indexWidget(Index)))
         return E;
-    FGrid->edit(Index);
-    return qobject_cast<QLineEdit *>(FGrid->indexWidget(Index));
+    Tbl()->edit(Index);
+    return qobject_cast<QLineEdit *>(Tbl()->indexWidget(Index));
 }
 
 void TGridExtender::EditorTextEdited(int Col, int Row, const QString &Text)
@@ -538,7 +538,7 @@ void TGridExtender::EditorTextEdited(int Col, int Row, const QString &Text)
 
 bool TGridExtender::InGrid(QWidget *W) const
 {
-    return W && FGrid && (W == FGrid || FGrid->isAncestorOf(W));
+    return W && Tbl() && (W == Tbl() || Tbl()->isAncestorOf(W));
 }
 
 void TGridExtender::FocusChanged(QWidget *Old, QWidget *Now)
@@ -548,7 +548,7 @@ void TGridExtender::FocusChanged(QWidget *Old, QWidget *Now)
     if (InGrid(Old) && !InGrid(Now)) {
         if (FInfo.EditCount > 0)
             Commit(false);
-    } else if (Now == FGrid) {
+    } else if (Now == Tbl()) {
         // The grid itself has the focus: its editor closed (focus moved, a dialog came and went).
         QTimer::singleShot(0, this, [this] { OpenEditor(); });
     }
@@ -556,16 +556,16 @@ void TGridExtender::FocusChanged(QWidget *Old, QWidget *Now)
 
 bool TGridExtender::eventFilter(QObject *Watched, QEvent *Event)
 {
-    if (Watched == FGrid && Event->type() == QEvent::KeyPress)
+    if (Event->type() == QEvent::KeyPress && Watched == Tbl())
         return HandleKey(static_cast<QKeyEvent *>(Event), nullptr);
     return QObject::eventFilter(Watched, Event);
 }
 
 bool TGridExtender::HandleKey(QKeyEvent *E, QLineEdit *Editor)
 {
-    if (Forwarding || !FGrid || !CellAllowed(FInfo.Col, FInfo.Row))
+    if (Forwarding || !Tbl() || !CellAllowed(FInfo.Col, FInfo.Row))
         return false;
-    if (FGrid->currentColumn() + 1 != FInfo.Col || FGrid->currentRow() + 1 != FInfo.Row)
+    if (Tbl()->currentColumn() + 1 != FInfo.Col || Tbl()->currentRow() + 1 != FInfo.Row)
         return false;
     const uint8_t Kind = FColumns[FInfo.Col - 1].Kind;
     const int Key = E->key();
@@ -598,13 +598,13 @@ bool TGridExtender::HandleKey(QKeyEvent *E, QLineEdit *Editor)
     }
     if (Key == Qt::Key_Escape) {
         if (FOnEscape)
-            FOnEscape(FGrid);
+            FOnEscape(Tbl());
         return true;
     }
     if (Key == Qt::Key_Return || Key == Qt::Key_Enter) {
         // Commit, then let the window have the key (a dialog's default button).
         Commit(true);
-        if (QWidget *Up = FGrid->parentWidget()) {
+        if (QWidget *Up = Tbl()->parentWidget()) {
             QKeyEvent Copy(E->type(), Key, E->modifiers(), E->text());
             QCoreApplication::sendEvent(Up, &Copy);
         }

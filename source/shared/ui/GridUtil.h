@@ -101,7 +101,7 @@ public:
     // Takes the tracked cell into its element (what a dialog's OK does first).
     void Commit(bool ReadCell = true);
 
-    QTableWidget *Grid() const { return FGrid; }
+    QTableWidget *Grid() const { return Tbl(); }
     const TGridInfoObj &Info() const { return FInfo; }
     int BoundColumns() const { return int(FColumns.size()); }
     int Rows() const { return FRows; }
@@ -137,7 +137,9 @@ private:
     void Interpolate();
     QLineEdit *OpenEditor();
 
-    QPointer<QTableWidget> FGrid;
+    // Typed access fails (null) once the grid is being destroyed.
+    QTableWidget *Tbl() const { return qobject_cast<QTableWidget *>(FGridW.data()); }
+    QPointer<QWidget> FGridW;
     TGridCellDelegate *FDelegate = nullptr;
     TGridCellSelected FOnCellSelected;
     TGridEscape FOnEscape;

@@ -33,6 +33,14 @@ public:
         return E;
     }
 
+    // Read-only cells are disabled items (so the keys pass over them) but look like the others.
+    void paint(QPainter *Painter, const QStyleOptionViewItem &Option, const QModelIndex &Index) const override
+    {
+        QStyleOptionViewItem Opt(Option);
+        Opt.state |= QStyle::State_Enabled;
+        QStyledItemDelegate::paint(Painter, Opt, Index);
+    }
+
     void setEditorData(QWidget *Editor, const QModelIndex &Index) const override
     {
         auto *E = qobject_cast<QLineEdit *>(Editor);
@@ -341,7 +349,7 @@ void TGridExtender::Attach(QTableWidget *Grid, const TGridSetup &Setup)
         for (int r = 0; r < FRows; ++r) {
             auto *Item = new QTableWidgetItem;
             Item->setFlags(FColumns[c].Editable ? Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable
-                                                : Qt::ItemIsEnabled);
+                                                : Qt::NoItemFlags);
             Grid->setItem(r, c, Item);
         }
     for (int c = 1; c <= int(FColumns.size()); ++c)

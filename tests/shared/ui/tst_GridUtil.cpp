@@ -208,6 +208,10 @@ private slots:
         Grid->setCurrentCell(4, 1);
         QCOMPARE(Grid->currentColumn(), 0);
         QVERIFY(!(Grid->item(0, 1)->flags() & Qt::ItemIsEditable));
+        // Tab passes over the read-only column.
+        Key(Qt::Key_Tab);
+        QTRY_COMPARE(Grid->currentColumn(), 2);
+        QCOMPARE(Grid->currentRow(), 1);
         QVERIFY(!Selected.empty());
         for (int S : Selected)
             QVERIFY(S / 100 != 2);

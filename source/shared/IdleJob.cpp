@@ -112,7 +112,16 @@ void TThreadMaster::ApplicationIdle(bool &Done)
         TakeOut(S);
         const uint32_t Generation = S.Generation;
         bool StepDone = false;
-        S.Job->Step(StepDone);
+        try {
+            S.Job->Step(StepDone);
+        } catch (...) {
+            // A failing job is stopped rather than lost from every list.
+            if (S.Generation == Generation && S.Job && S.List == TListKind::None) {
+                Append(S, TListKind::Idle);
+                S.Job->SetState(TIdleJob::jsIdle);
+            }
+            throw;
+        }
         // The job may have been stopped, moved or freed during its step: then leave it as it is.
         if (S.Generation == Generation && S.Job && S.List == TListKind::None) {
             if (StepDone) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -116,6 +117,27 @@ TEST(ThreadMaster, AJobBeyondCapacityIsRefusedAndInert)
     Jobs[0].reset();
     TIdleJob Again(S.Master);
     EXPECT_EQ(Again.Id(), 1);
+}
+
+TEST(ThreadMaster, AThrowingStepStopsOnlyThatJob)
+{
+    struct Failing : TIdleJob {
+        using TIdleJob::TIdleJob;
+        void Step(bool &) override { throw std::runtime_error("kaputt"); }
+    };
+    Scheduler S;
+    std::vector<std::string> Log;
+    Failing F(S.Master);
+    CountingJob A(S.Master, "A", Log);
+    F.Activate();
+    A.Activate();
+    bool Done = true;
+    EXPECT_THROW(S.Master.ApplicationIdle(Done), std::runtime_error);
+    EXPECT_EQ(F.State(), TIdleJob::jsIdle);
+    EXPECT_FALSE(S.Idle());
+    EXPECT_EQ(Log, (std::vector<std::string>{"A+", "A"}));
+    F.Activate(); // can run again
+    EXPECT_EQ(F.State(), TIdleJob::jsRunning);
 }
 
 TEST(ThreadMaster, ForeignIdsAndEmptySlotsAreIgnored)

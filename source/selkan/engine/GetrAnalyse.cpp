@@ -465,7 +465,7 @@ void AnalyseAusfuehren(TGetriebeDaten &D, bool PolAnalyse)
     if (!D.DatenGueltig)
         return;
     AnalyseVorbereiten(D);
-    while (!D.Analyse.Fertig)
+    while (!D.Analyse.Fertig && D.Analyse.Stellung <= D.Analyse.Stellungen)
         AnalyseSchritt(D, PolAnalyse);
     PoleVollstaendigPruefen(D);
     IstWerteBerechnen(D.Aufgabe.IstWerte);

@@ -244,19 +244,22 @@ TEST(KinLoeser, FourBarMirrorsAtInputLine)
 
 TEST(KinLoeser, NearDeadCentreTransmissionAngleStaysFinite)
 {
-    // Almost stretched: rounding may push the cosine past -1.
+    // Folded position (|Q1Q2| = r4 - r3): the group still assembles, but the cosine of the
+    // transmission angle rounds to 1.0000000000000002.
     TKinPunkt Q1, Q2;
-    Q2.x = 0.1 + 0.2; // 0.30000000000000004
+    Q2.x = 6.44;
     TDGBAbm M;
-    M.r3 = 0.1;
-    M.r4 = 0.2;
+    M.r3 = 30.6;
+    M.r4 = 37.04;
     TDGBLoesung L;
     TEbenenBezug b;
-    const int code = RRRLoesen(M, Q1, Q2, b, L);
-    if (code == 0) {
-        EXPECT_FALSE(std::isnan(L.Mue));
-    }
+    ASSERT_GT((M.r4 * M.r4 + M.r3 * M.r3 - Q2.x * Q2.x) / (2 * M.r3 * M.r4), 1.0);
+    ASSERT_EQ(RRRLoesen(M, Q1, Q2, b, L), 0);
+    EXPECT_FALSE(std::isnan(L.Mue));
+    EXPECT_EQ(L.Mue, 0.0);
     Q2.x = 0.3 - 1e-9;
+    M.r3 = 0.1;
+    M.r4 = 0.2;
     ASSERT_EQ(RRRLoesen(M, Q1, Q2, b, L), 0);
     EXPECT_FALSE(std::isnan(L.Mue));
     EXPECT_NEAR(L.Mue, 0.0, 1e-2);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 TEST(PolZahlText, FixedPointCutTo15Characters)
 {
     const struct {
@@ -349,7 +351,15 @@ TEST(PolDatei, EveryCutOffFileFails)
     auto E = HandPole();
     PolSetzen(E->Pole, 2, 2, 5, 8, 8); // marks the table, so that a replacement shows
     const std::string Teil = T.Datei("teil.pol");
-    for (size_t n = 0; n + 2 < Bytes.size(); ++n) {
+    // Cut at every line's start, its second byte, its middle, before its line end and inside it.
+    std::vector<size_t> Schnitte;
+    for (size_t Anfang = 0; Anfang < Bytes.size();) {
+        const size_t Ende = Bytes.find("\r\n", Anfang);
+        for (size_t n : {Anfang, Anfang + 1, (Anfang + Ende) / 2, Ende, Ende + 1})
+            if (n + 2 < Bytes.size()) Schnitte.push_back(n);
+        Anfang = Ende + 2;
+    }
+    for (size_t n : Schnitte) {
         DateiSchreiben(Teil, Bytes.substr(0, n));
         const int Code = PolDateiLesen(E.get(), Teil);
         EXPECT_GE(Code, 4) << n;

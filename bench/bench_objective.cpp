@@ -1,0 +1,103 @@
+// One evaluation of a linkage document as objective: a coupler-point path synthesis of the
+// four-bar (crank 30, B0 = (100, 0), r3 90, r4 70, K = (45, 20)) over 181 positions with 7
+// variables, after Gauss and after Chebyshev, against the bare analysis of the same document.
+// The counter "allocs" counts heap allocations per evaluation; it must stay 0.
+#include "ExternSelkanOptimisationProject.h"
+#include "GetrAnalyse.h"
+#include "GetriebeDaten.h"
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <string>
+
+namespace {
+
+std::atomic<long> Allokationen{0};
+std::atomic<bool> Zaehlen{false};
+
+const std::string Dokument = std::string(BVK_TEST_DATA) + "/../../bench/data/viergelenk_bahn181.skn";
+
+} // namespace
+
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+void *operator new(std::size_t n)
+{
+    if (Zaehlen.load(std::memory_order_relaxed))
+        Allokationen.fetch_add(1, std::memory_order_relaxed);
+    if (void *p = std::malloc(n ? n : 1))
+        return p;
+    throw std::bad_alloc();
+}
+
+void operator delete(void *p) noexcept
+{
+    std::free(p);
+}
+
+void operator delete(void *p, std::size_t) noexcept
+{
+    std::free(p);
+}
+
+namespace {
+
+void DocObjective(benchmark::State &State, uint8_t Kriterium)
+{
+    TExternSelkanOptimisationProject P;
+    if (P.LoadFromFile(Dokument) != TExternLaden::Ok || P.N() < 6) {
+        State.SkipWithError("fixture document not loaded");
+        return;
+    }
+    P.Criterion = Kriterium;
+    // Alternate between two vectors, so every evaluation really changes the document.
+    double X[2][MaxOptVariablen];
+    for (int i = 0; i < P.N(); ++i) {
+        X[0][i] = P.X0()[i];
+        X[1][i] = P.X0()[i] + 0.01 * (P.XMax()[i] - P.XMin()[i]);
+    }
+    TFxResult R;
+    long allokationen = 0;
+    int j = 0;
+    for (auto _ : State) {
+        Allokationen = 0;
+        Zaehlen = true;
+        P.Evaluate(X[j], R);
+        Zaehlen = false;
+        allokationen = std::max(allokationen, Allokationen.load());
+        j ^= 1;
+        // Not DoNotOptimize on the double: its register constraint garbles floating values.
+        benchmark::ClobberMemory();
+    }
+    if (!R.Valid)
+        State.SkipWithError("evaluation not valid");
+    State.counters["allocs"] = double(allokationen);
+    State.counters["F"] = R.Value;
+    State.counters["N"] = P.N();
+}
+
+// The analysis alone on the loaded document, as the evaluation runs it.
+void DocAnalysis(benchmark::State &State)
+{
+    TExternSelkanOptimisationProject P;
+    if (P.LoadFromFile(Dokument) != TExternLaden::Ok) {
+        State.SkipWithError("fixture document not loaded");
+        return;
+    }
+    TGetriebeDaten &D = *P.Dokument();
+    for (auto _ : State) {
+        AnalyseAusfuehren(D);
+        benchmark::DoNotOptimize(D.Analyse.MueMin);
+    }
+    if (!D.AnalyseGueltig)
+        State.SkipWithError("analysis not valid");
+}
+
+} // namespace
+
+BENCHMARK_CAPTURE(DocObjective, Gauss, FehlerNachGauss)->Name("BM_DocObjective/Gauss");
+BENCHMARK_CAPTURE(DocObjective, Tschebyscheff, FehlerNachTschebyscheff)->Name("BM_DocObjective/Tschebyscheff");
+BENCHMARK(DocAnalysis)->Name("BM_DocAnalysis/Viergelenk");

@@ -63,13 +63,21 @@ void TIsoGraphCalc::WorkerLoop()
     }
 }
 
-void TIsoGraphCalc::SetXRange(double a, double b)
+namespace {
+// Ascending, and a span too small to draw becomes -1 ... 1.
+void OrderRange(double &a, double &b)
 {
     if (b < a) std::swap(a, b);
     if (std::fabs(b - a) <= 1e-16) {
         a = -1;
         b = 1;
     }
+}
+} // namespace
+
+void TIsoGraphCalc::SetXRange(double a, double b)
+{
+    OrderRange(a, b);
     ParamsRec.XMin = a;
     ParamsRec.XMax = b;
     IsoArraySetXRange(Grid, a, b);
@@ -77,11 +85,7 @@ void TIsoGraphCalc::SetXRange(double a, double b)
 
 void TIsoGraphCalc::SetYRange(double a, double b)
 {
-    if (b < a) std::swap(a, b);
-    if (std::fabs(b - a) <= 1e-16) {
-        a = -1;
-        b = 1;
-    }
+    OrderRange(a, b);
     ParamsRec.YMin = a;
     ParamsRec.YMax = b;
     IsoArraySetYRange(Grid, a, b);

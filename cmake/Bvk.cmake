@@ -60,15 +60,17 @@ function(bvk_gtest name)
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
 
-# bvk_qtest(DIR dir DEPS ...): every tst_*.cpp in dir is its own Qt Test executable.
+# bvk_qtest(DIRS dir [INCLUDES dir...] DEPS ...): every tst_*.cpp in dir is its own Qt Test
+# executable; INCLUDES reach header-only Qt glue of the programs.
 function(bvk_qtest)
-  cmake_parse_arguments(A "" "" "DIRS;DEPS" ${ARGN})
+  cmake_parse_arguments(A "" "" "DIRS;INCLUDES;DEPS" ${ARGN})
   foreach(d IN LISTS A_DIRS)
     file(GLOB tests CONFIGURE_DEPENDS ${d}/tst_*.cpp)
     foreach(t IN LISTS tests)
       get_filename_component(n ${t} NAME_WE)
       add_executable(${n} ${t})
       target_link_libraries(${n} PRIVATE ${A_DEPS} Qt6::Test bvk_options)
+      target_include_directories(${n} PRIVATE ${A_INCLUDES})
       target_compile_definitions(${n} PRIVATE BVK_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data")
       add_test(NAME ${n} COMMAND ${n})
       set_tests_properties(${n} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")

@@ -1,0 +1,391 @@
+#include "Abmessungen.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "TextCodec.h"
+#include "TextDatei.h"
+#include "ZahlText.h"
+
+const char *const InitDGBFehlerText =
+    "Die Anwendung wird wegen eines Fehlers\r\nin der Prozedur Data2.InitDGB abgebrochen!";
+const char *const InitAntrFehlerText =
+    "Die Anwendung wird wegen eines Fehlers\r\nin der Prozedur LoadSaveAntr.InitAntr abgebrochen!";
+
+namespace {
+
+bool Abweichung(double a, double b)
+{
+    return std::fabs(a - b) > 1e-6;
+}
+
+bool AntriebAbmGeaendert(const TAntriebAbm &a, const TAntriebAbm &b)
+{
+    const double va[] = {a.xA0, a.yA0, a.xH0, a.yH0, a.xM0, a.yM0, a.r2, a.rh,
+                         a.e2,  a.gamma2, a.delta, a.x2H, a.y2H, a.x2P, a.y2P};
+    const double vb[] = {b.xA0, b.yA0, b.xH0, b.yH0, b.xM0, b.yM0, b.r2, b.rh,
+                         b.e2,  b.gamma2, b.delta, b.x2H, b.y2H, b.x2P, b.y2P};
+    for (std::size_t i = 0; i < std::size(va); ++i)
+        if (Abweichung(va[i], vb[i])) return true;
+    return a.bb != b.bb;
+}
+
+bool DGBAbmGeaendert(const TDGBAbm &a, const TDGBAbm &b)
+{
+    const double va[] = {a.xB0, a.yB0, a.e4, a.gamma4, a.r3, a.r4, a.x3K, a.y3K, a.x4D, a.y4D, a.w3K, a.w4D};
+    const double vb[] = {b.xB0, b.yB0, b.e4, b.gamma4, b.r3, b.r4, b.x3K, b.y3K, b.x4D, b.y4D, b.w3K, b.w4D};
+    for (std::size_t i = 0; i < std::size(va); ++i)
+        if (Abweichung(va[i], vb[i])) return true;
+    return a.bb != b.bb;
+}
+
+// The next line that is not empty and not a comment, trimmed; False at the end of the file.
+bool InhaltsZeile(TTextLeser &F, std::string &Zeile)
+{
+    std::string Roh;
+    while (F.ReadLine(Roh)) {
+        const std::string_view t = TrimBlanks(Roh);
+        if (t.empty() || t[0] == '#') continue;
+        Zeile.assign(t);
+        return true;
+    }
+    return false;
+}
+
+// Reads the table value that starts with Rest (the text after "="), continuing on further
+// content lines where a line ends.
+template <class T, class Parse>
+bool TabelleLesen(TTextLeser &F, std::string Rest, int Anzahl, RangeArray<T, 1, MaxStellungen> &Tabelle,
+                  Parse ZahlLesen)
+{
+    auto NichtLeer = [&]() -> bool {
+        while (TrimBlanks(Rest).empty())
+            if (!InhaltsZeile(F, Rest)) return false;
+        Rest.assign(TrimBlanks(Rest));
+        return true;
+    };
+    if (!NichtLeer() || Rest[0] != '[') return false;
+    Rest.erase(0, 1);
+    for (int k = 1; k <= Anzahl; ++k) {
+        if (!NichtLeer()) return false;
+        const std::size_t Trenner = Rest.find_first_of(",]");
+        const std::string_view Element = std::string_view(Rest).substr(0, Trenner);
+        T Wert{};
+        if (!ZahlLesen(Element, Wert)) return false;
+        Tabelle[k] = Wert;
+        Rest.erase(0, Trenner == std::string::npos ? Rest.size() : Trenner);
+        if (!NichtLeer()) return false;
+        const char Erwartet = k < Anzahl ? ',' : ']';
+        if (Rest[0] != Erwartet) return false;
+        Rest.erase(0, 1);
+    }
+    return true;
+}
+
+} // namespace
+
+void AbmessungenInit(TAbmessungen &D, const TGetriebeStruktur *Struktur)
+{
+    D = TAbmessungen{};
+    D.Struktur = Struktur;
+}
+
+void AbmessungenCopy(TAbmessungen &Dest, const TAbmessungen *Src)
+{
+    if (!Src) return;
+    Dest.Antrieb = Src->Antrieb;
+    Dest.DGB = Src->DGB;
+    Dest.Gueltig = Src->Gueltig;
+}
+
+bool AbmessungenChanged(const TAbmessungen &A, const TAbmessungen *B)
+{
+    if (!B) return false;
+    if (!A.Gueltig || !B->Gueltig) return true;
+    for (int i = 1; i <= 2; ++i)
+        if (AntriebAbmGeaendert(A.Antrieb[i], B->Antrieb[i])) return true;
+    for (int i = 1; i <= MaxDGB; ++i)
+        if (DGBAbmGeaendert(A.DGB[i], B->DGB[i])) return true;
+    return false;
+}
+
+void TSymTable1::SetBlockCode(int Kind)
+{
+    static constexpr const char *Codes[] = {"DGB", "ARR", "APR", "ARP", "APP", "TRR", "ZRR"};
+    Code_ = (Kind >= 0 && Kind <= 6) ? Codes[Kind] : "XXX";
+}
+
+void TSymTable1::SetCount(int n)
+{
+    Count_ = std::clamp(n, 1, MaxStellungen);
+}
+
+void TSymTable1::SetNumber(int n)
+{
+    Number_ = n < 0 ? 0 : n;
+}
+
+bool TSymTable1::Add(void *Ref, int32_t Art, std::string_view Name)
+{
+    if (!Ref || Name.empty() || IndexOf(Name) != NichtGefunden) return false;
+    Entries_.push_back(TSymEntry1{Ref, Art, std::string(Name), false});
+    return true;
+}
+
+bool TSymTable1::AddDouble(double *Ref, std::string_view Name) { return Add(Ref, SymDouble, Name); }
+bool TSymTable1::AddInteger(int32_t *Ref, std::string_view Name) { return Add(Ref, SymInteger, Name); }
+bool TSymTable1::AddFlag(int32_t *Ref, std::string_view Name) { return Add(Ref, SymFlag, Name); }
+bool TSymTable1::AddDoubleTable(TGstDoubles *Ref, std::string_view Name) { return Add(Ref, SymDoubleTable, Name); }
+bool TSymTable1::AddIntegerTable(TGstInts *Ref, std::string_view Name) { return Add(Ref, SymIntegerTable, Name); }
+
+int TSymTable1::IndexOf(std::string_view Name) const
+{
+    for (std::size_t i = 0; i < Entries_.size(); ++i)
+        if (Entries_[i].Name == Name) return int(i);
+    return NichtGefunden;
+}
+
+bool TSymTable1::WriteBlock(TTextSchreiber &F) const
+{
+    if (!F.WriteLine("{" + Code_ + ":" + std::to_string(Number_) + ":")) return false;
+    for (const TSymEntry1 &E : Entries_) {
+        std::string Zeile = E.Name + "=";
+        switch (E.Art) {
+        case SymDouble: Zeile += DateiDoubleText(*static_cast<double *>(E.Ref)); break;
+        case SymInteger:
+        case SymFlag: Zeile += std::to_string(*static_cast<int32_t *>(E.Ref)); break;
+        case SymDoubleTable:
+        case SymIntegerTable: {
+            Zeile += "[";
+            for (int k = 1; k <= Count_; ++k) {
+                if (Zeile.size() > 60) {
+                    if (!F.WriteLine(Zeile)) return false;
+                    Zeile.clear();
+                }
+                if (E.Art == SymDoubleTable)
+                    Zeile += DateiDoubleText((*static_cast<TGstDoubles *>(E.Ref))[k]);
+                else
+                    Zeile += std::to_string((*static_cast<TGstInts *>(E.Ref))[k]);
+                Zeile += k < Count_ ? "," : "]";
+            }
+            break;
+        }
+        default: return false;
+        }
+        if (!F.WriteLine(Zeile)) return false;
+    }
+    return F.WriteLine("}");
+}
+
+bool TSymTable1::ReadBlock(TTextLeser &F)
+{
+    std::string Zeile;
+    if (!InhaltsZeile(F, Zeile) || Zeile[0] != '{') return false;
+    // "{" code ":" number ":" — blanks around the parts are ignored, text after the last ":" too.
+    std::string_view Kopf = std::string_view(Zeile).substr(1);
+    const std::size_t p1 = Kopf.find(':');
+    if (p1 == std::string_view::npos || TrimBlanks(Kopf.substr(0, p1)) != Code_) return false;
+    Kopf.remove_prefix(p1 + 1);
+    const std::size_t p2 = Kopf.find(':');
+    if (p2 == std::string_view::npos || TrimBlanks(Kopf.substr(0, p2)) != std::to_string(Number_)) return false;
+
+    for (TSymEntry1 &E : Entries_) {
+        E.Gelesen = false;
+        switch (E.Art) {
+        case SymDouble: *static_cast<double *>(E.Ref) = 0; break;
+        case SymInteger: *static_cast<int32_t *>(E.Ref) = 0; break;
+        case SymFlag: *static_cast<int32_t *>(E.Ref) = 1; break;
+        case SymDoubleTable: static_cast<TGstDoubles *>(E.Ref)->Fill(0.0); break;
+        case SymIntegerTable: static_cast<TGstInts *>(E.Ref)->Fill(0); break;
+        default: break;
+        }
+    }
+
+    for (;;) {
+        if (!InhaltsZeile(F, Zeile)) return false;
+        if (Zeile[0] == '{') return false;
+        if (Zeile[0] == '}') return true;
+        const std::size_t Gleich = Zeile.find('=');
+        if (Gleich == std::string::npos || Gleich == 0) continue;
+        // Names are exact: case and blanks count.
+        const int i = IndexOf(std::string_view(Zeile).substr(0, Gleich));
+        if (i == NichtGefunden) continue;
+        TSymEntry1 &E = Entries_[std::size_t(i)];
+        const std::string Wert = Zeile.substr(Gleich + 1);
+        const bool Tabelle = E.Art == SymDoubleTable || E.Art == SymIntegerTable;
+        // An empty scalar value is skipped; an empty table value continues on the next line.
+        if (!Tabelle && TrimBlanks(Wert).empty()) continue;
+        if (E.Gelesen) return false;
+        bool Ok = false;
+        switch (E.Art) {
+        case SymDouble: Ok = DateiTextZuDouble(Wert, *static_cast<double *>(E.Ref)); break;
+        case SymInteger: Ok = DateiTextZuInt(Wert, *static_cast<int32_t *>(E.Ref)); break;
+        case SymFlag: {
+            int32_t v = 0;
+            Ok = DateiTextZuInt(Wert, v) && (v == 1 || v == -1);
+            if (Ok) *static_cast<int32_t *>(E.Ref) = v;
+            break;
+        }
+        case SymDoubleTable:
+            Ok = TabelleLesen(F, Wert, Count_, *static_cast<TGstDoubles *>(E.Ref), DateiTextZuDouble);
+            break;
+        case SymIntegerTable:
+            Ok = TabelleLesen(F, Wert, Count_, *static_cast<TGstInts *>(E.Ref), DateiTextZuInt);
+            break;
+        default: break;
+        }
+        if (!Ok) return false;
+        E.Gelesen = true;
+    }
+}
+
+bool TSymTable1::InitDGB(int Nummer, TDGBAbm *Rec, std::string *Fehler)
+{
+    Entries_.clear();
+    SetCount(1);
+    SetNumber(Nummer);
+    SetBlockCode(0);
+    bool Ok = Rec != nullptr;
+    if (Ok) {
+        Ok = AddDouble(&Rec->xB0, "xB0") && AddDouble(&Rec->yB0, "yB0") && AddDouble(&Rec->r3, "r3") &&
+             AddDouble(&Rec->r4, "r4") && AddDouble(&Rec->x3K, "x3K") && AddDouble(&Rec->y3K, "y3K") &&
+             AddDouble(&Rec->x4D, "x4D") && AddDouble(&Rec->y4D, "y4D") && AddDouble(&Rec->e4, "e4") &&
+             AddDouble(&Rec->gamma4, "gamma4") && AddDouble(&Rec->w3K, "w3K") && AddDouble(&Rec->w4D, "w4D") &&
+             AddFlag(&Rec->bb, "bb");
+    }
+    if (!Ok && Fehler) *Fehler = InitDGBFehlerText;
+    return Ok;
+}
+
+namespace {
+
+// Names of the motion entries of one drive table.
+struct TBewegungsNamen {
+    const char *Anf3, *PAnf3, *B3;    // law 3 (none for types 5 and 6)
+    const char *Tabelle;              // laws 1, 2
+    const char *Anf0, *End0;          // law 0
+    const char *PTabelle, *BTabelle;  // law 2
+    const char *P, *B;                // laws 0, 1
+};
+
+constexpr TBewegungsNamen DrehNamen{"phi_anf", "phip_anf", "phi2p", "phia",  "phi_anf",
+                                    "phi_end", "phipa",    "phi2pa", "phip", "phi2p"};
+constexpr TBewegungsNamen SchubNamen{"s2_anf", "s2p_anf", "s22p", "s2a", "s2_anf", "s2_end", "s2pa", "s22pa", "s2p", "s22p"};
+constexpr TBewegungsNamen KolbenNamen{nullptr, nullptr, nullptr, "w2a", "w2_anf", "w2_end", "w2pa", "w22pa", "w2p", "w22p"};
+constexpr TBewegungsNamen Kurbel1Namen{nullptr,   nullptr, nullptr,  "ph1a", "ph1_anf",
+                                       "ph1_end", "ph1pa", "ph12pa", "ph1p", "ph12p"};
+constexpr TBewegungsNamen Kurbel2Namen{nullptr,   nullptr, nullptr,  "ph2a", "ph2_anf",
+                                       "ph2_end", "ph2pa", "ph22pa", "ph2p", "ph22p"};
+
+bool BewegungBinden(TSymTable1 &T, const TBewegungsNamen &N, int Gesetz, int n, TGstDoubles *s, TGstDoubles *v,
+                    TGstDoubles *a)
+{
+    if (!s || !v || !a) return false;
+    bool Ok = true;
+    switch (Gesetz) {
+    case 3:
+        if (!N.Anf3) return false;
+        return T.AddDouble(&(*s)[1], N.Anf3) && T.AddDouble(&(*v)[1], N.PAnf3) && T.AddDouble(&(*a)[1], N.B3);
+    case 1:
+    case 2: Ok = T.AddDoubleTable(s, N.Tabelle); break;
+    case 0:
+        // With one position the end is the start: no "_end" entry, for every drive type.
+        Ok = T.AddDouble(&(*s)[1], N.Anf0);
+        if (Ok && n > 1) Ok = T.AddDouble(&(*s)[n], N.End0);
+        break;
+    default: return false;
+    }
+    if (!Ok) return false;
+    if (Gesetz == 2) return T.AddDoubleTable(v, N.PTabelle) && T.AddDoubleTable(a, N.BTabelle);
+    return T.AddDouble(&(*v)[1], N.P) && T.AddDouble(&(*a)[1], N.B);
+}
+
+} // namespace
+
+bool TSymTable1::InitAntr(const TAntriebsgesetz &G, std::string *Fehler)
+{
+    Entries_.clear();
+    SetCount(G.Stellungen);
+    SetNumber(0);
+    SetBlockCode(G.Antrieb);
+    const int n = Count_;
+    const int Gesetz = G.Gesetz();
+    const bool MitH = (G.Flags & GesetzPunktH) != 0;
+    TAntriebAbm *A = G.Antrieb1;
+    bool Ok = A != nullptr;
+    if (Ok) {
+        switch (G.Antrieb) {
+        case 1:
+            Ok = BewegungBinden(*this, DrehNamen, Gesetz, n, G.s1, G.v1, G.a1) && AddIntegerTable(G.blkdef, "blkdef") &&
+                 AddDouble(&A->r2, "r2") && AddDouble(&A->xA0, "xA0") && AddDouble(&A->yA0, "yA0");
+            if (Ok && MitH) Ok = AddDouble(&A->x2H, "x2H") && AddDouble(&A->y2H, "y2H");
+            break;
+        case 2:
+            Ok = BewegungBinden(*this, SchubNamen, Gesetz, n, G.s1, G.v1, G.a1) &&
+                 AddIntegerTable(G.blkdef, "blkdef") && AddDouble(&A->e2, "e2") && AddDouble(&A->gamma2, "gamma2");
+            if (Ok && MitH) Ok = AddDouble(&A->x2H, "x2H") && AddDouble(&A->y2H, "y2H");
+            break;
+        case 3:
+            Ok = BewegungBinden(*this, DrehNamen, Gesetz, n, G.s1, G.v1, G.a1) && AddIntegerTable(G.blkdef, "blkdef") &&
+                 AddDouble(&A->e2, "e2") && AddDouble(&A->xA0, "xA0") && AddDouble(&A->yA0, "yA0");
+            break;
+        case 4:
+            Ok = BewegungBinden(*this, SchubNamen, Gesetz, n, G.s1, G.v1, G.a1) &&
+                 AddIntegerTable(G.blkdef, "blkdef") && AddDouble(&A->e2, "e2") && AddDouble(&A->gamma2, "gamma2");
+            break;
+        case 5:
+            Ok = BewegungBinden(*this, KolbenNamen, Gesetz, n, G.s1, G.v1, G.a1) &&
+                 AddIntegerTable(G.blkdef, "blkdef") && AddDouble(&A->r2, "r2") && AddDouble(&A->xA0, "xA0") &&
+                 AddDouble(&A->yA0, "yA0") && AddDouble(&A->delta, "delta") && AddDouble(&A->rh, "rh") &&
+                 AddDouble(&A->xH0, "xH0") && AddDouble(&A->yH0, "yH0") && AddFlag(&A->bb, "bb") &&
+                 AddDouble(&A->xM0, "xM0") && AddDouble(&A->yM0, "yM0") && AddDouble(&A->x2P, "x2P") &&
+                 AddDouble(&A->y2P, "y2P");
+            break;
+        case 6: {
+            Ok = BewegungBinden(*this, Kurbel1Namen, Gesetz, n, G.s1, G.v1, G.a1) &&
+                 AddIntegerTable(G.blkdef, "blkdef") && AddDouble(&A->r2, "r2") && AddDouble(&A->xA0, "xA0") &&
+                 AddDouble(&A->yA0, "yA0");
+            if (Ok && MitH) Ok = AddDouble(&A->x2H, "x2H") && AddDouble(&A->y2H, "y2H");
+            if (!Ok) break;
+            if (G.Flags & GesetzKonstanteUebersetzung)
+                Ok = G.s2 && AddDouble(&(*G.s2)[1], "ph2_anf") && AddDouble(G.Uebersetzung, "ian");
+            else
+                Ok = BewegungBinden(*this, Kurbel2Namen, Gesetz, n, G.s2, G.v2, G.a2);
+            TAntriebAbm *B = G.Antrieb2;
+            Ok = Ok && B && AddDouble(&B->r2, "r3") && AddDouble(&B->xA0, "xB0") && AddDouble(&B->yA0, "yB0");
+            break;
+        }
+        default: Ok = false; break;
+        }
+    }
+    if (!Ok && Fehler) *Fehler = InitAntrFehlerText;
+    return Ok;
+}
+
+bool DGBBlockLesen(TTextLeser &F, TDGBAbm *Rec, int Nummer, std::string *Fehler)
+{
+    if (!Rec || Nummer < 1) return false;
+    TSymTable1 T;
+    return T.InitDGB(Nummer, Rec, Fehler) && T.ReadBlock(F);
+}
+
+bool DGBBlockSchreiben(TTextSchreiber &F, TDGBAbm *Rec, int Nummer, std::string *Fehler)
+{
+    if (!Rec || Nummer < 1) return false;
+    TSymTable1 T;
+    return T.InitDGB(Nummer, Rec, Fehler) && T.WriteBlock(F);
+}
+
+bool AntriebBlockLesen(TTextLeser &F, const TAntriebsgesetz &Gesetz, std::string *Fehler)
+{
+    if (Gesetz.Antrieb == 0) return false;
+    TSymTable1 T;
+    return T.InitAntr(Gesetz, Fehler) && T.ReadBlock(F);
+}
+
+bool AntriebBlockSchreiben(TTextSchreiber &F, const TAntriebsgesetz &Gesetz, std::string *Fehler)
+{
+    if (Gesetz.Antrieb == 0) return false;
+    TSymTable1 T;
+    return T.InitAntr(Gesetz, Fehler) && T.WriteBlock(F);
+}

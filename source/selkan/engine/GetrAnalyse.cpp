@@ -1,0 +1,505 @@
+#include "GetrAnalyse.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "AeussereKraefte.h"
+#include "GetriebeDaten.h"
+#include "KinLoeser.h"
+#include "PolAnalyse.h"
+
+namespace {
+
+constexpr double Rad = std::numbers::pi / 180.0;
+
+void PunktSpeichern(TPunktTabelle &T, int k, const TKinPunkt &P)
+{
+    T.x[k] = P.x;
+    T.y[k] = P.y;
+    T.vx[k] = P.vx;
+    T.vy[k] = P.vy;
+    T.ax[k] = P.ax;
+    T.ay[k] = P.ay;
+    PolarForm(P.vx, P.vy, T.v[k], T.vRichtung[k]);
+    PolarForm(P.ax, P.ay, T.a[k], T.aRichtung[k]);
+}
+
+TKinPunkt Eingang(const TDGBEingang &E)
+{
+    TKinPunkt P;
+    P.x = E.x;
+    P.y = E.y;
+    P.vx = E.vx;
+    P.vy = E.vy;
+    P.ax = E.ax;
+    P.ay = E.ay;
+    return P;
+}
+
+void PunktTabelleReset(TPunktTabelle &T)
+{
+    T.Benutzt = 0;
+    T.vMax = 0;
+    T.aMax = 0;
+}
+
+void EingangVerbinden(TAnalyseDaten &R, TDGBEingang &E, int Code)
+{
+    E.Code = Code;
+    E.Tabelle = PunktTabelle(R, Code);
+    if (E.Tabelle)
+        ++E.Tabelle->Benutzt;
+    else
+        E.Code = 0;
+}
+
+// A position counts for extremes and strokes only when it was analysed without error in this
+// run, so that neither values of failed positions nor those of an earlier run leak in.
+bool Markiert(const TAnalyseDaten &R, int k)
+{
+    return R.Marke[k] == 1;
+}
+
+void MinMaxMarkiert(const TAnalyseDaten &R, const TGstDoubles &W, double &Min, double &Max)
+{
+    Min = 0;
+    Max = 0;
+    bool erste = true;
+    for (int k = 1; k <= R.Stellungen; ++k) {
+        if (!Markiert(R, k))
+            continue;
+        if (erste) {
+            Min = Max = W[k];
+            erste = false;
+        } else {
+            Min = std::min(Min, W[k]);
+            Max = std::max(Max, W[k]);
+        }
+    }
+}
+
+// Stroke of a point along a guide of direction Gamma (degrees), measured from its first
+// analysed position.
+void Hub(const TAnalyseDaten &R, const TPunktTabelle &P, double Gamma, double &HubX, double &HubY,
+         double &HubRichtung, double &HubLaenge)
+{
+    HubX = HubY = HubLaenge = 0;
+    HubRichtung = Gamma;
+    const double c = std::cos(Gamma * Rad), s = std::sin(Gamma * Rad);
+    const bool nachX = std::cos(2.0 * Gamma * Rad) > 0.0;
+    const TGstDoubles &W = nachX ? P.x : P.y;
+    int erste = 0;
+    double wMin = 0, wMax = 0;
+    for (int k = 1; k <= R.Stellungen; ++k) {
+        if (!Markiert(R, k))
+            continue;
+        if (erste == 0) {
+            erste = k;
+            wMin = wMax = W[k];
+        } else {
+            wMin = std::min(wMin, W[k]);
+            wMax = std::max(wMax, W[k]);
+        }
+    }
+    if (erste == 0)
+        return;
+    const double teiler = nachX ? c : s;
+    double sMin = (wMin - W[erste]) / teiler, sMax = (wMax - W[erste]) / teiler;
+    if (teiler < 0)
+        std::swap(sMin, sMax);
+    HubX = P.x[erste] + sMin * c;
+    HubY = P.y[erste] + sMin * s;
+    HubLaenge = sMax - sMin;
+}
+
+void Maxima(TPunktTabelle &P, int n)
+{
+    P.vMax = 0;
+    P.aMax = 0;
+    for (int k = 1; k <= n; ++k) {
+        P.vMax = std::max(P.vMax, P.v[k]);
+        P.aMax = std::max(P.aMax, P.a[k]);
+    }
+}
+
+void PunktStetig(TPunktTabelle &P, int n)
+{
+    WinkelStetig(P.vRichtung, n);
+    WinkelStetig(P.aRichtung, n);
+}
+
+// Takes the code of a failed element: its own error replaces a consequential mark, and the
+// later elements that have no code of their own yet become consequential errors.
+void FehlerEintragen(TAnalyseDaten &R, int Element, int Code)
+{
+    if (R.Fehlercode[Element] == 0 || R.Fehlercode[Element] == 6) {
+        R.Fehlercode[Element] = Code;
+        for (int j = Element + 1; j <= R.DGBAnzahl; ++j)
+            if (R.Fehlercode[j] == 0)
+                R.Fehlercode[j] = 6;
+    }
+}
+
+void AnalyseAbschliessen(TGetriebeDaten &D)
+{
+    TAnalyseDaten &R = D.Analyse;
+    const int n = R.Stellungen;
+    TAntriebErgebnis &A1 = *R.Antrieb[1];
+    if (A1.Typ == 2)
+        Hub(R, A1.A, A1.Abm.gamma2, A1.HubX, A1.HubY, A1.HubRichtung, A1.HubLaenge);
+    if (A1.Typ == 5)
+        MinMaxMarkiert(R, A1.Lage, A1.ZylinderMin, A1.ZylinderMax);
+    for (int i = 1; i <= R.DGBAnzahl; ++i) {
+        TDGBErgebnis &G = *R.DGB[i];
+        if (G.Typ == 3 || G.Typ == 4 || G.Typ == 6)
+            MinMaxMarkiert(R, G.Schieberweg, G.SchieberMin, G.SchieberMax);
+        if (G.Typ == 2 || G.Typ == 4)
+            Hub(R, G.D, G.Abm.gamma4, G.HubX, G.HubY, G.HubRichtung, G.HubLaenge);
+    }
+    if (R.Fehlerzahl != 0)
+        return;
+
+    const int antriebe = A1.Typ == 6 ? 2 : 1;
+    for (int j = 1; j <= antriebe; ++j) {
+        TAntriebErgebnis &A = *R.Antrieb[j];
+        PunktStetig(A.A, n);
+        PunktStetig(A.H, n);
+        Maxima(A.A, n);
+        Maxima(A.H, n);
+    }
+    R.MueMin = 90.0;
+    for (int i = 1; i <= R.DGBAnzahl; ++i) {
+        TDGBErgebnis &G = *R.DGB[i];
+        PunktStetig(G.K, n);
+        PunktStetig(G.S, n);
+        WinkelStetig(G.K.beta, n);
+        WinkelStetig(G.S.beta, n);
+        if (G.Typ != 2 && G.Typ != 4 && G.Typ != 8)
+            WinkelStetig(G.Lage, n);
+        Maxima(G.K, n);
+        Maxima(G.S, n);
+        Maxima(G.D, n);
+        G.MueMin = 90.0;
+        for (int k = 1; k <= n; ++k)
+            G.MueMin = std::min(G.MueMin, G.Mue[k]);
+        R.MueMin = std::min(R.MueMin, G.MueMin);
+    }
+    R.ExtremaGueltig = true;
+    D.AnalyseGueltig = true;
+}
+
+} // namespace
+
+TPunktTabelle *PunktTabelle(TAnalyseDaten &R, int Code)
+{
+    switch (Code) {
+    case 1:
+        return R.Antrieb[1] ? &R.Antrieb[1]->A : nullptr;
+    case 2:
+        return R.Antrieb[1] ? &R.Antrieb[1]->H : nullptr;
+    case -1:
+        return R.Antrieb[2] ? &R.Antrieb[2]->A : nullptr;
+    case -2:
+        return R.Antrieb[2] ? &R.Antrieb[2]->H : nullptr;
+    default:
+        break;
+    }
+    const int g = (Code - 1) / 2;
+    if (Code < 3 || g > MaxDGB || !R.DGB[g])
+        return nullptr;
+    return Code % 2 == 1 ? &R.DGB[g]->K : &R.DGB[g]->S;
+}
+
+void AntriebAnalyse(TAntriebErgebnis &B, int k, int &Code)
+{
+    TKinPunkt A, H;
+    const TAntriebAbm &M = B.Abm;
+    switch (B.Typ) {
+    case 1:
+    case 6:
+        Code = KurbelLoesen(M.xA0, M.yA0, M.r2, M.x2H, M.y2H, B.H.Benutzt > 0, B.Lage[k],
+                            B.Geschw[k], B.Beschl[k], A, H);
+        break;
+    case 2:
+        SchieberLoesen(M.e2, M.gamma2, M.x2H, M.y2H, B.H.Benutzt > 0, B.Lage[k], B.Geschw[k],
+                       B.Beschl[k], A, H);
+        Code = 0;
+        break;
+    case 5:
+        Code = KolbenLoesen(M.xA0, M.yA0, M.xH0, M.yH0, M.r2, M.rh, M.delta, M.bb, B.Lage[k],
+                            B.Geschw[k], B.Beschl[k], A, H);
+        break;
+    default:
+        Code = 3;
+        break;
+    }
+    if (Code != 0)
+        return;
+    PunktSpeichern(B.A, k, A);
+    PunktSpeichern(B.H, k, H);
+}
+
+void DGBEingangLaden(TDGBErgebnis &B, int k)
+{
+    const int bezug = B.Bezug > 0 ? B.Bezug : k;
+    for (TDGBEingang *E : {&B.Eingang1, &B.Eingang2}) {
+        if (const TPunktTabelle *T = E->Tabelle) {
+            E->x = T->x[k];
+            E->y = T->y[k];
+            E->x1 = T->x[bezug];
+            E->y1 = T->y[bezug];
+            E->vx = T->vx[k];
+            E->vy = T->vy[k];
+            E->ax = T->ax[k];
+            E->ay = T->ay[k];
+        } else {
+            E->x = E->x1 = B.Abm.xB0;
+            E->y = E->y1 = B.Abm.yB0;
+            E->vx = E->vy = E->ax = E->ay = 0;
+        }
+    }
+}
+
+void DGBAnalyse(TDGBErgebnis &B, int k, int &Code)
+{
+    DGBEingangLaden(B, k);
+    const TKinPunkt Q1 = Eingang(B.Eingang1), Q2 = Eingang(B.Eingang2);
+    TEbenenBezug Bezug;
+    if (B.Bezug > 0 && B.Bezug != k) {
+        Bezug.Erste = false;
+        Bezug.D0x = B.D.x[B.Bezug];
+        Bezug.D0y = B.D.y[B.Bezug];
+        Bezug.Q10x = B.Eingang1.x1;
+        Bezug.Q10y = B.Eingang1.y1;
+        Bezug.Q20x = B.Eingang2.x1;
+        Bezug.Q20y = B.Eingang2.y1;
+        Bezug.Phi1 = B.Lage[B.Bezug];
+    }
+    TDGBLoesung L;
+    switch (B.Typ) {
+    case 1:
+    case 5:
+        Code = RRRLoesen(B.Abm, Q1, Q2, Bezug, L);
+        break;
+    case 2:
+        Code = RRPLoesen(B.Abm, Q1, Bezug, L);
+        break;
+    case 3:
+    case 6:
+        Code = RPRLoesen(B.Abm, Q1, Q2, Bezug, L);
+        break;
+    case 4:
+        Code = RPPLoesen(B.Abm, Q1, L);
+        break;
+    default:
+        Code = 3;
+        break;
+    }
+    if (Code != 0)
+        return;
+    PunktSpeichern(B.D, k, L.D);
+    PunktSpeichern(B.K, k, L.K);
+    PunktSpeichern(B.S, k, L.S);
+    B.Lage[k] = L.Ab;
+    B.Geschw[k] = L.AbV;
+    B.Beschl[k] = L.AbA;
+    B.Mue[k] = L.Mue;
+    if (B.Typ == 3 || B.Typ == 4 || B.Typ == 6)
+        B.Schieberweg[k] = L.Weg;
+    B.K.beta[k] = L.BetaK;
+    B.S.beta[k] = L.BetaS;
+    if (B.Bezug == 0)
+        B.Bezug = k;
+}
+
+void AnalyseVorbereiten(TGetriebeDaten &D)
+{
+    TAnalyseDaten &R = D.Analyse;
+    const TGetriebeStruktur &S = D.Struktur;
+    const TAntriebSteuerung &C = D.Steuerung;
+    R.Element = 0;
+    R.Stellung = 1;
+    R.DGBAnzahl = std::clamp(S.DGBAnzahl, 0, MaxDGB);
+    R.AktDGB = S.AktDGB;
+    R.Stellungen = std::clamp(C.Stellungen, 0, MaxStellungen);
+    R.Fortschritt = 0;
+    R.Fehlerzahl = 0;
+    R.Marke.Fill(0);
+    for (int i = 0; i <= MaxDGB; ++i)
+        R.Fehlercode[i] = i > R.DGBAnzahl ? -1 : 0;
+    R.Fertig = false;
+    R.StellungFertig = false;
+    R.ExtremaGueltig = false;
+    R.MueMin = 0;
+
+    for (int i = 1; i <= MaxDGB; ++i) {
+        TDGBErgebnis &G = *R.DGB[i];
+        G.Typ = 0;
+        G.Eingang1 = TDGBEingang{};
+        G.Eingang2 = TDGBEingang{};
+        PunktTabelleReset(G.K);
+        PunktTabelleReset(G.S);
+        PunktTabelleReset(G.D);
+        G.MueMin = 0;
+        G.SchieberMin = G.SchieberMax = 0;
+        G.HubX = G.HubY = G.HubRichtung = G.HubLaenge = 0;
+        G.Bezug = 0;
+    }
+    for (int j = 1; j <= 2; ++j) {
+        TAntriebErgebnis &A = *R.Antrieb[j];
+        A.Typ = 0;
+        PunktTabelleReset(A.A);
+        PunktTabelleReset(A.H);
+        A.HubX = A.HubY = A.HubRichtung = A.HubLaenge = 0;
+        A.ZylinderMin = A.ZylinderMax = 0;
+    }
+
+    const int n = R.Stellungen;
+    auto antriebLaden = [n](TAntriebErgebnis &A, int Typ, const TAntriebAbm &M,
+                            const TAntriebTabelle &T) {
+        A.Typ = Typ;
+        A.Abm = M;
+        for (int k = 1; k <= n; ++k) {
+            A.Lage[k] = T.Lage[k];
+            A.Geschw[k] = T.Geschw[k];
+            A.Beschl[k] = T.Beschl[k];
+        }
+    };
+    antriebLaden(*R.Antrieb[1], S.Antrieb, D.Abmessungen.Antrieb[1], C.Tabelle1);
+    if (S.Antrieb == 6)
+        antriebLaden(*R.Antrieb[2], 1, D.Abmessungen.Antrieb[2], C.Tabelle2);
+
+    for (int i = 1; i <= R.DGBAnzahl; ++i) {
+        TDGBErgebnis &G = *R.DGB[i];
+        G.Typ = S.DGBTyp[i];
+        G.Abm = D.Abmessungen.DGB[i];
+        const bool zwei = DGBZweiPunkte(G.Typ);
+        if (i == 1) {
+            EingangVerbinden(R, G.Eingang1, 1);
+            EingangVerbinden(R, G.Eingang2, zwei ? -1 : 0);
+        } else {
+            EingangVerbinden(R, G.Eingang1, S.Anschluss1[i]);
+            EingangVerbinden(R, G.Eingang2, zwei ? S.Anschluss2[i] : 0);
+        }
+    }
+
+    PoleLoeschen(D.Pole);
+    D.AnalyseGueltig = false;
+    D.PoleVollstaendig = false;
+}
+
+void AnalyseSchritt(TGetriebeDaten &D, bool PolAnalyse)
+{
+    TAnalyseDaten &R = D.Analyse;
+    R.StellungFertig = false;
+    if (R.Fertig || R.Stellung > R.Stellungen)
+        return;
+    const int k = R.Stellung;
+
+    if (R.Element <= R.DGBAnzahl) {
+        int code = 0;
+        if (R.Element == 0) {
+            AntriebAnalyse(*R.Antrieb[1], k, code);
+            if (code == 0 && R.Antrieb[1]->Typ == 6)
+                AntriebAnalyse(*R.Antrieb[2], k, code);
+        } else {
+            DGBAnalyse(*R.DGB[R.Element], k, code);
+        }
+        if (code != 0) {
+            ++R.Fehlerzahl;
+            R.Marke[k] = 2;
+            FehlerEintragen(R, R.Element, code);
+            R.Element = R.DGBAnzahl;
+        }
+        ++R.Element;
+    }
+    if (R.Element <= R.DGBAnzahl)
+        return;
+
+    R.Element = 0;
+    R.Fortschritt = float(double(k) / double(R.Stellungen) * 100.0);
+    ++R.Stellung;
+    R.StellungFertig = true;
+    if (R.Marke[k] == 0) {
+        int code = 0;
+        AntriebskraftBerechnen(D.Kraefte, R, k, code);
+        if (code == 5) {
+            ++R.Fehlerzahl;
+            R.Marke[k] = 2;
+            FehlerEintragen(R, 0, 5);
+        } else {
+            if (PolAnalyse) {
+                PoleBerechnen(D, k);
+                PoleVervollstaendigen(D, k);
+            }
+            // Marked whether or not poles are wanted: a run without poles is analysed too.
+            R.Marke[k] = 1;
+        }
+    }
+    if (R.Stellung <= R.Stellungen)
+        return;
+
+    AnalyseAbschliessen(D);
+    R.Fertig = true;
+}
+
+void AnalyseAusfuehren(TGetriebeDaten &D, bool PolAnalyse)
+{
+    if (!D.DatenGueltig)
+        return;
+    AnalyseVorbereiten(D);
+    while (!D.Analyse.Fertig)
+        AnalyseSchritt(D, PolAnalyse);
+    PoleVollstaendigPruefen(D);
+}
+
+bool StellungAnalysiert(const TGetriebeDaten &D, int k)
+{
+    return k >= 1 && k <= D.Steuerung.Stellungen && k <= MaxStellungen && D.Analyse.Fertig &&
+           D.Analyse.Marke[k] == 1;
+}
+
+std::string AnalyseFehlerText(int Code)
+{
+    switch (Code) {
+    case 0:
+        return "";
+    case 1:
+    case 2:
+        return "Analysefehler";
+    case 3:
+        return "Routine nicht implementiert";
+    case 4:
+        return "Abmessungen nicht korrekt";
+    case 5:
+        return "Antriebsgeschwindigkeit";
+    case 6:
+        return "Folgefehler";
+    default:
+        return Code < 0 ? "" : "Fehlerursache unbekannt";
+    }
+}
+
+void WinkelStetig(TGstDoubles &W, int n)
+{
+    if (n < 1)
+        return;
+    double a = W[1];
+    if (std::isfinite(a)) {
+        a = std::fmod(a, 360.0);
+        if (a < 0)
+            a += 360.0;
+        if (a >= 360.0)
+            a -= 360.0;
+    }
+    W[1] = a;
+    for (int k = 2; k <= n; ++k) {
+        double w = W[k];
+        if (!std::isfinite(w) || !std::isfinite(W[k - 1]))
+            continue;
+        const double d = w - W[k - 1];
+        w -= 360.0 * std::floor((d + 180.0) / 360.0);
+        W[k] = w;
+    }
+}

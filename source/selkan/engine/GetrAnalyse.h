@@ -1,0 +1,28 @@
+#pragma once
+// Kinematic analysis of a linkage over all positions of its drive control, one element (the
+// drive or one group) per step, so that a progress window can keep the interface alive.
+#include <string>
+
+#include "AnalyseDaten.h"
+
+struct TGetriebeDaten;
+
+// One element in one position. Code 0 on success; a failed element writes nothing.
+void AntriebAnalyse(TAntriebErgebnis &Block, int k, int &Code);
+void DGBAnalyse(TDGBErgebnis &Block, int k, int &Code);
+// Loads the group's inputs at position k and at its plane-angle reference position.
+void DGBEingangLaden(TDGBErgebnis &Block, int k);
+// The point table of an input point code; nullptr for 0 or an unknown code.
+TPunktTabelle *PunktTabelle(TAnalyseDaten &R, int Code);
+
+// PolAnalyse is the program-wide pole switch of the calling program; the engine keeps no
+// global state, so the caller hands it to every step.
+void AnalyseVorbereiten(TGetriebeDaten &D);
+void AnalyseSchritt(TGetriebeDaten &D, bool PolAnalyse = false);
+// The whole run without a window (only for valid data).
+void AnalyseAusfuehren(TGetriebeDaten &D, bool PolAnalyse = false);
+bool StellungAnalysiert(const TGetriebeDaten &D, int k);
+std::string AnalyseFehlerText(int Code);
+
+// Angle table made continuous over positions 1 ... n, the first value in [0, 360).
+void WinkelStetig(TGstDoubles &W, int n);

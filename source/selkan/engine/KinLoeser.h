@@ -1,0 +1,68 @@
+#pragma once
+// Closed-form kinematics of one element (a drive or a two-link group) in one position.
+// The functions here work on plain values only; the analysis binds them to the result blocks.
+// Every solver returns 0 on success or the analysis error code (1 singular, 2 not assemblable,
+// 4 impossible dimension); on an error the output is incomplete and must not be stored.
+
+#include "Abmessungen.h"
+
+// Position, velocity and acceleration of one point.
+struct TKinPunkt
+{
+    double x = 0, y = 0, vx = 0, vy = 0, ax = 0, ay = 0;
+};
+
+// Direction of (x, y) by the half-angle formula, degrees in (-180, 180]; 180 for the zero vector
+// and whenever x + |(x, y)| <= 1e-10.
+double Richtung(double x, double y);
+// The same in radians.
+double RichtungRad(double x, double y);
+// Magnitude and half-angle direction (degrees) of a vector.
+void PolarForm(double x, double y, double &Betrag, double &Winkel);
+// |atan(t)| in degrees, 0 ... 90.
+double Uebertragungswinkel(double t);
+
+// Crank turning about A0 with the pin A at r2 and the auxiliary point H at (x2H, y2H) in the crank
+// frame. Phi in degrees, Omega rad/s, Alpha rad/s^2. H equals A when it is not used.
+int KurbelLoesen(double xA0, double yA0, double r2, double x2H, double y2H, bool HBenutzt,
+                 double PhiGrad, double Omega, double Alpha, TKinPunkt &A, TKinPunkt &H);
+
+// Slider on a guide of direction Gamma2 (degrees) at the distance e2 from the origin;
+// s in mm, v mm/s, a mm/s^2.
+void SchieberLoesen(double e2, double Gamma2, double x2H, double y2H, bool HBenutzt, double s,
+                    double v, double a, TKinPunkt &A, TKinPunkt &H);
+
+// Cylinder from H0 to the lever point H; the lever turns about A0 and carries H at rh and the
+// crank point A at r2, turned by Delta (degrees). w is the cylinder length.
+int KolbenLoesen(double xA0, double yA0, double xH0, double yH0, double r2, double rh,
+                 double Delta, int bb, double w, double wp, double wpp, TKinPunkt &A,
+                 TKinPunkt &H);
+
+// What the plane angles refer to: position 1 of the same run.
+struct TEbenenBezug
+{
+    bool Erste = true;             // this is position 1
+    double D0x = 0, D0y = 0;       // D at position 1
+    double Q10x = 0, Q10y = 0;     // first input at position 1
+    double Q20x = 0, Q20y = 0;     // second input at position 1
+    double Phi1 = 0;               // output angle at position 1 (degrees)
+};
+
+// The results of one group in one position.
+struct TDGBLoesung
+{
+    TKinPunkt D, K, S;
+    double Ab = 0, AbV = 0, AbA = 0; // output: angle (deg, rad/s, rad/s^2) or path (mm ...)
+    double Mue = 90;                 // transmission angle, degrees
+    double Weg = 0;                  // slider travel (RPR, RPP)
+    double BetaK = 0, BetaS = 0;     // plane angles of K and S, degrees
+};
+
+// Group types 1 and 5, 2, 3 and 6, 4.
+int RRRLoesen(const TDGBAbm &M, const TKinPunkt &Q1, const TKinPunkt &Q2,
+              const TEbenenBezug &Bezug, TDGBLoesung &L);
+int RRPLoesen(const TDGBAbm &M, const TKinPunkt &Q1, const TEbenenBezug &Bezug,
+              TDGBLoesung &L);
+int RPRLoesen(const TDGBAbm &M, const TKinPunkt &Q1, const TKinPunkt &Q2,
+              const TEbenenBezug &Bezug, TDGBLoesung &L);
+int RPPLoesen(const TDGBAbm &M, const TKinPunkt &Q1, TDGBLoesung &L);

@@ -1,0 +1,27 @@
+#pragma once
+// Small text and number utilities shared by all programs.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// Hex digits with blanks around; at most 8 significant digits (FFFFFFFF is -1).
+// Value is written only on success.
+bool TryHexToInt(std::string_view Text, int32_t &Value);
+// The first character (code point) of a UTF-8 text, 0 for an empty text.
+char32_t FirstChar(std::string_view Text);
+inline int BoolToInt(bool B) { return B ? 1 : 0; }
+void ExchangeDoubles(double &A, double &B);
+// Current local date "dd.mm.yyyy" and time "hh:nn:ss".
+std::string DateText();
+std::string TimeText();
+using TCharBuffer = std::array<char16_t, 256>;
+// Zeroes the buffer, then copies a text of 1 to 255 UTF-16 units with a terminating zero.
+void StrToCharBuffer(std::string_view Text, TCharBuffer &Buffer);
+// At most N characters: for N >= 19 the first 3, "..." and the last N - 6; for 1 <= N <= 18 the last N.
+std::string ShortenText(std::string_view Text, int N);
+// The folder part of a path in upper case, up to the last separator at position 3 or later;
+// the separator stays only after a drive colon ('C:\x.skn' gives 'C:\').
+std::string ExtractUpperDir(std::string_view Path);
+// A 24-bit RGB value of a colour; negative colours 0x800000nn name system colours 0 ... 30.
+uint32_t ColorToRGBValue(int32_t Color);

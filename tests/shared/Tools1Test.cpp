@@ -1,0 +1,81 @@
+#include "MemUtils.h"
+#include "Tools1.h"
+
+#include <gtest/gtest.h>
+
+TEST(TryHexToInt, Table)
+{
+    struct Case {
+        const char *text;
+        bool ok;
+        int32_t value;
+    } cases[] = {
+        {" 1f ", true, 31},       {"1 f", false, 0},       {"", false, 0},        {"   ", false, 0},
+        {"123456789", false, 0},  {"0000000FF", true, 255}, {"FFFFFFFF", true, -1}, {"7fffffff", true, 0x7FFFFFFF},
+        {"1g", false, 0},         {"-1", false, 0},         {"A", true, 10},
+    };
+    for (const auto &c : cases) {
+        int32_t v = 12345;
+        EXPECT_EQ(TryHexToInt(c.text, v), c.ok) << c.text;
+        EXPECT_EQ(v, c.ok ? c.value : 12345) << c.text;
+    }
+}
+
+TEST(ShortenText, KeepsHeadAndTail)
+{
+    const std::string t = "abcdefghijklmnopqrstuvwxyz0123"; // 30 characters
+    EXPECT_EQ(ShortenText(t, 20), "abc...qrstuvwxyz0123");
+    EXPECT_EQ(ShortenText(t, 20).size(), 20u);
+    EXPECT_EQ(ShortenText(t, 10), "uvwxyz0123");
+    EXPECT_EQ(ShortenText(t, 30), t);
+    EXPECT_EQ(ShortenText(t, 0), "");
+    EXPECT_EQ(ShortenText("Größenänderung", 5), "erung");
+}
+
+TEST(Tools1, SmallHelpers)
+{
+    EXPECT_EQ(FirstChar(""), U'\0');
+    EXPECT_EQ(FirstChar("Übung"), U'Ü');
+    EXPECT_EQ(ExtractUpperDir("C:\\x.skn"), "C:\\");
+    EXPECT_EQ(ExtractUpperDir("c:\\dat\\x.skn"), "C:\\DAT");
+    EXPECT_EQ(ExtractUpperDir("x.skn"), "");
+    EXPECT_EQ(ExtractUpperDir("/home/anna/x.skn"), "/HOME/ANNA");
+    EXPECT_EQ(ColorToRGBValue(0x12345678), 0x345678u);
+    EXPECT_EQ(ColorToRGBValue(static_cast<int32_t>(0x80000005u)), 0xFFFFFFu); // window background
+    EXPECT_EQ(ColorToRGBValue(static_cast<int32_t>(0x8000001Fu)), 0u);
+    EXPECT_EQ(ColorToRGBValue(-1), 0u);
+    const std::string d = DateText(), t = TimeText();
+    EXPECT_EQ(d.size(), 10u);
+    EXPECT_EQ(d[2], '.');
+    EXPECT_EQ(t.size(), 8u);
+    EXPECT_EQ(t[5], ':');
+}
+
+TEST(StrToCharBuffer, LengthLimits)
+{
+    TCharBuffer b;
+    StrToCharBuffer(std::string(255, 'x'), b);
+    EXPECT_EQ(b[254], u'x');
+    EXPECT_EQ(b[255], 0);
+    StrToCharBuffer(std::string(256, 'x'), b);
+    EXPECT_EQ(b[0], 0);
+}
+
+TEST(PtrBlocks, ConsecutiveBlocksAllOrNothing)
+{
+    void *p[6] = {};
+    TPtrBlockDesc d{2, 8, 6, p};
+    ASSERT_TRUE(AllocPtrBlocks(d));
+    EXPECT_EQ(static_cast<char *>(p[1]) - static_cast<char *>(p[0]), 8);
+    EXPECT_EQ(static_cast<char *>(p[3]) - static_cast<char *>(p[2]), 8);
+    FreePtrBlocks(d);
+    for (void *q : p) EXPECT_EQ(q, nullptr);
+
+    SetPtrBlockFailureForTest(3); // the third block fails
+    EXPECT_FALSE(AllocPtrBlocks(d));
+    for (void *q : p) EXPECT_EQ(q, nullptr);
+    SetPtrBlockFailureForTest(0);
+
+    TPtrBlockDesc bad{0, 8, 6, p};
+    EXPECT_FALSE(AllocPtrBlocks(bad));
+}

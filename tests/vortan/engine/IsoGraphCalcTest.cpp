@@ -1,0 +1,226 @@
+#include "IsoGraphCalc.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <string>
+#include <thread>
+
+namespace {
+
+// Runs the passes to the end as the program's timer would, without its waits.
+void RunToEnd(TIsoGraphCalc &calc)
+{
+    while (calc.TimerEnabled()) {
+        calc.WaitForPass();
+        calc.TimerTick();
+    }
+}
+
+struct Recorder {
+    std::string events;
+    void Attach(TIsoGraphCalc &c)
+    {
+        c.SetOnStart([this](TIsoGraphCalc *) { events += "S"; });
+        c.SetOnAbort([this](TIsoGraphCalc *) { events += "A"; });
+        c.SetOnFinish([this](TIsoGraphCalc *) { events += "F"; });
+        c.SetOnProgress([this](TIsoGraphCalc *, int b, double) { events += "P" + std::to_string(b); });
+    }
+};
+
+} // namespace
+
+TEST(IsoGraphCalc, PassesEvaluateEveryPointOnce)
+{
+    struct Case {
+        int start, final;
+        int evaluations;
+        const char *events;
+    } cases[] = {
+        {1, 4, 59049, "SP27P9P3F"},
+        {4, 4, 59049, "SF"},
+        {2, 2, 729, "SF"},
+        {1, 1, 81, "SF"},
+    };
+    for (const auto &c : cases) {
+        TIsoArrayHolder h;
+        TIsoGraphCalc calc(h.Grid);
+        Recorder rec;
+        rec.Attach(calc);
+        std::atomic<int> calls{0};
+        calc.SetObjective([&](const double *, TFxResult &r) {
+            ++calls;
+            r.Value = 1;
+            r.Flags = 3;
+        });
+        calc.Start(c.start, c.final);
+        RunToEnd(calc);
+        EXPECT_EQ(calls, c.evaluations) << c.start << "," << c.final;
+        EXPECT_EQ(rec.events, c.events) << c.start << "," << c.final;
+        EXPECT_TRUE(IsoArrayIsFilled(h.Grid));
+        EXPECT_FALSE(calc.IsRunning());
+    }
+}
+
+TEST(IsoGraphCalc, FineGridHoldsTheFormulaAtItsNodes)
+{
+    TIsoArrayHolder h;
+    TIsoGraphCalc calc(h.Grid);
+    calc.SetXVariable(2);
+    calc.SetYVariable(5);
+    calc.SetFixedValue(1, 7);
+    calc.SetXRange(-1, 1);
+    calc.SetYRange(0, 24.2);
+    // F = x2 + 1000 x5 + x1; x2 = -1 + (i-1)/121, x5 = (j-1)/10.
+    calc.SetObjective([](const double *x, TFxResult &r) {
+        r.Value = x[1] + 1000 * x[4] + x[0];
+        r.Flags = 3;
+    });
+    calc.Start(3, 4);
+    RunToEnd(calc);
+    for (int i : {1, 2, 122, 243})
+        for (int j : {1, 77, 243}) {
+            TIsoCell c;
+            ASSERT_TRUE(IsoArrayGetCell(h.Grid, i, j, &c));
+            EXPECT_NEAR(c.Value, -1 + (i - 1) / 121.0 + 1000 * (j - 1) / 10.0 + 7, 1e-9) << i << "," << j;
+            EXPECT_EQ(c.Flags, 0x83);
+        }
+    double mn, mx;
+    ASSERT_TRUE(IsoArrayGetValueRange(h.Grid, mn, mx));
+    EXPECT_NEAR(mn, 6, 1e-12);
+    EXPECT_NEAR(mx, 8 + 24200, 1e-9);
+}
+
+TEST(IsoGraphCalc, CoarsePassFillsBlocksWithTheCentreValue)
+{
+    TIsoArrayHolder h;
+    TIsoGraphCalc calc(h.Grid);
+    calc.SetXRange(0, 242);
+    calc.SetYRange(0, 242);
+    calc.SetObjective([](const double *x, TFxResult &r) {
+        r.Value = x[0] * 1000 + x[1];
+        r.Flags = 3;
+    });
+    calc.Start(1, 1);
+    RunToEnd(calc);
+    // Block 2,1: columns 28 ... 54, rows 1 ... 27, centre (41, 14) at x = 40, y = 13.
+    for (int i = 28; i <= 54; ++i)
+        for (int j = 1; j <= 27; ++j) {
+            TIsoCell c;
+            IsoArrayGetCell(h.Grid, i, j, &c);
+            ASSERT_EQ(c.Value, 40013.0);
+            ASSERT_EQ(c.Flags, (i == 41 && j == 14) ? 0x83 : 0x03);
+        }
+}
+
+TEST(IsoGraphCalc, InfeasiblePointsLeaveTheValueRangeUnset)
+{
+    TIsoArrayHolder h;
+    TIsoGraphCalc calc(h.Grid);
+    calc.SetObjective([](const double *, TFxResult &r) {
+        r.Value = 5;
+        r.Flags = 0x01 | 0x04;
+    });
+    calc.Start(2, 2);
+    RunToEnd(calc);
+    double a, b;
+    EXPECT_FALSE(IsoArrayGetValueRange(h.Grid, a, b));
+    TIsoCell c;
+    IsoArrayGetCell(h.Grid, 5, 5, &c);
+    EXPECT_EQ(c.Value, 0);
+    EXPECT_EQ(c.Flags & 0x7F, 0x05);
+    EXPECT_EQ(IsoArrayCellColor(h.Grid, 5, 5), IsoColorOf(192, 192, 192));
+}
+
+TEST(IsoGraphCalc, RangesAndColourParameters)
+{
+    TIsoArrayHolder h;
+    TIsoGraphCalc calc(h.Grid);
+    calc.SetXRange(3, -2);
+    calc.SetYRange(1, 1);
+    double a, b;
+    ASSERT_TRUE(IsoArrayGetXRange(h.Grid, a, b));
+    EXPECT_EQ(a, -2);
+    EXPECT_EQ(b, 3);
+    ASSERT_TRUE(IsoArrayGetYRange(h.Grid, a, b));
+    EXPECT_EQ(a, -1);
+    EXPECT_EQ(b, 1);
+    calc.SetColorParams(0, 0);
+    EXPECT_EQ(IsoArrayGetAlpha(h.Grid), 0.01);
+    calc.SetColorParams(0, 7);
+    EXPECT_EQ(IsoArrayGetAlpha(h.Grid), 5);
+    EXPECT_EQ(TIsoGraphCalc::BlockSizeOf(0), 27);
+    EXPECT_EQ(TIsoGraphCalc::BlockSizeOf(9), 1);
+    EXPECT_EQ(TIsoGraphCalc(h.Grid, 0).TimerInterval(), TIsoGraphCalc::kMinRefreshInterval);
+}
+
+TEST(IsoGraphCalc, StoppedWorkerNeverWritesIntoTheNextGrid)
+{
+    TIsoArrayHolder h;
+    TIsoGraphCalc calc(h.Grid);
+    Recorder rec;
+    rec.Attach(calc);
+    std::mutex m;
+    std::condition_variable cv;
+    bool release = false;
+    std::atomic<bool> inside{false};
+    // The first pass blocks inside its first evaluation until released.
+    calc.SetObjective([&](const double *, TFxResult &r) {
+        inside = true;
+        std::unique_lock<std::mutex> lock(m);
+        cv.wait(lock, [&] { return release; });
+        r.Value = 999;
+        r.Flags = 3;
+    });
+    calc.Start(1, 4);
+    while (!inside) std::this_thread::yield();
+    calc.Stop();
+    EXPECT_EQ(rec.events, "SA");
+    EXPECT_FALSE(calc.TimerEnabled());
+    EXPECT_TRUE(calc.IsRunning()); // the stopped worker is still inside F(X)
+
+    calc.SetObjective([](const double *, TFxResult &r) {
+        r.Value = 1;
+        r.Flags = 3;
+    });
+    calc.Start(1, 1);
+    {
+        std::lock_guard<std::mutex> lock(m);
+        release = true;
+    }
+    cv.notify_all();
+    RunToEnd(calc);
+    EXPECT_EQ(rec.events, "SASF");
+    for (int i = 1; i <= 243; ++i)
+        for (int j = 1; j <= 243; ++j) {
+            TIsoCell c;
+            IsoArrayGetCell(h.Grid, i, j, &c);
+            ASSERT_EQ(c.Value, 1.0) << i << "," << j;
+        }
+    double a, b;
+    ASSERT_TRUE(IsoArrayGetValueRange(h.Grid, a, b));
+    EXPECT_EQ(b, 1.0);
+    while (calc.IsRunning()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+TEST(IsoGraphCalc, DestroyWaitsForTheWorker)
+{
+    TIsoArrayHolder h;
+    std::atomic<int> calls{0};
+    {
+        TIsoGraphCalc calc(h.Grid);
+        calc.SetObjective([&](const double *, TFxResult &r) {
+            ++calls;
+            std::this_thread::sleep_for(std::chrono::microseconds(50));
+            r.Flags = 3;
+        });
+        calc.Start(4, 4);
+        while (calls < 10) std::this_thread::yield();
+    }
+    const int after = calls;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_EQ(calls, after);
+}

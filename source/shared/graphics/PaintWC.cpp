@@ -551,6 +551,14 @@ bool TPaintBoxWC::eventFilter(QObject *Watched, QEvent *Event)
     auto *bar = qobject_cast<QScrollBar *>(Watched);
     if (bar && (bar == FBarX || bar == FBarY)) {
         if (Event->type() == QEvent::KeyPress) return ScrollKey(bar, static_cast<QKeyEvent *>(Event));
+        // Without live scrolling a click on the arrows or the trough ends its scroll on release.
+        if (Event->type() == QEvent::MouseButtonRelease && !LiveScroll) {
+            const bool handled = TBufferedPaintBox::eventFilter(Watched, Event);
+            QMetaObject::invokeMethod(this, [this, b = QPointer<QScrollBar>(bar)] {
+                if (b) ScrollChanged(b, true);
+            }, Qt::QueuedConnection);
+            return handled;
+        }
         if (Event->type() == QEvent::KeyRelease) {
             const int k = static_cast<QKeyEvent *>(Event)->key();
             if (k == Qt::Key_Left || k == Qt::Key_Right || k == Qt::Key_Up || k == Qt::Key_Down) {

@@ -580,6 +580,42 @@ private slots:
         QVERIFY(!c.Printing());
     }
 
+    void twoPrintoutsHaveTheirOwnAbortWindows()
+    {
+        FakeTarget t1, t2;
+        TCanvasWC c1, c2;
+        TPrintParamsWC p;
+        p.Target = &t1;
+        c1.BeginPrint(p);
+        p.Target = &t2;
+        c2.BeginPrint(p);
+        QVERIFY(c1.PrintAbortForm() && c2.PrintAbortForm());
+        QVERIFY(c1.PrintAbortForm() != c2.PrintAbortForm());
+        c1.PrintAbortForm()->RequestAbort();
+        QVERIFY(c1.PrintAborted());
+        QVERIFY(!c2.PrintAborted());
+        c1.EndPrint();
+        QCOMPARE(c2.PrintAbortForm()->StatusText(), QString("Grafik wird gedruckt ..."));
+        c2.EndPrint();
+        QVERIFY(t2.Ended);
+    }
+
+    void ownerDisabledWhilePrinting()
+    {
+        QWidget owner;
+        owner.show();
+        FakeTarget t;
+        TCanvasWC c;
+        TPrintParamsWC p;
+        p.Target = &t;
+        p.Owner = &owner;
+        c.BeginPrint(p);
+        QVERIFY(!owner.isEnabled());
+        QCOMPARE(c.PrintAbortForm()->windowTitle(), QString("Druckauftrag senden"));
+        c.EndPrint();
+        QVERIFY(owner.isEnabled());
+    }
+
     void pdfPageLayout()
     {
         QTemporaryDir dir;

@@ -390,26 +390,20 @@ void TPaintBoxWC::mousePressEvent(QMouseEvent *E)
         FDown = pos;
     }
     TrackRubberBand(pos.x(), pos.y());
-    if (!FMouseZoom && OnMouseDownWC && FPainted) {
-        BeginCanvas(true);
-        if (FCanvas.Initialised())
-            OnMouseDownWC(this, E->button(), shift, pos.x(), pos.y(), FCanvas.PixelToWorldX(pos.x()),
-                          FCanvas.PixelToWorldY(pos.y()));
-        FCanvas.EndPaint();
-    }
+    // Mouse positions convert with the mapping of the last paint; no drawing cycle is opened,
+    // so handlers may repaint the box at once.
+    if (!FMouseZoom && OnMouseDownWC && FPainted && FCanvas.Initialised())
+        OnMouseDownWC(this, E->button(), shift, pos.x(), pos.y(), FCanvas.PixelToWorldX(pos.x()),
+                      FCanvas.PixelToWorldY(pos.y()));
 }
 
 void TPaintBoxWC::mouseMoveEvent(QMouseEvent *E)
 {
     const QPoint pos = E->position().toPoint();
     TrackRubberBand(pos.x(), pos.y());
-    if (OnMouseMoveWC && FPainted) {
-        BeginCanvas(true);
-        if (FCanvas.Initialised())
-            OnMouseMoveWC(this, ShiftOf(E->modifiers(), E->buttons()), pos.x(), pos.y(), FCanvas.PixelToWorldX(pos.x()),
-                          FCanvas.PixelToWorldY(pos.y()));
-        FCanvas.EndPaint();
-    }
+    if (OnMouseMoveWC && FPainted && FCanvas.Initialised())
+        OnMouseMoveWC(this, ShiftOf(E->modifiers(), E->buttons()), pos.x(), pos.y(), FCanvas.PixelToWorldX(pos.x()),
+                      FCanvas.PixelToWorldY(pos.y()));
 }
 
 void TPaintBoxWC::mouseReleaseEvent(QMouseEvent *E)
@@ -428,13 +422,9 @@ void TPaintBoxWC::mouseReleaseEvent(QMouseEvent *E)
         }
     }
     TrackRubberBand(pos.x(), pos.y());
-    if (!FMouseZoom && OnMouseUpWC && FPainted) {
-        BeginCanvas(true);
-        if (FCanvas.Initialised())
-            OnMouseUpWC(this, E->button(), shift, pos.x(), pos.y(), FCanvas.PixelToWorldX(pos.x()),
-                        FCanvas.PixelToWorldY(pos.y()));
-        FCanvas.EndPaint();
-    }
+    if (!FMouseZoom && OnMouseUpWC && FPainted && FCanvas.Initialised())
+        OnMouseUpWC(this, E->button(), shift, pos.x(), pos.y(), FCanvas.PixelToWorldX(pos.x()),
+                    FCanvas.PixelToWorldY(pos.y()));
 }
 
 void TPaintBoxWC::contextMenuEvent(QContextMenuEvent *E)

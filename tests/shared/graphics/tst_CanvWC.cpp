@@ -456,6 +456,13 @@ private slots:
         QCOMPARE(FontFamiliesFor("Arial").front(), QString("Liberation Sans"));
     }
 
+    void storedColours()
+    {
+        QCOMPARE(ColorFromBGR(0x0000FF), qRgb(255, 0, 0));
+        QCOMPARE(ColorFromBGR(0xFF0000), qRgb(0, 0, 255));
+        QCOMPARE(ColorFromBGR(0x80000005), qRgb(255, 255, 255)); // window background
+    }
+
     void noDrawingOutsideACycle()
     {
         TRecordingDevice rec;

@@ -1,46 +1,15 @@
 // Whole analyses of 181 positions (positions, velocities, accelerations), and the bare
 // closed-form loop over the same positions for comparison. The counter "allocs" is the number
 // of heap allocations inside AnalyseSchritt per run; it must stay 0.
-#include <benchmark/benchmark.h>
-
-#include <atomic>
-#include <cstdlib>
-#include <memory>
-#include <new>
-#include <string_view>
-
+#include "AllocationCounter.h"
 #include "GetrAnalyse.h"
 #include "GetriebeDaten.h"
 #include "KinLoeser.h"
 
-namespace {
+#include <benchmark/benchmark.h>
 
-std::atomic<long> Allokationen{0};
-std::atomic<bool> Zaehlen{false};
-
-} // namespace
-
-// Counts every allocation of the process while Zaehlen is set; malloc and free pair up here.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void *operator new(std::size_t n)
-{
-    if (Zaehlen.load(std::memory_order_relaxed))
-        Allokationen.fetch_add(1, std::memory_order_relaxed);
-    if (void *p = std::malloc(n ? n : 1))
-        return p;
-    throw std::bad_alloc();
-}
-
-void operator delete(void *p) noexcept
-{
-    std::free(p);
-}
-
-void operator delete(void *p, std::size_t) noexcept
-{
-    std::free(p);
-}
+#include <memory>
+#include <string_view>
 
 namespace {
 
@@ -97,12 +66,10 @@ void Analyse(benchmark::State &State, std::unique_ptr<TGetriebeDaten> (*Bauen)()
     long allokationen = 0;
     for (auto _ : State) {
         AnalyseVorbereiten(*D);
-        Allokationen = 0;
-        Zaehlen = true;
+        const uint64_t vorher = AllocationCount();
         while (!D->Analyse.Fertig)
             AnalyseSchritt(*D, Pole);
-        Zaehlen = false;
-        allokationen = std::max(allokationen, Allokationen.load());
+        allokationen = std::max(allokationen, static_cast<long>(AllocationCount() - vorher));
         benchmark::DoNotOptimize(D->Analyse.MueMin);
     }
     if (!D->AnalyseGueltig)

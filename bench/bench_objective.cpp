@@ -6,44 +6,15 @@
 #include "GetrAnalyse.h"
 #include "GetriebeDaten.h"
 
+#include "AllocationCounter.h"
+
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <string>
 
 namespace {
 
-std::atomic<long> Allokationen{0};
-std::atomic<bool> Zaehlen{false};
-
 const std::string Dokument = std::string(BVK_TEST_DATA) + "/../../bench/data/viergelenk_bahn181.skn";
-
-} // namespace
-
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void *operator new(std::size_t n)
-{
-    if (Zaehlen.load(std::memory_order_relaxed))
-        Allokationen.fetch_add(1, std::memory_order_relaxed);
-    if (void *p = std::malloc(n ? n : 1))
-        return p;
-    throw std::bad_alloc();
-}
-
-void operator delete(void *p) noexcept
-{
-    std::free(p);
-}
-
-void operator delete(void *p, std::size_t) noexcept
-{
-    std::free(p);
-}
-
-namespace {
 
 void DocObjective(benchmark::State &State, uint8_t Kriterium)
 {
@@ -63,11 +34,9 @@ void DocObjective(benchmark::State &State, uint8_t Kriterium)
     long allokationen = 0;
     int j = 0;
     for (auto _ : State) {
-        Allokationen = 0;
-        Zaehlen = true;
+        const uint64_t vorher = AllocationCount();
         P.Evaluate(X[j], R);
-        Zaehlen = false;
-        allokationen = std::max(allokationen, Allokationen.load());
+        allokationen = std::max(allokationen, static_cast<long>(AllocationCount() - vorher));
         j ^= 1;
         // Not DoNotOptimize on the double: its register constraint garbles floating values.
         benchmark::ClobberMemory();

@@ -98,20 +98,7 @@ void TFltEdit::SetMinValue(double V)
         return;
     if (FMinValue > FMaxValue)
         FMaxValue = FMinValue;
-    bool Clamped = false, Rewrite = false;
-    if (FValue < FMinValue) {
-        FValue = FMinValue;
-        Clamped = Rewrite = true;
-    }
-    if (FFltFormat == ff_Single && OutsideSingle(V)) {
-        FFltFormat = ff_Double;
-        FDigits = 15;
-        Rewrite = true;
-    }
-    if (Rewrite)
-        WriteText();
-    if (Clamped)
-        FireChange();
+    BoundChanged(V);
 }
 
 void TFltEdit::SetMaxValue(double V)
@@ -123,12 +110,18 @@ void TFltEdit::SetMaxValue(double V)
         return;
     if (FMaxValue < FMinValue)
         FMinValue = FMaxValue;
+    BoundChanged(V);
+}
+
+// Brings the value into the new bounds; a bound beyond the single range needs double format.
+void TFltEdit::BoundChanged(double Bound)
+{
     bool Clamped = false, Rewrite = false;
-    if (FValue > FMaxValue) {
-        FValue = FMaxValue;
+    if (FValue < FMinValue || FValue > FMaxValue) {
+        FValue = FValue < FMinValue ? FMinValue : FMaxValue;
         Clamped = Rewrite = true;
     }
-    if (FFltFormat == ff_Single && OutsideSingle(V)) {
+    if (FFltFormat == ff_Single && OutsideSingle(Bound)) {
         FFltFormat = ff_Double;
         FDigits = 15;
         Rewrite = true;

@@ -53,6 +53,7 @@ protected:
 
 private:
     void WriteText();
+    void BoundChanged(double Bound);
     void FireChange();
     void Commit();
     bool HasReceiver(void (TFltEdit::*Signal)(TFltEdit *)) const;

@@ -214,13 +214,7 @@ void TExternSelkanOptimisationProject::SetLowerBounds(const double *Lower)
     if (!FReadOk)
         return;
     std::copy(Lower, Lower + FN, FXMin.begin());
-    TOptVarDoubles Untere, Obere;
-    for (int i = 1; i <= MaxOptVariablen; ++i) {
-        Untere[i] = FXMin[i - 1];
-        Obere[i] = FXMax[i - 1];
-    }
-    bool Changed = false;
-    OptVarSchrankenSetzen(FDokument->Aufgabe, Untere, Obere, Changed);
+    WriteBounds();
 }
 
 void TExternSelkanOptimisationProject::SetUpperBounds(const double *Upper)
@@ -228,6 +222,11 @@ void TExternSelkanOptimisationProject::SetUpperBounds(const double *Upper)
     if (!FReadOk)
         return;
     std::copy(Upper, Upper + FN, FXMax.begin());
+    WriteBounds();
+}
+
+void TExternSelkanOptimisationProject::WriteBounds()
+{
     TOptVarDoubles Untere, Obere;
     for (int i = 1; i <= MaxOptVariablen; ++i) {
         Untere[i] = FXMin[i - 1];

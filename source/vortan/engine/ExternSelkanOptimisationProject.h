@@ -77,6 +77,8 @@ public:
 private:
     void Release();
     void Write(const double *X);
+    // The bounds into the document's task.
+    void WriteBounds();
 
     std::string FFileName;
     bool FLoaded = false;

@@ -125,65 +125,33 @@ std::string TFormelCompiler::Preprocess(const std::string &Text)
         }
         s.swap(r);
         r.clear();
+        // Puts Insertion between two neighbours that match Left and Right; the right one is taken
+        // with the match, as a regular-expression replacement does.
+        const auto insertBetween = [&s, &r](auto left, auto right, const char *insertion) {
+            r.clear();
+            for (size_t i = 0; i < s.size(); ++i) {
+                r.push_back(s[i]);
+                if (left(s[i]) && i + 1 < s.size() && right(s[i + 1])) {
+                    r += insertion;
+                    r.push_back(s[++i]);
+                }
+            }
+            s.swap(r);
+        };
+        const auto is = [](char c) { return [c](char x) { return x == c; }; };
+        const auto digit = [](char c) { return IsDigit(c); };
+        const auto xgh = [](char c) { return IsXgh(c); };
         // Rules 3 to 5: ")(" , ")" digit, ")" x/g/h get a "*".
-        for (size_t i = 0; i < s.size(); ++i) {
-            r.push_back(s[i]);
-            if (s[i] == ')' && i + 1 < s.size() && s[i + 1] == '(') {
-                r += "*(";
-                ++i;
-            }
-        }
-        s.swap(r);
-        r.clear();
-        for (size_t i = 0; i < s.size(); ++i) {
-            r.push_back(s[i]);
-            if (s[i] == ')' && i + 1 < s.size() && IsDigit(s[i + 1])) {
-                r.push_back('*');
-                r.push_back(s[++i]);
-            }
-        }
-        s.swap(r);
-        r.clear();
-        for (size_t i = 0; i < s.size(); ++i) {
-            r.push_back(s[i]);
-            if (s[i] == ')' && i + 1 < s.size() && IsXgh(s[i + 1])) {
-                r.push_back('*');
-                r.push_back(s[++i]);
-            }
-        }
-        s.swap(r);
-        r.clear();
-        // Rule 6: a digit followed by x, g or h.
-        for (size_t i = 0; i < s.size(); ++i) {
-            r.push_back(s[i]);
-            if (IsDigit(s[i]) && i + 1 < s.size() && IsXgh(s[i + 1])) {
-                r.push_back('*');
-                r.push_back(s[++i]);
-            }
-        }
-        s.swap(r);
-        r.clear();
-        // Rule 7: a digit followed by "(".
-        for (size_t i = 0; i < s.size(); ++i) {
-            r.push_back(s[i]);
-            if (IsDigit(s[i]) && i + 1 < s.size() && s[i + 1] == '(') {
-                r.push_back('*');
-                r.push_back(s[++i]);
-            }
-        }
-        s.swap(r);
-        r.clear();
+        insertBetween(is(')'), is('('), "*");
+        insertBetween(is(')'), digit, "*");
+        insertBetween(is(')'), xgh, "*");
+        // Rule 6: a digit followed by x, g or h. Rule 7: a digit followed by "(".
+        insertBetween(digit, xgh, "*");
+        insertBetween(digit, is('('), "*");
         // Rule 8: a leading -( becomes -1*(.
         if (s.size() >= 2 && s[0] == '-' && s[1] == '(') s.replace(0, 2, "-1*(");
         // Rule 9: (- becomes (0-.
-        for (size_t i = 0; i < s.size(); ++i) {
-            r.push_back(s[i]);
-            if (s[i] == '(' && i + 1 < s.size() && s[i + 1] == '-') {
-                r += "0-";
-                ++i;
-            }
-        }
-        s.swap(r);
+        insertBetween(is('('), is('-'), "0");
         // Rule 10: a leading - becomes 0-.
         if (!s.empty() && s[0] == '-') s.insert(0, "0");
         return s;

@@ -5,21 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include "TempDir.h"
+
 #include <filesystem>
 
 namespace {
 
-struct TempDir {
-    std::filesystem::path Path;
-    TempDir()
-    {
-        Path = std::filesystem::temp_directory_path() / ("ini_test_" + std::to_string(::getpid()) + "_" +
-                                                         std::to_string(reinterpret_cast<uintptr_t>(this)));
-        std::filesystem::create_directories(Path);
-    }
-    ~TempDir() { std::filesystem::remove_all(Path); }
-    std::string File(const char *n) const { return (Path / n).string(); }
-};
+using TempDir = TTempDir;
 
 } // namespace
 

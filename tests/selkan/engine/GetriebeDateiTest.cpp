@@ -1,3 +1,5 @@
+#include "TempDir.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -62,20 +64,7 @@ std::vector<std::string> OhneDatumUndZeit(std::vector<std::string> Z)
     return Z;
 }
 
-class TempOrdner {
-public:
-    TempOrdner()
-    {
-        Pfad_ = fs::temp_directory_path() / ("bvk_skn_" + std::to_string(::getpid()) + "_" + std::to_string(Zaehler_++));
-        fs::create_directories(Pfad_);
-    }
-    ~TempOrdner() { fs::remove_all(Pfad_); }
-    std::string operator/(const std::string &Name) const { return (Pfad_ / Name).string(); }
-
-private:
-    fs::path Pfad_;
-    static inline int Zaehler_ = 0;
-};
+using TempOrdner = TTempDir;
 
 // A small valid crank file; its header lines are given by the caller.
 std::string KurbelDatei(const std::string &Kennung, const std::string &Kopf, const std::string &Antrieb,

@@ -1,5 +1,7 @@
 #include "PolDatei.h"
 
+#include "TempDir.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -113,19 +115,7 @@ TEST(PolImpFehlerText, CodesAndTexts)
 
 namespace {
 
-struct TempOrdner {
-    std::filesystem::path Pfad;
-    TempOrdner()
-    {
-        Pfad = std::filesystem::temp_directory_path() /
-               ("bvk_poldatei_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(Pfad);
-        std::filesystem::create_directories(Pfad);
-    }
-    ~TempOrdner() { std::filesystem::remove_all(Pfad); }
-    std::string Datei(const std::string &Name) const { return (Pfad / Name).string(); }
-};
+using TempOrdner = TTempDir;
 
 void DateiSchreiben(const std::string &Pfad, const std::string &Inhalt)
 {
@@ -175,7 +165,7 @@ TEST(PolDatei, WritesTheLineFormat)
 {
     TempOrdner T;
     auto D = HandPole();
-    const std::string Pfad = T.Datei("hand.pol");
+    const std::string Pfad = T.File("hand.pol");
     ASSERT_TRUE(PolDateiSchreiben(D.get(), Pfad));
     std::string Bytes;
     ASSERT_TRUE(ReadFileBytes(Pfad, Bytes));
@@ -202,7 +192,7 @@ TEST(PolDatei, HandFilledTableRoundTrip)
 {
     TempOrdner T;
     auto D = HandPole();
-    const std::string Pfad = T.Datei("hand.pol");
+    const std::string Pfad = T.File("hand.pol");
     ASSERT_TRUE(PolDateiSchreiben(D.get(), Pfad));
     auto E = SyntheseDokument(1, {1, 1}, 3);
     PolSetzen(E->Pole, 3, 1, 2, 5, 5);     // replaced: position 3 holds no pole in the file
@@ -221,7 +211,7 @@ TEST(PolDatei, AnalysedLinkageRoundTrip)
     ASSERT_TRUE(D->AnalyseGueltig);
     ASSERT_TRUE(D->PoleVollstaendig);
     ASSERT_EQ(PolAnzahl(D->Pole, 5, true), 15);
-    const std::string Pfad = T.Datei("sechsgliedrig.pol");
+    const std::string Pfad = T.File("sechsgliedrig.pol");
     ASSERT_TRUE(PolDateiSchreiben(D.get(), Pfad));
 
     auto E = kintest::Sechsgliedrig(37);
@@ -233,7 +223,7 @@ TEST(PolDatei, CommentsBlanksAndClosingLines)
 {
     TempOrdner T;
     auto D = SyntheseDokument(1, {1}, 2);
-    const std::string Pfad = T.Datei("frei.pol");
+    const std::string Pfad = T.File("frei.pol");
     DateiSchreiben(Pfad, "# Pole\r\n  1 Format\r\n\r\n4\n   # Stellungen\n2xyz\n"
                          "   1:2 -3.25;4 0\n# zwischen\n  \n2:3 0;-2 7\n"
                          "9:16 1;1 0\n"          // no such pair: ignored
@@ -282,17 +272,17 @@ TEST(PolDatei, ImportCodes)
     };
     for (const auto &F : Faelle) {
         auto D = SyntheseDokument(1, {1}, 2);
-        const std::string Pfad = T.Datei("f.pol");
+        const std::string Pfad = T.File("f.pol");
         DateiSchreiben(Pfad, F.Inhalt);
         EXPECT_EQ(PolDateiLesen(D.get(), Pfad), F.Code) << F.Inhalt;
     }
 
     auto D = SyntheseDokument(1, {1}, 2);
-    const std::string Pfad = T.Datei("vier.pol");
+    const std::string Pfad = T.File("vier.pol");
     DateiSchreiben(Pfad, Vier);
     EXPECT_EQ(PolDateiLesen(nullptr, Pfad), 1);
     EXPECT_EQ(PolDateiLesen(D.get(), ""), 2);
-    EXPECT_EQ(PolDateiLesen(D.get(), T.Datei("fehlt.pol")), 3);
+    EXPECT_EQ(PolDateiLesen(D.get(), T.File("fehlt.pol")), 3);
     EXPECT_EQ(PolDateiLesen(D.get(), Pfad), 0);
 
     // A file of a linkage with one group does not fit one with two groups.
@@ -307,7 +297,7 @@ TEST(PolDatei, FailedImportKeepsThePoles)
     TempOrdner T;
     auto D = HandPole();
     auto Vorher = HandPole();
-    const std::string Pfad = T.Datei("kaputt.pol");
+    const std::string Pfad = T.File("kaputt.pol");
     for (const char *Inhalt : {"1\n6\n3\n1:2 7;7 0\n0:0 0.0;0.0 0\n3:4 1e3;0 0\n",
                                "1\n6\n3\n1:2 7;7 0\n0:0 0.0;0.0 0\n",
                                "1\n6\n4\n", "1\n4\n3\n", "7\n"}) {
@@ -315,7 +305,7 @@ TEST(PolDatei, FailedImportKeepsThePoles)
         EXPECT_NE(PolDateiLesen(D.get(), Pfad), 0);
         ErwartePoleGleich(*Vorher, *D, 3, 0);
     }
-    EXPECT_EQ(PolDateiLesen(D.get(), T.Datei("fehlt.pol")), 3);
+    EXPECT_EQ(PolDateiLesen(D.get(), T.File("fehlt.pol")), 3);
     ErwartePoleGleich(*Vorher, *D, 3, 0);
 }
 
@@ -324,33 +314,33 @@ TEST(PolDatei, WriteFailures)
     TempOrdner T;
     auto D = HandPole();
     EXPECT_FALSE(PolDateiSchreiben(D.get(), ""));
-    EXPECT_FALSE(PolDateiSchreiben(nullptr, T.Datei("x.pol")));
-    EXPECT_FALSE(PolDateiSchreiben(D.get(), T.Datei("fehlt/x.pol")));
+    EXPECT_FALSE(PolDateiSchreiben(nullptr, T.File("x.pol")));
+    EXPECT_FALSE(PolDateiSchreiben(D.get(), T.File("fehlt/x.pol")));
     // A failed save keeps the previous file.
-    const std::string Pfad = T.Datei("alt.pol");
+    const std::string Pfad = T.File("alt.pol");
     DateiSchreiben(Pfad, "alt");
-    std::filesystem::permissions(T.Pfad, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-    const bool Schreibgeschuetzt = !std::ofstream(T.Datei("probe")).good();
+    std::filesystem::permissions(T.Path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    const bool Schreibgeschuetzt = !std::ofstream(T.File("probe")).good();
     if (Schreibgeschuetzt) { // root ignores the permissions
         EXPECT_FALSE(PolDateiSchreiben(D.get(), Pfad));
         std::string Bytes;
         ASSERT_TRUE(ReadFileBytes(Pfad, Bytes));
         EXPECT_EQ(Bytes, "alt");
     }
-    std::filesystem::permissions(T.Pfad, std::filesystem::perms::owner_all);
+    std::filesystem::permissions(T.Path, std::filesystem::perms::owner_all);
 }
 
 TEST(PolDatei, EveryCutOffFileFails)
 {
     TempOrdner T;
     auto D = HandPole();
-    const std::string Pfad = T.Datei("voll.pol");
+    const std::string Pfad = T.File("voll.pol");
     ASSERT_TRUE(PolDateiSchreiben(D.get(), Pfad));
     std::string Bytes;
     ASSERT_TRUE(ReadFileBytes(Pfad, Bytes));
     auto E = HandPole();
     PolSetzen(E->Pole, 2, 2, 5, 8, 8); // marks the table, so that a replacement shows
-    const std::string Teil = T.Datei("teil.pol");
+    const std::string Teil = T.File("teil.pol");
     // Cut at every line's start, its second byte, its middle, before its line end and inside it.
     std::vector<size_t> Schnitte;
     for (size_t Anfang = 0; Anfang < Bytes.size();) {

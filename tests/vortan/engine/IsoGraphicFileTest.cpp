@@ -1,6 +1,7 @@
 #include "IsoGraphicFile.h"
 
 #include "SafeFile.h"
+#include "TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -13,17 +14,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct TempDir {
-    fs::path dir;
-    TempDir()
-    {
-        dir = fs::temp_directory_path() / ("isofile-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(dir);
-    }
-    ~TempDir() { fs::remove_all(dir); }
-    std::string operator/(const char *name) const { return (dir / name).string(); }
-};
+using TempDir = TTempDir;
 
 void FillGrid(TIsoArray *g)
 {

@@ -2,6 +2,8 @@
 
 #include "SafeFile.h"
 
+#include "TempDir.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -26,9 +28,8 @@ std::string ReadBytes(const std::string &path)
 
 std::string TempPath(const std::string &name)
 {
-    const auto dir = std::filesystem::temp_directory_path() / ("vtw-test-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    return (dir / name).string();
+    static TTempDir dir;
+    return dir.File(name);
 }
 
 // The problem of saved-403.vtw, built through the record's operations.

@@ -55,8 +55,10 @@ struct TDGBErgebnis {
     // Stroke of D along the guide (types 2 and 4).
     double HubX = 0, HubY = 0, HubRichtung = 0, HubLaenge = 0;
     // The position of this run the plane angles refer to: the first one in which the group was
-    // solved (position 1 when it succeeded there); 0 until then.
+    // solved (position 1 when it succeeded there); 0 until then. With the directions of D - Q1
+    // and D - Q2 there, degrees.
     int32_t Bezug = 0;
+    double BezugRichtungK = 0, BezugRichtungS = 0;
 };
 
 struct TAnalyseDaten {

@@ -237,7 +237,22 @@ void AntriebAnalyse(TAntriebErgebnis &B, int k, int &Code)
     if (Code != 0)
         return;
     PunktSpeichern(B.A, k, A);
-    PunktSpeichern(B.H, k, H);
+    if (B.Typ == 5 || B.H.Benutzt > 0) {
+        PunktSpeichern(B.H, k, H);
+    } else {
+        // H is A: its polar forms need not be computed twice.
+        TPunktTabelle &P = B.H;
+        P.x[k] = A.x;
+        P.y[k] = A.y;
+        P.vx[k] = A.vx;
+        P.vy[k] = A.vy;
+        P.ax[k] = A.ax;
+        P.ay[k] = A.ay;
+        P.v[k] = B.A.v[k];
+        P.vRichtung[k] = B.A.vRichtung[k];
+        P.a[k] = B.A.a[k];
+        P.aRichtung[k] = B.A.aRichtung[k];
+    }
 }
 
 void DGBEingangLaden(TDGBErgebnis &B, int k)
@@ -268,12 +283,8 @@ void DGBAnalyse(TDGBErgebnis &B, int k, int &Code)
     TEbenenBezug Bezug;
     if (B.Bezug > 0 && B.Bezug != k) {
         Bezug.Erste = false;
-        Bezug.D0x = B.D.x[B.Bezug];
-        Bezug.D0y = B.D.y[B.Bezug];
-        Bezug.Q10x = B.Eingang1.x1;
-        Bezug.Q10y = B.Eingang1.y1;
-        Bezug.Q20x = B.Eingang2.x1;
-        Bezug.Q20y = B.Eingang2.y1;
+        Bezug.RichtungK0 = B.BezugRichtungK;
+        Bezug.RichtungS0 = B.BezugRichtungS;
         Bezug.Phi1 = B.Lage[B.Bezug];
     }
     TDGBLoesung L;
@@ -309,8 +320,11 @@ void DGBAnalyse(TDGBErgebnis &B, int k, int &Code)
         B.Schieberweg[k] = L.Weg;
     B.K.beta[k] = L.BetaK;
     B.S.beta[k] = L.BetaS;
-    if (B.Bezug == 0)
+    if (B.Bezug == 0) {
         B.Bezug = k;
+        B.BezugRichtungK = L.RichtungK;
+        B.BezugRichtungS = L.RichtungS;
+    }
 }
 
 void AnalyseVorbereiten(TGetriebeDaten &D)
@@ -345,6 +359,7 @@ void AnalyseVorbereiten(TGetriebeDaten &D)
         G.SchieberMin = G.SchieberMax = 0;
         G.HubX = G.HubY = G.HubRichtung = G.HubLaenge = 0;
         G.Bezug = 0;
+        G.BezugRichtungK = G.BezugRichtungS = 0;
     }
     for (int j = 1; j <= 2; ++j) {
         TAntriebErgebnis &A = *R.Antrieb[j];
@@ -449,7 +464,7 @@ void AnalyseAusfuehren(TGetriebeDaten &D, bool PolAnalyse)
     if (!D.DatenGueltig)
         return;
     AnalyseVorbereiten(D);
-    while (!D.Analyse.Fertig)
+    while (!D.Analyse.Fertig && D.Analyse.Stellung <= D.Analyse.Stellungen)
         AnalyseSchritt(D, PolAnalyse);
     PoleVollstaendigPruefen(D);
 }
@@ -494,12 +509,16 @@ void WinkelStetig(TGstDoubles &W, int n)
             a -= 360.0;
     }
     W[1] = a;
+    double vorher = a;
     for (int k = 2; k <= n; ++k) {
-        double w = W[k];
-        if (!std::isfinite(w) || !std::isfinite(W[k - 1]))
+        const double w = W[k];
+        const double d = w - vorher;
+        if (d >= -180.0 && d < 180.0) {
+            vorher = w;
             continue;
-        const double d = w - W[k - 1];
-        w -= 360.0 * std::floor((d + 180.0) / 360.0);
-        W[k] = w;
+        }
+        if (std::isfinite(d))
+            W[k] = w - 360.0 * std::floor((d + 180.0) / 360.0);
+        vorher = W[k];
     }
 }

@@ -185,14 +185,14 @@ int RRRLoesen(const TDGBAbm &M, const TKinPunkt &Q1, const TKinPunkt &Q2,
     L.Mue = std::fabs(c) < 1e-12 ? 90.0 : Uebertragungswinkel(std::sqrt(1.0 - c * c) / c);
     L.Weg = 0.0;
 
+    L.RichtungK = Richtung(D.x - Q1.x, D.y - Q1.y);
+    L.RichtungS = L.Ab; // D - Q2 = r4 e(psi)
     if (Bezug.Erste) {
         L.BetaK = M.w3K;
         L.BetaS = M.w4D;
     } else {
-        L.BetaK = Richtung(D.x - Q1.x, D.y - Q1.y) -
-                  Richtung(Bezug.D0x - Bezug.Q10x, Bezug.D0y - Bezug.Q10y) + M.w3K;
-        L.BetaS = Richtung(D.x - Q2.x, D.y - Q2.y) -
-                  Richtung(Bezug.D0x - Bezug.Q20x, Bezug.D0y - Bezug.Q20y) + M.w4D;
+        L.BetaK = L.RichtungK - Bezug.RichtungK0 + M.w3K;
+        L.BetaS = L.RichtungS - Bezug.RichtungS0 + M.w4D;
     }
     return 0;
 }
@@ -256,9 +256,8 @@ int RRPLoesen(const TDGBAbm &M, const TKinPunkt &Q1, const TEbenenBezug &Bezug,
 
     L.Mue = std::fabs(delta) < 1e-12 ? 90.0 : Uebertragungswinkel(std::sqrt(G) / delta);
     L.Weg = 0.0;
-    L.BetaK = Bezug.Erste ? M.w3K
-                          : Richtung(px, py) -
-                                Richtung(Bezug.D0x - Bezug.Q10x, Bezug.D0y - Bezug.Q10y) + M.w3K;
+    L.RichtungK = Richtung(px, py);
+    L.BetaK = Bezug.Erste ? M.w3K : L.RichtungK - Bezug.RichtungK0 + M.w3K;
     L.BetaS = M.w4D;
     return 0;
 }

@@ -38,14 +38,14 @@ int KolbenLoesen(double xA0, double yA0, double xH0, double yH0, double r2, doub
                  double Delta, int bb, double w, double wp, double wpp, TKinPunkt &A,
                  TKinPunkt &H);
 
-// What the plane angles refer to: position 1 of the same run.
+// What the plane angles refer to: the reference position of the same run (position 1 when
+// the group could be solved there).
 struct TEbenenBezug
 {
-    bool Erste = true;             // this is position 1
-    double D0x = 0, D0y = 0;       // D at position 1
-    double Q10x = 0, Q10y = 0;     // first input at position 1
-    double Q20x = 0, Q20y = 0;     // second input at position 1
-    double Phi1 = 0;               // output angle at position 1 (degrees)
+    bool Erste = true;          // this is the reference position
+    double RichtungK0 = 0;      // direction of D - Q1 there (degrees)
+    double RichtungS0 = 0;      // direction of D - Q2 there (degrees)
+    double Phi1 = 0;            // output angle there (degrees)
 };
 
 // The results of one group in one position.
@@ -56,6 +56,7 @@ struct TDGBLoesung
     double Mue = 90;                 // transmission angle, degrees
     double Weg = 0;                  // slider travel (RPR, RPP)
     double BetaK = 0, BetaS = 0;     // plane angles of K and S, degrees
+    double RichtungK = 0, RichtungS = 0; // directions of D - Q1 and D - Q2 (RRR, RRP)
 };
 
 // Group types 1 and 5, 2, 3 and 6, 4.

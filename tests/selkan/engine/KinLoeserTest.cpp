@@ -244,19 +244,22 @@ TEST(KinLoeser, FourBarMirrorsAtInputLine)
 
 TEST(KinLoeser, NearDeadCentreTransmissionAngleStaysFinite)
 {
-    // Almost stretched: rounding may push the cosine past -1.
+    // Folded position (|Q1Q2| = r4 - r3): the group still assembles, but the cosine of the
+    // transmission angle rounds to 1.0000000000000002.
     TKinPunkt Q1, Q2;
-    Q2.x = 0.1 + 0.2; // 0.30000000000000004
+    Q2.x = 6.44;
     TDGBAbm M;
-    M.r3 = 0.1;
-    M.r4 = 0.2;
+    M.r3 = 30.6;
+    M.r4 = 37.04;
     TDGBLoesung L;
     TEbenenBezug b;
-    const int code = RRRLoesen(M, Q1, Q2, b, L);
-    if (code == 0) {
-        EXPECT_FALSE(std::isnan(L.Mue));
-    }
+    ASSERT_GT((M.r4 * M.r4 + M.r3 * M.r3 - Q2.x * Q2.x) / (2 * M.r3 * M.r4), 1.0);
+    ASSERT_EQ(RRRLoesen(M, Q1, Q2, b, L), 0);
+    EXPECT_FALSE(std::isnan(L.Mue));
+    EXPECT_EQ(L.Mue, 0.0);
     Q2.x = 0.3 - 1e-9;
+    M.r3 = 0.1;
+    M.r4 = 0.2;
     ASSERT_EQ(RRRLoesen(M, Q1, Q2, b, L), 0);
     EXPECT_FALSE(std::isnan(L.Mue));
     EXPECT_NEAR(L.Mue, 0.0, 1e-2);
@@ -497,9 +500,9 @@ TEST(KinLoeser, PlaneAnglesReferToPositionOne)
     EXPECT_EQ(L1.BetaK, 12);
     EXPECT_EQ(L1.BetaS, -40);
     b.Erste = false;
-    b.D0x = L1.D.x;
-    b.D0y = L1.D.y;
-    b.Q20x = 100;
+    b.RichtungK0 = L1.RichtungK;
+    b.RichtungS0 = L1.RichtungS;
+    EXPECT_NEAR(L1.RichtungK, std::atan2(L1.D.y, L1.D.x) / Rad, 1e-9);
     Q1.y = 10; // the coupler turns, the rocker turns
     TDGBLoesung L2;
     ASSERT_EQ(RRRLoesen(M, Q1, Q2, b, L2), 0);

@@ -402,6 +402,7 @@ void AnalyseVorbereiten(TGetriebeDaten &D)
     PoleLoeschen(D.Pole);
     D.AnalyseGueltig = false;
     D.PoleVollstaendig = false;
+    IstWerteClear(D.Aufgabe.IstWerte);
 }
 
 void AnalyseSchritt(TGetriebeDaten &D, bool PolAnalyse)
@@ -467,6 +468,7 @@ void AnalyseAusfuehren(TGetriebeDaten &D, bool PolAnalyse)
     while (!D.Analyse.Fertig && D.Analyse.Stellung <= D.Analyse.Stellungen)
         AnalyseSchritt(D, PolAnalyse);
     PoleVollstaendigPruefen(D);
+    IstWerteBerechnen(D.Aufgabe.IstWerte);
 }
 
 bool StellungAnalysiert(const TGetriebeDaten &D, int k)

@@ -1,0 +1,366 @@
+// Schematic builders on analysed fixtures: which elements they add and where, checked against
+// coordinates worked out by hand, and what the elements then draw on a recording canvas.
+#include "GetriebeSchema.h"
+#include "PolTabelle.h"
+#include "SchemaTestHilfe.h"
+#include "XMLPrefs.h"
+
+#include <QtTest>
+
+#include <array>
+#include <cmath>
+#include <vector>
+
+using namespace schematest;
+
+namespace {
+
+template <class T> std::vector<T *> Elemente(const OTGraphCollection &C)
+{
+    std::vector<T *> r;
+    for (OTGraphic *g = C.First(); g; g = g->Next)
+        if (auto *t = dynamic_cast<T *>(g)) r.push_back(t);
+    return r;
+}
+
+bool Nahe(const QPointF &P, double x, double y, double tol = 1e-9)
+{
+    return std::fabs(P.x() - x) <= tol && std::fabs(P.y() - y) <= tol;
+}
+
+TGrafikFarben Farben()
+{
+    TGrafikFarben F;
+    GrafikFarbenDefault(F);
+    return F;
+}
+
+// Every option off: each test switches on what it looks at.
+void OptionenAus(TGetriebeDaten &D)
+{
+    for (int i = 1; i <= 10; ++i) D.Optionen.GrafikOptionen[i] = false;
+    for (int a = 1; a <= 6; ++a)
+        for (int e = 0; e <= MaxDGB; ++e) D.Optionen.Anzeige[a][e] = 0;
+    for (int p = 1; p <= MaxPolPaare; ++p) D.Optionen.PolAuswahl[p] = 0;
+}
+
+} // namespace
+
+class TestGetriebeSchema : public QObject {
+    Q_OBJECT
+private slots:
+    void colourFromSettings()
+    {
+        // $00BBGGRR: "Koppel" $FF0000 is blue, "Schwinge" $0000FF red.
+        const TGrafikFarben F = Farben();
+        QCOMPARE(F.Farbe[sfKoppel], 0xFF0000);
+        QCOMPARE(SchemaFarbe(F, sfKoppel), qRgb(0, 0, 255));
+        QCOMPARE(SchemaFarbe(F, sfSchwinge), qRgb(255, 0, 0));
+    }
+
+    void fourBarElements()
+    {
+        auto D = Analysiert("viergelenk.skn");
+        QVERIFY(D && D->AnalyseGueltig);
+        OptionenAus(*D);
+        OTGraphCollection C;
+        AddMechanism(C, Farben(), *D, 1);
+        QCOMPARE(C.Count(), 2);
+        auto kurbel = Elemente<OTAntrieb_RR>(C);
+        auto dgb = Elemente<OTDGB_RRR>(C);
+        QCOMPARE(kurbel.size(), size_t(1));
+        QCOMPARE(dgb.size(), size_t(1));
+        // Crank 20 at 0 degrees about (0, 0).
+        QVERIFY(Nahe(kurbel[0]->Pivot, 0, 0));
+        QVERIFY(Nahe(kurbel[0]->A, 20, 0));
+        QCOMPARE(kurbel[0]->Number, 2);
+        QVERIFY(!kurbel[0]->ShowH);
+        // |D - A| = 50 and |D - B0| = 40 give D = (50, 40); K = A + 25 u + 10 n with
+        // u = (0.6, 0.8); S = B0 + 20 (0, 1) + 10 (-1, 0).
+        const OTDGB_RRR &g = *dgb[0];
+        QVERIFY(Nahe(g.A, 20, 0));
+        QVERIFY(Nahe(g.M, 50, 40, 1e-9));
+        QVERIFY(Nahe(g.K, 27, 26, 1e-9));
+        QVERIFY(Nahe(g.S, 40, 20, 1e-9));
+        QVERIFY(Nahe(g.B, 50, 0));
+        QCOMPARE(g.N, 3);
+        QVERIFY(g.OuterOnFrame);
+        QVERIFY(!g.KEqualsA);
+        QVERIFY(!g.SEqualsB);
+        // Position 4 (90 degrees): the crank pin at (0, 20).
+        OTGraphCollection C4;
+        AddMechanism(C4, Farben(), *D, 4);
+        QVERIFY(Nahe(Elemente<OTAntrieb_RR>(C4)[0]->A, 0, 20, 1e-12));
+        QVERIFY(Nahe(Elemente<OTDGB_RRR>(C4)[0]->A, 0, 20, 1e-12));
+    }
+
+    void fourBarDrawn()
+    {
+        auto D = Analysiert("viergelenk.skn");
+        QVERIFY(D);
+        OptionenAus(*D);
+        D->Optionen.GrafikOptionen[6] = true;
+        D->Optionen.GrafikOptionen[10] = true;
+        OTGraphCollection C;
+        const TGrafikFarben F = Farben();
+        AddMechanism(C, F, *D, 1);
+        // One pixel per millimetre: device x = x + 20, device y = 70 - y.
+        Aufnahme A(101, 101, {-20, 70, 80, -30});
+        C.Draw(A.Canvas);
+        const TDrawCall *kurbel = A.LineCall(20, 70, 40, 70);
+        QVERIFY(kurbel);
+        QCOMPARE(kurbel->PenColor, SchemaFarbe(F, sfAntriebsglied));
+        QCOMPARE(kurbel->PenWidth, 2);
+        // Coupler triangle A-K-M in blue, rocker triangle M-S-B in red, both width 2.
+        for (auto l : {std::array<int, 4>{40, 70, 47, 44}, {47, 44, 70, 30}, {70, 30, 40, 70}}) {
+            const TDrawCall *c = A.LineCall(l[0], l[1], l[2], l[3]);
+            QVERIFY(c);
+            QCOMPARE(c->PenColor, qRgb(0, 0, 255));
+            QCOMPARE(c->PenWidth, 2);
+        }
+        for (auto l : {std::array<int, 4>{70, 30, 60, 50}, {60, 50, 70, 70}, {70, 70, 70, 30}}) {
+            const TDrawCall *c = A.LineCall(l[0], l[1], l[2], l[3]);
+            QVERIFY(c);
+            QCOMPARE(c->PenColor, qRgb(255, 0, 0));
+        }
+        // The frame pivot of the rocker: base line 5 px below B from x - 10 to x + 10.
+        QVERIFY(A.LineCall(60, 75, 80, 75));
+        // Labels: K(3) right-aligned 7 px left of K, its bottom on K's row.
+        const TDrawCall *k = A.TextCall("K(3)");
+        QVERIFY(k);
+        const TTextExtent ek = A.Rec.TextExtent("K(3)");
+        QCOMPARE(k->Args[0] + ek.Width, 47 - 7);
+        QCOMPARE(k->Args[1] + ek.Height, 44);
+        QCOMPARE(k->Font.Color, qRgb(0, 0, 255));
+        for (const char *t : {"Ao", "A", "Bo", "B", "S(4)", "1", "2", "3", "4"}) QVERIFY2(A.TextCall(t), t);
+        QCOMPARE(A.TextCall("Bo")->Font.Color, SchemaFarbe(F, sfGestellpunkte));
+        // Link number 3 centred 8 px right of the middle of A-M: (35, 20) + 8 (0.8, -0.6).
+        const TDrawCall *n3 = A.TextCall("3");
+        const TTextExtent e3 = A.Rec.TextExtent("3");
+        QVERIFY(std::abs(n3->Args[0] + e3.Width / 2 - 61) <= 1);
+        QVERIFY(std::abs(n3->Args[1] + e3.Height / 2 - 55) <= 1);
+    }
+
+    void sliderCrankElements()
+    {
+        auto D = Analysiert("schubkurbel.skn");
+        QVERIFY(D && D->AnalyseGueltig);
+        OptionenAus(*D);
+        OTGraphCollection C;
+        AddMechanism(C, Farben(), *D, 1);
+        auto rrp = Elemente<OTDGB_RRP>(C);
+        QCOMPARE(rrp.size(), size_t(1));
+        // Coupler 25 on the guide y = 0: s = 20 + 25; K = A + (10 (25, 0) + 5 (0, 25)) / 25;
+        // S = (45 + 10, -5). The slider runs from 5 (crank at 180 degrees) to 45.
+        const OTDGB_RRP &g = *rrp[0];
+        QVERIFY(Nahe(g.M, 45, 0, 1e-9));
+        QVERIFY(Nahe(g.K, 30, 5, 1e-9));
+        QVERIFY(Nahe(g.S, 55, -5, 1e-9));
+        QVERIFY(Nahe(g.Guide.Start, 5, 0, 1e-9));
+        QVERIFY(Nahe(g.Guide.End, 45, 0, 1e-9));
+        QVERIFY(Nahe({g.Guide.Cos, g.Guide.Sin}, 1, 0));
+        // Crank at 90 degrees: A = (0, 20), s = sqrt(25^2 - 20^2) = 15, K = (10, 15), S = (25, -5).
+        OTGraphCollection C4;
+        AddMechanism(C4, Farben(), *D, 4);
+        const OTDGB_RRP &h = *Elemente<OTDGB_RRP>(C4)[0];
+        QVERIFY(Nahe(h.A, 0, 20, 1e-12));
+        QVERIFY(Nahe(h.M, 15, 0, 1e-9));
+        QVERIFY(Nahe(h.K, 10, 15, 1e-9));
+        QVERIFY(Nahe(h.S, 25, -5, 1e-9));
+
+        // Drawn at one pixel per millimetre: device x = x + 40, device y = 70 - y.
+        Aufnahme A(131, 101, {-40, 70, 90, -30});
+        C.Draw(A.Canvas);
+        // Guide from 36 px before its start to 36 px beyond its end.
+        QVERIFY(A.LineCall(9, 70, 121, 70));
+        // Hatch stroke 18 px beyond the end, 6 px back along (cos 45, sin 45).
+        QVERIFY(A.LineCall(103, 70, 99, 74));
+        // Slider block 24 x 10 around M = (45, 0).
+        bool block = false;
+        for (const TDrawCall *c : A.Rec.CallsOf("Polyline"))
+            if (c->Args == std::vector<int>{97, 65, 73, 65, 73, 75, 97, 75, 97, 65}) block = true;
+        QVERIFY(block);
+    }
+
+    void pathsFollowTheAnimation()
+    {
+        auto D = Analysiert("viergelenk.skn");
+        QVERIFY(D);
+        OptionenAus(*D);
+        D->Optionen.Anzeige[1][1] = 1; // path of K
+        TCustomXMLPreferences P;
+        OTGraphCollection C;
+        AddCouplerPaths(C, Farben(), *D, 3, &P);
+        auto pfad = Elemente<OTPolyLine>(C);
+        QCOMPARE(pfad.size(), size_t(1));
+        QCOMPARE(pfad[0]->PointCount(), 12);
+        QVERIFY(pfad[0]->FirstNumberOnly);
+        QCOMPARE(pfad[0]->Color, qRgb(0, 0, 128)); // "Bahnkurven" $800000
+        D->Optionen.GrafikOptionen[8] = true;
+        OTGraphCollection C1, C5;
+        AddCouplerPaths(C1, Farben(), *D, 1, &P);
+        QCOMPARE(C1.Count(), 0); // one position is no path
+        AddCouplerPaths(C5, Farben(), *D, 5, &P);
+        QCOMPARE(Elemente<OTPolyLine>(C5)[0]->PointCount(), 5);
+        OTGraphCollection CP;
+        D->Optionen.GrafikOptionen[7] = true;
+        D->Optionen.PolAuswahl[PolPaarIndex(1, 3)] = 1;
+        AddPoles(CP, Farben(), *D, 1, &P);
+        QCOMPARE(Elemente<OTPolBahn>(CP).size(), size_t(0));
+    }
+
+    void velocityVector()
+    {
+        auto D = Analysiert("viergelenk.skn");
+        QVERIFY(D);
+        OptionenAus(*D);
+        D->Optionen.Anzeige[3][0] = 1; // velocity vector of A
+        D->Optionen.GeschwMassstab = 0.5;
+        TCustomXMLPreferences P;
+        OTGraphCollection C;
+        AddVelocityVectors(C, Farben(), *D, 1, &P);
+        auto v = Elemente<OTVektorpfeil>(C);
+        QCOMPARE(v.size(), size_t(1));
+        // vA = r2 omega n(0) = (0, 20) mm/s; 0.5 s turns it into 10 mm from A upwards.
+        QVERIFY(Nahe(v[0]->P, 20, 0, 1e-12));
+        QVERIFY(Nahe(v[0]->End, 20, 10, 1e-9));
+        QCOMPARE(int(v[0]->Style), int(OTVektorpfeil::FilledHead));
+        // Acceleration of A at 90 degrees: omega^2 r2 = 20 mm/s^2 towards A0.
+        D->Optionen.Anzeige[4][0] = 1;
+        D->Optionen.BeschlMassstab = 1;
+        OTGraphCollection A4;
+        AddAccelerationVectors(A4, Farben(), *D, 4, &P);
+        auto a = Elemente<OTVektorpfeil>(A4);
+        QCOMPARE(a.size(), size_t(1));
+        QVERIFY(Nahe(a[0]->End, 0, 0, 1e-9));
+        QCOMPARE(int(a[0]->Style), 0);
+        // Hodograph over all positions.
+        D->Optionen.Anzeige[5][0] = 1;
+        OTGraphCollection H;
+        AddVelocityVectors(H, Farben(), *D, 1, &P);
+        QCOMPARE(Elemente<OTPolyLine>(H)[0]->PointCount(), 12);
+    }
+
+    void forcesOnlyWhenDefined()
+    {
+        auto D = Analysiert("viergelenk.skn");
+        QVERIFY(D);
+        OptionenAus(*D);
+        D->Optionen.GrafikOptionen[3] = true;
+        D->Optionen.GrafikOptionen[9] = true;
+        OTGraphCollection C;
+        AddForceArrows(C, Farben(), *D, 1);
+        QCOMPARE(C.Count(), 0);
+        TAeussereKraefte &F = D->Kraefte;
+        F.Definiert = true;
+        F.Stellungen = 12;
+        F.DGBAnzahl = 1;
+        F.Punkte = 1;
+        F.Angriff[1][KraftK].Gesetzt = true;
+        for (int k = 1; k <= 12; ++k) {
+            F.Angriff[1][KraftK].Betrag[k] = 10;
+            F.Angriff[1][KraftK].Richtung[k] = 270;
+        }
+        AnalyseAusfuehren(*D, false);
+        D->Optionen.KraftMassstab = 2;
+        OTGraphCollection C2;
+        AddForceArrows(C2, Farben(), *D, 1);
+        auto f = Elemente<OTVektorpfeil>(C2);
+        QCOMPARE(f.size(), size_t(2));
+        // The drive force ends at A, the 10 N downwards ends at K = (27, 26) and starts 20 mm above.
+        QVERIFY(Nahe(f[0]->P, 20, 0, 1e-9));
+        QVERIFY(f[0]->Style & OTVektorpfeil::EndsAtPoint);
+        QVERIFY(Nahe(f[1]->P, 27, 26, 1e-9));
+        QVERIFY(Nahe(f[1]->End, 27, 46, 1e-9));
+        QCOMPARE(f[1]->Color, SchemaFarbe(Farben(), sfAbtriebskraft));
+    }
+
+    void poles()
+    {
+        auto D = Analysiert("viergelenk.skn");
+        QVERIFY(D);
+        OptionenAus(*D);
+        D->Optionen.PolAuswahl[PolPaarIndex(1, 2)] = 1;
+        D->Optionen.PolAuswahl[PolPaarIndex(1, 3)] = 1;
+        TCustomXMLPreferences P;
+        OTGraphCollection C;
+        AddPoles(C, Farben(), *D, 1, &P);
+        auto r = Elemente<OTMomentanpol_R>(C);
+        QCOMPARE(r.size(), size_t(2));
+        // Pole 12 at A0; pole 13 where A0-A (y = 0) meets B0-D (x = 50).
+        QVERIFY(Nahe(r[0]->Pole, 0, 0, 1e-9));
+        QVERIFY(Nahe(r[1]->Pole, 50, 0, 1e-9));
+        QCOMPARE(PolPaarName(r[1]->I, r[1]->J), std::string("13"));
+        D->Optionen.GrafikOptionen[7] = true;
+        OTGraphCollection B;
+        AddPoles(B, Farben(), *D, 1, &P);
+        QCOMPARE(Elemente<OTPolBahn>(B).size(), size_t(2));
+        QCOMPARE(Elemente<OTPolBahn>(B)[0]->Count(), 12);
+
+        // The slider on the frame has its pole 14 at infinity, across the guide.
+        auto S = Analysiert("schubkurbel.skn");
+        QVERIFY(S);
+        OptionenAus(*S);
+        S->Optionen.PolAuswahl[PolPaarIndex(1, 4)] = 1;
+        OTGraphCollection U;
+        AddPoles(U, Farben(), *S, 1, &P);
+        auto u = Elemente<OTMomentanpol_P>(U);
+        QCOMPARE(u.size(), size_t(1));
+        QCOMPARE(u[0]->Slot, 1);
+        QVERIFY(std::fabs(u[0]->Cos) < 1e-9);
+        QVERIFY(std::fabs(std::fabs(u[0]->Sin) - 1) < 1e-9);
+    }
+
+    void axesByMode()
+    {
+        for (auto [mode, style] : {std::pair{0, -1}, {1, 27}, {2, 19}, {3, 23}, {4, -1}}) {
+            OTGraphCollection C;
+            AddSchemeAxes(C, Farben(), mode);
+            auto a = Elemente<OTAchsenXY>(C);
+            QCOMPARE(int(a.size()), style < 0 ? 0 : 1);
+            if (style >= 0) QCOMPARE(a[0]->Style, style);
+        }
+    }
+
+    void planePositions()
+    {
+        auto D = Analysiert("viergelenk.skn");
+        QVERIFY(D);
+        OptionenAus(*D);
+        D->Optionen.Anzeige[2][1] = 1; // planes of link 3 at K
+        D->Optionen.GrafikOptionen[5] = true;
+        TCustomXMLPreferences P;
+        P.SetDouble("GraphicOptions", "DefaultPlaneLength", 20);
+        OTGraphCollection C;
+        AddPlanePositions(C, Farben(), *D, 1, &P);
+        auto e = Elemente<OTEbenenlage>(C);
+        QCOMPARE(e.size(), size_t(1));
+        // Plane angle w3K = 0 at position 1: a 20 mm stroke from K to the right.
+        QVERIFY(Nahe(e[0]->E, 47, 26, 1e-9));
+        P.SetDouble("GraphicOptions", "PlaneLength_1_0", 35);
+        P.SetBoolean("GraphicOptions", "PlaneShowNumbers_1_0", true);
+        D->Optionen.GrafikOptionen[5] = false;
+        OTGraphCollection S;
+        AddPlanePositions(S, Farben(), *D, 1, &P);
+        auto s = Elemente<OTEbenenlagen>(S);
+        QCOMPARE(s.size(), size_t(1));
+        QCOMPARE(s[0]->Count(), 12);
+        QVERIFY(s[0]->ShowLabels);
+        QVERIFY(Nahe(s[0]->E(0), 62, 26, 1e-9));
+        QCOMPARE(s[0]->Label(11), std::string("12"));
+    }
+
+    void twoCrankLinkNumbers()
+    {
+        TGetriebeDaten D;
+        D.Struktur.Antrieb = 6;
+        QCOMPARE(SchemaGliedNummer(D, 1), 3);
+        QCOMPARE(SchemaGliedNummer(D, 2), 6);
+        QCOMPARE(SchemaGliedNummer(D, 3), 8);
+        D.Struktur.Antrieb = 1;
+        QCOMPARE(SchemaGliedNummer(D, 2), 5);
+    }
+};
+
+QTEST_MAIN(TestGetriebeSchema)
+#include "tst_GetriebeSchema.moc"

@@ -30,6 +30,7 @@ QString DeviceText(const TDeviceFont &Font, const std::string &Utf8)
 
 void TPainterDevice::SetPen(int Style, QRgb Color, int Width)
 {
+    if (Style == FPenStyle && Color == FPenColor && Width == FPenWidth) return;
     FPenStyle = Style;
     FPenColor = Color;
     FPenWidth = Width;
@@ -38,6 +39,7 @@ void TPainterDevice::SetPen(int Style, QRgb Color, int Width)
 
 void TPainterDevice::SetBrush(int Style, QRgb Color)
 {
+    if (Style == FBrushStyle && Color == FBrushColor) return;
     FBrushStyle = Style;
     FBrushColor = Color;
     FBrushDirty = true;
@@ -81,13 +83,26 @@ void TPainterDevice::SetFont(const TDeviceFont &Font)
     int px = std::max(1, Font.Height);
     if (Font.CellHeight) {
         // The designed sizes are character cells; Qt sizes the em, so scale by the face's ratio.
-        QFont probe = f;
-        probe.setPixelSize(100);
-        const double cell = QFontMetricsF(probe, FPainter->device()).height();
+        // The ratio depends on the face only: measured once per face and device.
+        const QString key = f.families().join(',') + (Font.Bold ? "b" : "") + (Font.Italic ? "i" : "");
+        auto it = FCellRatio.find(key);
+        if (it == FCellRatio.end()) {
+            QFont probe = f;
+            probe.setPixelSize(100);
+            it = FCellRatio.insert(key, QFontMetricsF(probe, FPainter->device()).height());
+        }
+        const double cell = it.value();
         if (cell > 1) px = std::max(1, static_cast<int>(std::lround(Font.Height * 100.0 / cell)));
     }
     f.setPixelSize(px);
     FPainter->setFont(f);
+    FMetrics.emplace(f, FPainter->device());
+}
+
+const QFontMetricsF &TPainterDevice::Metrics()
+{
+    if (!FMetrics) FMetrics.emplace(FPainter->font(), FPainter->device());
+    return *FMetrics;
 }
 
 void TPainterDevice::Line(int X1, int Y1, int X2, int Y2)
@@ -129,7 +144,7 @@ void TPainterDevice::SetPixel(int X, int Y, QRgb Color)
 
 void TPainterDevice::Text(int X, int Y, const std::string &Utf8)
 {
-    const QFontMetricsF fm(FPainter->font(), FPainter->device());
+    const QFontMetricsF &fm = Metrics();
     const QPen old = FPainter->pen();
     FPainter->setPen(QColor::fromRgb(FFont.Color));
     FPainter->drawText(QPointF(X, Y + fm.ascent()), DeviceText(FFont, Utf8));
@@ -138,7 +153,7 @@ void TPainterDevice::Text(int X, int Y, const std::string &Utf8)
 
 TTextExtent TPainterDevice::TextExtent(const std::string &Utf8)
 {
-    const QFontMetricsF fm(FPainter->font(), FPainter->device());
+    const QFontMetricsF &fm = Metrics();
     TTextExtent e;
     e.Width = static_cast<int>(std::ceil(fm.horizontalAdvance(DeviceText(FFont, Utf8))));
     e.Height = static_cast<int>(std::ceil(fm.height()));

@@ -3,10 +3,13 @@
 // file, or a recorder that logs every call as numbers (the geometry is checked without pixels).
 // All coordinates are device pixels relative to the canvas's device origin.
 #include <QColor>
+#include <QFontMetricsF>
+#include <QHash>
 #include <QPoint>
 #include <QString>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -83,6 +86,9 @@ private:
     TDeviceFont FFont;
     bool FFontSet = false;
     bool FPenDirty = true, FBrushDirty = true;
+    QHash<QString, double> FCellRatio;
+    std::optional<QFontMetricsF> FMetrics;
+    const QFontMetricsF &Metrics();
 };
 
 // One logged call: the operation, its numbers, its text and the pen, brush and font in force.

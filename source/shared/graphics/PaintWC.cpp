@@ -1,7 +1,8 @@
 #include "PaintWC.h"
 
+#include "Tools1.h"
+
 #include <QContextMenuEvent>
-#include <QDateTime>
 #include <QDir>
 #include <QKeyEvent>
 #include <QMenu>
@@ -569,9 +570,8 @@ void TPaintBoxWC::Print()
     if (FPrintCanvas || (!FCollection && !OnPaintWC)) return;
     std::string date, time;
     if (PrintDateTime) {
-        const QDateTime now = QDateTime::currentDateTime();
-        date = now.toString(QStringLiteral("dd.MM.yyyy")).toStdString();
-        time = now.toString(QStringLiteral("hh:mm:ss")).toStdString();
+        date = DateText();
+        time = TimeText();
     }
     EnsureWindow();
     std::unique_ptr<TPrintTarget> target;

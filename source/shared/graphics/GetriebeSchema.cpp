@@ -136,10 +136,14 @@ TSchemaEinstellungen SchemaEinstellungenLesen(const TCustomXMLPreferences *Prefs
     const TCustomXMLPreferences &p = Quelle(Prefs);
     TSchemaEinstellungen e;
     e.Prefs = &p;
-    e.ShowCouplePathNumbers = p.GetBoolean(Kategorie, "ShowCouplePathNumbers", false);
-    e.HideLinesBetweenPoints = p.GetBoolean(Kategorie, "HideLinesBetweenPoints", false);
-    e.ShowSollIstFehler = p.GetBoolean(Kategorie, "ShowSollIstFehler", true);
-    e.DefaultPlaneLength = p.GetDouble(Kategorie, "DefaultPlaneLength", 20);
+    // A key the store does not know keeps the registered default.
+    auto bit = [&](const char *Name, bool Vorgabe) {
+        return p.FindItem(Kategorie, Name) ? p.GetBoolean(Kategorie, Name, Vorgabe) : Vorgabe;
+    };
+    e.ShowCouplePathNumbers = bit("ShowCouplePathNumbers", false);
+    e.HideLinesBetweenPoints = bit("HideLinesBetweenPoints", false);
+    e.ShowSollIstFehler = bit("ShowSollIstFehler", true);
+    if (p.FindItem(Kategorie, "DefaultPlaneLength")) e.DefaultPlaneLength = p.GetDouble(Kategorie, "DefaultPlaneLength", 20);
     return e;
 }
 

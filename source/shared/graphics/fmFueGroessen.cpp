@@ -54,6 +54,7 @@ void TFueGroessenDiagramForm::SetGroesse(int G)
     if (G < 0 || G > 1) return;
     FGroesse = G;
     FGroesseBox->setCurrentIndex(G);
+    for (QLabel *p : FPanel) p->clear();
     ShowDiagram();
 }
 
@@ -63,6 +64,7 @@ void TFueGroessenDiagramForm::SetPunktCode(int Code)
         if (FPunkte[i].first == Code) {
             FPunktCode = Code;
             FPunktBox->setCurrentIndex(int(i));
+            for (QLabel *p : FPanel) p->clear();
             ShowDiagram();
             return;
         }

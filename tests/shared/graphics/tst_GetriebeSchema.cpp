@@ -3,8 +3,10 @@
 #include "GetriebeSchema.h"
 #include "PolTabelle.h"
 #include "SchemaTestHilfe.h"
+#include "GraBoxWC.h"
 #include "XMLPrefs.h"
 
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <array>
@@ -348,6 +350,163 @@ private slots:
         QVERIFY(s[0]->ShowLabels);
         QVERIFY(Nahe(s[0]->E(0), 62, 26, 1e-9));
         QCOMPARE(s[0]->Label(11), std::string("12"));
+    }
+
+    // The whole schematic in a graph box, saved as a picture (into docs/ with
+    // BVK_DOCS_SCREENSHOTS set): axes, mechanism, the path of K, velocity vectors and poles.
+    void screenshots_data()
+    {
+        QTest::addColumn<QString>("datei");
+        QTest::addColumn<int>("k");
+        QTest::addColumn<QString>("bild");
+        QTest::newRow("vier") << "viergelenk.skn" << 2 << "schema_viergelenk.png";
+        QTest::newRow("schub") << "schubkurbel.skn" << 3 << "schema_schubkurbel.png";
+    }
+    void screenshots()
+    {
+        QFETCH(QString, datei);
+        QFETCH(int, k);
+        QFETCH(QString, bild);
+        auto D = Analysiert(datei.toStdString());
+        QVERIFY(D);
+        OptionenAus(*D);
+        for (int o : {4, 6, 10}) D->Optionen.GrafikOptionen[o] = true;
+        D->Optionen.Anzeige[1][1] = 1 | 2; // paths of K and S
+        D->Optionen.Anzeige[3][1] = 1;     // velocity of K
+        D->Optionen.Anzeige[4][1] = 1;     // acceleration of K
+        D->Optionen.GeschwMassstab = 0.5;
+        D->Optionen.BeschlMassstab = 0.5;
+        D->Optionen.PolAuswahl[PolPaarIndex(1, 3)] = 1;
+        D->Optionen.PolAuswahl[PolPaarIndex(2, 4)] = 1;
+        D->Optionen.PolAuswahl[PolPaarIndex(1, 4)] = 1;
+        TCustomXMLPreferences P;
+        const TGrafikFarben F = Farben();
+        auto *C = new OTGraphCollection;
+        AddSchemeAxes(*C, F, 3);
+        AddCouplerPaths(*C, F, *D, k, &P);
+        AddVelocityVectors(*C, F, *D, k, &P);
+        AddAccelerationVectors(*C, F, *D, k, &P);
+        AddPoles(*C, F, *D, k, &P);
+        AddMechanism(*C, F, *D, k);
+        TGraphBoxWC box;
+        box.resize(640, 480);
+        box.PaintBox()->SetGraphCollection(C);
+        box.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        box.ZoomToFit();
+        QTest::qWait(20);
+        const QImage img = box.grab().toImage();
+        QTemporaryDir tmp;
+        const QString ziel = qEnvironmentVariableIsSet("BVK_DOCS_SCREENSHOTS")
+                                 ? QStringLiteral(BVK_TEST_DATA "/../../docs/") + bild
+                                 : tmp.filePath(bild);
+        QVERIFY(img.save(ziel, "PNG"));
+    }
+
+    void twoCrankDrive()
+    {
+        auto D = GetriebeDatenNew();
+        GetriebeDatenClear(*D);
+        QVERIFY(GetriebeDatenLaden(*D, std::string(BVK_TEST_DATA) + "/skn/zweikurbel_tabellen.skn", true));
+        AnalyseAusfuehren(*D, false);
+        QVERIFY(D->Analyse.Marke[1] == 1);
+        OptionenAus(*D);
+        OTGraphCollection C;
+        AddMechanism(C, Farben(), *D, 1);
+        auto kurbeln = Elemente<OTAntrieb_RR>(C);
+        QCOMPARE(kurbeln.size(), size_t(2));
+        QCOMPARE(kurbeln[0]->Number, 2);
+        QCOMPARE(kurbeln[1]->Number, 5);
+        QVERIFY(!kurbeln[1]->ShowH);
+        // Group 1 hangs between A(2) and A(5), not on the frame; group 2 carries links 6 and 7.
+        auto rrr = Elemente<OTDGB_RRR>(C);
+        QCOMPARE(rrr.size(), size_t(1));
+        QVERIFY(!rrr[0]->OuterOnFrame);
+        QVERIFY(Nahe(rrr[0]->A, kurbeln[0]->A.x(), kurbeln[0]->A.y()));
+        QVERIFY(Nahe(rrr[0]->B, kurbeln[1]->A.x(), kurbeln[1]->A.y()));
+        QCOMPARE(rrr[0]->N, 3);
+        auto rpr = Elemente<OTDGB_RPR>(C);
+        QCOMPARE(rpr.size(), size_t(1));
+        QCOMPARE(rpr[0]->N, 6);
+        QVERIFY(!rpr[0]->OuterOnFrame);
+    }
+
+    void prescribedPath()
+    {
+        auto D = Analysiert("viergelenk.skn");
+        QVERIFY(D);
+        OptionenAus(*D);
+        D->Optionen.Anzeige[1][1] = 1; // path of K in the output group
+        TForderungskatalog &K = D->Aufgabe.Katalog;
+        K.Klasse = 128;
+        for (int i = 1; i <= 12; ++i) {
+            K.T[0][i] = 10.0 * i;
+            K.T[2][i] = 5.0;
+            K.T[1][i] = 1;
+            K.T[3][i] = 1;
+        }
+        K.T[1][3] = 0;
+        K.T[3][3] = 0; // entry 3 is no prescribed point
+        TCustomXMLPreferences P;
+        P.SetBoolean("GraphicOptions", "ShowSollIstFehler", true);
+        D->Optionen.GrafikOptionen[8] = true; // error lines up to the shown position only
+        OTGraphCollection C;
+        AddPrescribedPositions(C, Farben(), *D, 4, &P);
+        auto soll = Elemente<OTPolyLine>(C);
+        QCOMPARE(soll.size(), size_t(1));
+        QCOMPARE(soll[0]->PointCount(), 11);
+        QVERIFY(soll[0]->Star);
+        QCOMPARE(soll[0]->Color, SchemaFarbe(Farben(), sfSollkurve));
+        // Error lines for the entries 1, 2 and 4 (position 4 shown), from K to the prescribed point.
+        auto fehler = Elemente<OTLine>(C);
+        QCOMPARE(fehler.size(), size_t(3));
+        QCOMPARE(fehler[0]->X1, 27.0);
+        QCOMPARE(fehler[0]->Y1, 26.0);
+        QCOMPARE(fehler[0]->X2, 10.0);
+        QCOMPARE(fehler[0]->Y2, 5.0);
+        QCOMPARE(fehler[2]->X2, 40.0);
+        // The numbers follow the entries: 1, 2, 4, ... drawn with "*" (first number only).
+        Aufnahme A(201, 101, {0, 100, 200, 0});
+        soll[0]->Draw(A.Canvas);
+        QVERIFY(A.TextCall("1*"));
+        QVERIFY(!A.TextCall("4*"));
+        soll[0]->ShowNumbers = true;
+        A.Rec.Clear();
+        soll[0]->Draw(A.Canvas);
+        QVERIFY(A.TextCall("4*"));
+        QVERIFY(!A.TextCall("3*"));
+        // A task of a transmission class draws nothing.
+        K.Klasse = 4;
+        OTGraphCollection N;
+        AddPrescribedPositions(N, Farben(), *D, 4, &P);
+        QCOMPARE(N.Count(), 0);
+    }
+
+    void prescribedPlanes()
+    {
+        auto D = Analysiert("viergelenk.skn");
+        QVERIFY(D);
+        OptionenAus(*D);
+        D->Optionen.Anzeige[2][1] = 1;
+        TForderungskatalog &K = D->Aufgabe.Katalog;
+        K.Klasse = 130;
+        for (int i = 1; i <= 12; ++i) {
+            K.T[0][i] = i;
+            K.T[2][i] = 2 * i;
+            K.T[4][i] = 90;
+            K.T[5][i] = i % 2; // odd entries carry an angle weight
+        }
+        TCustomXMLPreferences P;
+        P.SetBoolean("GraphicOptions", "ShowSollIstFehler", false);
+        OTGraphCollection C;
+        AddPrescribedPositions(C, Farben(), *D, 1, &P);
+        auto e = Elemente<OTEbenenlagen>(C);
+        QCOMPARE(e.size(), size_t(1));
+        QCOMPARE(e[0]->Count(), 6);
+        QCOMPARE(e[0]->Label(1), std::string("3*"));
+        QVERIFY(Nahe(e[0]->P(1), 3, 6));
+        QVERIFY(Nahe(e[0]->E(1), 3, 26, 1e-9)); // 20 mm at 90 degrees
+        QVERIFY(Elemente<OTLine>(C).empty());
     }
 
     void twoCrankLinkNumbers()

@@ -144,6 +144,12 @@ private slots:
         F.AchsenkreuzAction()->trigger();
         QVERIFY(F.MouseAxis()->Active());
         QVERIFY(F.AchsenkreuzAction()->isChecked());
+        // Hidden while the left button is held, back on release.
+        const QPoint mitte = F.PaintBox()->rect().center();
+        QTest::mousePress(F.PaintBox(), Qt::LeftButton, {}, mitte);
+        QVERIFY(!F.MouseAxis()->ShowAxis());
+        QTest::mouseRelease(F.PaintBox(), Qt::LeftButton, {}, mitte);
+        QVERIFY(F.MouseAxis()->ShowAxis());
         // Mouse move: both panels with two decimals.
         QTest::mouseMove(F.PaintBox(), F.PaintBox()->rect().center());
         QTest::qWait(20);
@@ -177,6 +183,20 @@ private slots:
         QVERIFY(!ShowAntriebskraftDiagram(nullptr, *E));
         QVERIFY(!ShowUeGrDiagram(nullptr, *E));
         E->AnalyseGueltig = true;
+        // With valid data and forces both windows run modally.
+        QString titel;
+        BeiDialog<TForm321>([&titel](TForm321 *d) {
+            titel = d->windowTitle();
+            d->reject();
+        });
+        QVERIFY(ShowAntriebskraftDiagram(nullptr, *E));
+        QCOMPARE(titel, QStringLiteral("Antriebskraft"));
+        BeiDialog<TUeGrDiagramForm>([&titel](TUeGrDiagramForm *d) {
+            titel = d->windowTitle();
+            d->reject();
+        });
+        QVERIFY(ShowUeGrDiagram(nullptr, *E));
+        QCOMPARE(titel, QStringLiteral("Übertragungsgrößen (Abtrieb am 1. DGB)"));
 
         TForm321 F(nullptr, *E);
         QCOMPARE(F.windowTitle(), QStringLiteral("Antriebskraft"));

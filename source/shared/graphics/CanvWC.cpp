@@ -1,6 +1,7 @@
 #include "CanvWC.h"
 
 #include "PrAboFrm.h"
+#include "Tools1.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -156,7 +157,12 @@ std::string FloatToShortStr(double X) { return TrimmedFixed(X, 8); }
 int PrintOrientationOf(int Code) { return Code == 1 ? 1 : Code == 2 ? 2 : 3; }
 bool PrintToScaleOf(int Mode) { return Mode == 2; }
 
-QRgb ColorFromBGR(uint32_t Bgr) { return qRgb(Bgr & 0xFF, (Bgr >> 8) & 0xFF, (Bgr >> 16) & 0xFF); }
+QRgb ColorFromBGR(uint32_t Bgr)
+{
+    // System colours ($800000nn) resolve to the classic scheme.
+    Bgr = ColorToRGBValue(static_cast<int32_t>(Bgr));
+    return qRgb(Bgr & 0xFF, (Bgr >> 8) & 0xFF, (Bgr >> 16) & 0xFF);
+}
 
 // ------------------------------------------------------------------ QPrinter target
 

@@ -100,7 +100,7 @@ std::string TrimmedFixed(double X, int Decimals);
 int RoundPx(double X);
 int PrintOrientationOf(int Code);
 bool PrintToScaleOf(int Mode);
-// $00BBGGRR as stored in settings and documents.
+// $00BBGGRR as stored in settings and documents; system colours $800000nn resolved.
 QRgb ColorFromBGR(uint32_t Bgr);
 
 class TCanvasWC {

@@ -390,26 +390,20 @@ void TPaintBoxWC::mousePressEvent(QMouseEvent *E)
         FDown = pos;
     }
     TrackRubberBand(pos.x(), pos.y());
-    if (!FMouseZoom && OnMouseDownWC && FPainted) {
-        BeginCanvas(true);
-        if (FCanvas.Initialised())
-            OnMouseDownWC(this, E->button(), shift, pos.x(), pos.y(), FCanvas.PixelToWorldX(pos.x()),
-                          FCanvas.PixelToWorldY(pos.y()));
-        FCanvas.EndPaint();
-    }
+    // Mouse positions convert with the mapping of the last paint; no drawing cycle is opened,
+    // so handlers may repaint the box at once.
+    if (!FMouseZoom && OnMouseDownWC && FPainted && FCanvas.Initialised())
+        OnMouseDownWC(this, E->button(), shift, pos.x(), pos.y(), FCanvas.PixelToWorldX(pos.x()),
+                      FCanvas.PixelToWorldY(pos.y()));
 }
 
 void TPaintBoxWC::mouseMoveEvent(QMouseEvent *E)
 {
     const QPoint pos = E->position().toPoint();
     TrackRubberBand(pos.x(), pos.y());
-    if (OnMouseMoveWC && FPainted) {
-        BeginCanvas(true);
-        if (FCanvas.Initialised())
-            OnMouseMoveWC(this, ShiftOf(E->modifiers(), E->buttons()), pos.x(), pos.y(), FCanvas.PixelToWorldX(pos.x()),
-                          FCanvas.PixelToWorldY(pos.y()));
-        FCanvas.EndPaint();
-    }
+    if (OnMouseMoveWC && FPainted && FCanvas.Initialised())
+        OnMouseMoveWC(this, ShiftOf(E->modifiers(), E->buttons()), pos.x(), pos.y(), FCanvas.PixelToWorldX(pos.x()),
+                      FCanvas.PixelToWorldY(pos.y()));
 }
 
 void TPaintBoxWC::mouseReleaseEvent(QMouseEvent *E)
@@ -428,13 +422,9 @@ void TPaintBoxWC::mouseReleaseEvent(QMouseEvent *E)
         }
     }
     TrackRubberBand(pos.x(), pos.y());
-    if (!FMouseZoom && OnMouseUpWC && FPainted) {
-        BeginCanvas(true);
-        if (FCanvas.Initialised())
-            OnMouseUpWC(this, E->button(), shift, pos.x(), pos.y(), FCanvas.PixelToWorldX(pos.x()),
-                        FCanvas.PixelToWorldY(pos.y()));
-        FCanvas.EndPaint();
-    }
+    if (!FMouseZoom && OnMouseUpWC && FPainted && FCanvas.Initialised())
+        OnMouseUpWC(this, E->button(), shift, pos.x(), pos.y(), FCanvas.PixelToWorldX(pos.x()),
+                    FCanvas.PixelToWorldY(pos.y()));
 }
 
 void TPaintBoxWC::contextMenuEvent(QContextMenuEvent *E)
@@ -551,6 +541,14 @@ bool TPaintBoxWC::eventFilter(QObject *Watched, QEvent *Event)
     auto *bar = qobject_cast<QScrollBar *>(Watched);
     if (bar && (bar == FBarX || bar == FBarY)) {
         if (Event->type() == QEvent::KeyPress) return ScrollKey(bar, static_cast<QKeyEvent *>(Event));
+        // Without live scrolling a click on the arrows or the trough ends its scroll on release.
+        if (Event->type() == QEvent::MouseButtonRelease && !LiveScroll) {
+            const bool handled = TBufferedPaintBox::eventFilter(Watched, Event);
+            QMetaObject::invokeMethod(this, [this, b = QPointer<QScrollBar>(bar)] {
+                if (b) ScrollChanged(b, true);
+            }, Qt::QueuedConnection);
+            return handled;
+        }
         if (Event->type() == QEvent::KeyRelease) {
             const int k = static_cast<QKeyEvent *>(Event)->key();
             if (k == Qt::Key_Left || k == Qt::Key_Right || k == Qt::Key_Up || k == Qt::Key_Down) {

@@ -114,12 +114,15 @@ int TRulerWC::ValueToPixel(double V) const
 
 std::string TRulerWC::HorizontalLabel(double V, double Step)
 {
+    if (!std::isfinite(V)) return "";
     if (std::fabs(V) <= 1e-5 * std::fabs(Step)) return "0";
     const int b = static_cast<int>(std::nearbyint(std::log10(std::fabs(V)) - 0.499999));
     int c = std::max(0, 5 - b);
     // As many decimals as the step needs, so that neighbouring labels never read the same.
-    const int stepDecimals = static_cast<int>(std::ceil(-std::log10(std::fabs(Step)) - 1e-9));
-    c = std::max(c, std::min(stepDecimals, 20));
+    if (std::fabs(Step) > 0 && std::isfinite(Step)) {
+        const double need = std::ceil(-std::log10(std::fabs(Step)) - 1e-9);
+        c = std::max(c, static_cast<int>(std::clamp(need, 0.0, 20.0)));
+    }
     int w = (c > 0 ? 1 : 0) + c + (b >= 0 ? b + 1 : 1) + 1;
     w = std::min(w, 39);
     if (w < c + 3) c = w - 3;

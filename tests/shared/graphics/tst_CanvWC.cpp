@@ -405,6 +405,64 @@ private slots:
         QCOMPARE(c.Canvas.PenStyle(), 0);
     }
 
+    void deviceInfoLines()
+    {
+        TRecordingDevice rec;
+        TCanvasWC c;
+        TPaintParamsWC p;
+        p.Window = {0, 47.9, 63.9, 0};
+        p.Isotropic = false;
+        p.Device = &rec;
+        p.Width = 640;
+        p.Height = 480;
+        p.DeviceInfo = true;
+        c.BeginPaint(p);
+        auto t = rec.CallsOf("Text");
+        QCOMPARE(t.size(), size_t(3));
+        QCOMPARE(t[0]->Text, std::string("H: 480 (144mm)"));
+        QCOMPARE(t[1]->Text, std::string("B: 640 (192mm)"));
+        QCOMPARE(t[2]->Text, std::string("M: 1:0.3333")); // 10 px per unit, 10/3 px per mm
+        QCOMPARE(t[1]->Args, Args({0, 17}));
+        c.EndPaint();
+    }
+
+    void textAlignmentCodes()
+    {
+        ScreenCycle c(101, 101, {0, 100, 100, 0}, false);
+        c.Canvas.SetTextAlignment(1, 1);
+        QCOMPARE(c.Canvas.TextAlignFlags(), 22);
+        c.Canvas.SetTextAlignment(2, 0);
+        QCOMPARE(c.Canvas.TextAlignFlags(), 10);
+        c.Canvas.SetTextAlignment(0, 2);
+        QCOMPARE(c.Canvas.TextAlignFlags(), 0);
+        c.Canvas.SetTextAlignment(3, 0); // out of range: nothing
+        QCOMPARE(c.Canvas.TextAlignFlags(), 0);
+        c.Canvas.SetTextAlignFlags(24 | 1); // baseline passes; update-position flag dropped
+        QCOMPARE(c.Canvas.TextAlignFlags(), 24);
+        c.Canvas.SetTextSize(12);
+        c.Canvas.TextOutPx(50, 50, "ab");
+        QCOMPARE(LastOf(c.Rec, "Text")->Args, Args({50, 50 - 13})); // ascent 4/5 of 17
+    }
+
+    void fontsMapToInstalledFaces()
+    {
+        TDeviceFont f;
+        f.Name = "Symbol";
+        QCOMPARE(DeviceText(f, "w = 2pf"), QString::fromUtf8("ω = 2πφ"));
+        f.Name = "Arial";
+        QCOMPARE(DeviceText(f, "w"), QString("w"));
+        QCOMPARE(FontFamiliesFor("Courier").front(), QString("Liberation Mono"));
+        QCOMPARE(FontFamiliesFor("Times").front(), QString("Liberation Serif"));
+        QCOMPARE(FontFamiliesFor("Arial").front(), QString("Liberation Sans"));
+    }
+
+    void storedColours()
+    {
+        QCOMPARE(ColorFromBGR(0x0000FF), qRgb(255, 0, 0));
+        QCOMPARE(ColorFromBGR(0xFF0000), qRgb(0, 0, 255));
+        QCOMPARE(ColorFromBGR(0x80000005), qRgb(255, 255, 255)); // window background
+    }
+
     void noDrawingOutsideACycle()
     {
         TRecordingDevice rec;
@@ -578,6 +636,42 @@ private slots:
         c.EndPrint();
         QVERIFY(!target.Ended);
         QVERIFY(!c.Printing());
+    }
+
+    void twoPrintoutsHaveTheirOwnAbortWindows()
+    {
+        FakeTarget t1, t2;
+        TCanvasWC c1, c2;
+        TPrintParamsWC p;
+        p.Target = &t1;
+        c1.BeginPrint(p);
+        p.Target = &t2;
+        c2.BeginPrint(p);
+        QVERIFY(c1.PrintAbortForm() && c2.PrintAbortForm());
+        QVERIFY(c1.PrintAbortForm() != c2.PrintAbortForm());
+        c1.PrintAbortForm()->RequestAbort();
+        QVERIFY(c1.PrintAborted());
+        QVERIFY(!c2.PrintAborted());
+        c1.EndPrint();
+        QCOMPARE(c2.PrintAbortForm()->StatusText(), QString("Grafik wird gedruckt ..."));
+        c2.EndPrint();
+        QVERIFY(t2.Ended);
+    }
+
+    void ownerDisabledWhilePrinting()
+    {
+        QWidget owner;
+        owner.show();
+        FakeTarget t;
+        TCanvasWC c;
+        TPrintParamsWC p;
+        p.Target = &t;
+        p.Owner = &owner;
+        c.BeginPrint(p);
+        QVERIFY(!owner.isEnabled());
+        QCOMPARE(c.PrintAbortForm()->windowTitle(), QString("Druckauftrag senden"));
+        c.EndPrint();
+        QVERIFY(owner.isEnabled());
     }
 
     void pdfPageLayout()

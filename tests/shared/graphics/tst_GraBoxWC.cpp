@@ -125,6 +125,10 @@ private slots:
         QCOMPARE(lines.size(), size_t(2));
         QCOMPARE(lines[0], (std::vector<int>{0, 30, 200, 30}));
         QCOMPARE(lines[1], (std::vector<int>{50, 100, 50, 0}));
+        // Painted into the box's bitmap right from the mouse handler.
+        int dark = 0;
+        for (int x = 0; x <= 200; ++x) dark += b.B.Bitmap().pixel(x, 30) == qRgb(0, 0, 0);
+        QCOMPARE(dark, 201);
         // Holding the left button hides it.
         Move(&b.B, {60, 30}, Qt::LeftButton);
         QVERIFY(!axis.LineH());

@@ -1,7 +1,9 @@
 // The world paint box offscreen: zoom steps, fit, rubber band, mouse events, scroll bars, keys, print.
 #include "PaintWC.h"
 
+#include <QFile>
 #include <QMenu>
+#include <QTemporaryDir>
 #include <QScrollBar>
 #include <QtTest>
 
@@ -306,6 +308,14 @@ private slots:
         QKeyEvent release(QEvent::KeyRelease, Qt::Key_Right, Qt::NoModifier);
         QCoreApplication::sendEvent(&bx, &release);
         QCOMPARE(b.B.ScrollX(), 2);
+        // A click on the bar applies its position when the button is released.
+        bx.setValue(30);
+        QCOMPARE(b.B.ScrollX(), 2);
+        QMouseEvent up(QEvent::MouseButtonRelease, QPointF(1, 1), bx.mapToGlobal(QPointF(1, 1)), Qt::LeftButton,
+                       Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&bx, &up);
+        QCoreApplication::processEvents();
+        QCOMPARE(b.B.ScrollX(), 30);
         Key(&bx, Qt::Key_Slash, Qt::KeypadModifier);
         QVERIFY(!b.B.Isotropic);
     }
@@ -402,6 +412,29 @@ private slots:
         QVERIFY(line1);
         QVERIFY(date);
         QVERIFY(!redLine); // colours print black
+    }
+
+    void printToPdfFileByDefault()
+    {
+        QTemporaryDir dir;
+        Box b;
+        auto *c = new OTGraphCollection;
+        c->Add(new OTLine(qRgb(0, 0, 255), 0, 0, 200, 100, 4));
+        c->Add(new OTCircleWC(qRgb(0, 0, 0), 100, 50, 20, qRgb(255, 255, 0), 3, 2, true));
+        c->Add(new OTAchsenXY(qRgb(0, 0, 0), 1 | 2 | 4 | 16));
+        b.B.SetGraphCollection(c);
+        b.B.PrintLine1 = "Getriebeschema";
+        b.B.PrintLine2 = "Zeile 2";
+        b.B.PrintDateTime = true;
+        b.B.PrintAnnotations = true;
+        b.B.AxisNameX = "s in mm";
+        b.B.AxisNameY = "F in N";
+        b.B.PrintPdfFile = dir.filePath("grafik.pdf").toStdString();
+        b.B.Print();
+        QFile f(dir.filePath("grafik.pdf"));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QVERIFY(f.readAll().startsWith("%PDF"));
+        if (qEnvironmentVariableIsSet("BVK_KEEP_PDF")) QFile::copy(f.fileName(), qEnvironmentVariable("BVK_KEEP_PDF"));
     }
 
     void printNeedsSomethingToDraw()

@@ -91,6 +91,7 @@ private slots:
         QCOMPARE(TRulerWC::HorizontalLabel(-20, 10), std::string("-20"));
         QCOMPARE(TRulerWC::HorizontalLabel(12345, 5), std::string(" 12345"));
         QCOMPARE(TRulerWC::HorizontalLabel(1e7, 1e6), std::string(" 10000000"));
+        QCOMPARE(TRulerWC::HorizontalLabel(2.5, 0), std::string(" 2.5"));
     }
 
     void reversedRuler()

@@ -203,5 +203,21 @@ TEST(AnalyseDatei, ForcesTravelThroughTheFile)
     EXPECT_EQ(E->Kraefte.Angriff[1][KraftS].Betrag, P.Betrag);
     EXPECT_EQ(E->Kraefte.Angriff[1][KraftS].Richtung, P.Richtung);
     AnalyseAusfuehren(*E);
-    EXPECT_EQ(E->AnalyseGueltig, D->Steuerung.Tabelle1.Geschw[1] != 0);
+    EXPECT_TRUE(E->AnalyseGueltig);
+    // Group 2 hangs on H, which sits at (10, -5) in the crank's frame.
+    const TAntriebErgebnis &A = *E->Analyse.Antrieb[1];
+    EXPECT_EQ(A.H.Benutzt, 1);
+    for (int k = 1; k <= E->Steuerung.Stellungen; ++k) {
+        const double phi = E->Steuerung.Tabelle1.Lage[k] * Rad;
+        EXPECT_NEAR(A.H.x[k], 10 * std::cos(phi) + 5 * std::sin(phi), 1e-12);
+        EXPECT_NEAR(A.H.y[k], 10 * std::sin(phi) - 5 * std::cos(phi), 1e-12);
+    }
+    // The drive force balances the power of the force on S.
+    const TDGBErgebnis &G = *E->Analyse.DGB[1];
+    for (int k = 1; k <= E->Steuerung.Stellungen; ++k) {
+        const double b = P.Richtung[k] * Rad;
+        const double leistung = P.Betrag[k] * (std::cos(b) * G.S.vx[k] + std::sin(b) * G.S.vy[k]);
+        EXPECT_NEAR(E->Kraefte.Antriebskraft[k] * 20 * E->Steuerung.Tabelle1.Geschw[k], -leistung,
+                    1e-9 * (1 + std::fabs(leistung)));
+    }
 }

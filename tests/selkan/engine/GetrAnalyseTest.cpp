@@ -130,7 +130,10 @@ TEST(GetrAnalyse, SixBarAssemblesEverywhere)
         EXPECT_NEAR(std::hypot(G2.D.x[k] - 150, G2.D.y[k] - 60), 80, 1e-9);
     }
     EXPECT_EQ(D->Analyse.DGB[1]->K.Benutzt, 1);
-    EXPECT_LE(D->Analyse.MueMin, G2.MueMin);
+    // The second group's smallest transmission angle is about 59 degrees, the four-bar's 50
+    // (law of cosines at the crank angle 0: cos mu = (90^2 + 70^2 - 70^2) / (2 90 70)).
+    EXPECT_NEAR(G2.MueMin, 59.0, 0.5);
+    EXPECT_NEAR(D->Analyse.MueMin, std::acos(8100.0 / 12600.0) / Rad, 1e-9);
 }
 
 TEST(GetrAnalyse, OnePositionOneGroupTakesTwoSteps)
@@ -272,6 +275,12 @@ TEST(GetrAnalyse, StandingDriveWithForcesGivesCode5)
 
 TEST(GetrAnalyse, DimensionErrorsAndMissingSolvers)
 {
+    auto K = Viergelenk(2);
+    K->Struktur.Antrieb = 3; // a drive without solver
+    Laufen(*K);
+    EXPECT_EQ(K->Analyse.Fehlercode[0], 3);
+    EXPECT_EQ(K->Analyse.Fehlercode[1], 6);
+
     auto D = Viergelenk(3);
     D->Abmessungen.Antrieb[1].r2 = 0;
     Laufen(*D);
@@ -379,4 +388,40 @@ TEST(GetrAnalyse, ContinuousAngleTable)
     EXPECT_DOUBLE_EQ(w[2], 170); // 170 - 330 = -160
     EXPECT_DOUBLE_EQ(w[3], 185);
     EXPECT_DOUBLE_EQ(w[4], 178);
+}
+
+TEST(GetrAnalyse, SliderDriveAndDoubleSliderStrokes)
+{
+    const double s[] = {5, 15, 25, 45, 35};
+    for (double gamma : {30.0, 120.0, 180.0}) {
+        auto D = Dokument("PR_RPP_$", 5);
+        for (int k = 1; k <= 5; ++k)
+            D->Steuerung.Tabelle1.Lage[k] = s[k - 1];
+        D->Abmessungen.Antrieb[1].gamma2 = gamma;
+        D->Abmessungen.Antrieb[1].e2 = 10;
+        D->Abmessungen.DGB[1].gamma4 = 90; // a vertical guide through the origin
+        Laufen(*D);
+        ASSERT_TRUE(D->AnalyseGueltig) << gamma;
+        const TAntriebErgebnis &A = *D->Analyse.Antrieb[1];
+        const double c = std::cos(gamma * Rad), sn = std::sin(gamma * Rad);
+        // The slider runs from s = 5 to s = 45.
+        EXPECT_NEAR(A.HubLaenge, 40, 1e-9) << gamma;
+        EXPECT_NEAR(A.HubX, 5 * c - 10 * sn, 1e-9) << gamma;
+        EXPECT_NEAR(A.HubY, 5 * sn + 10 * c, 1e-9) << gamma;
+        EXPECT_EQ(A.HubRichtung, gamma);
+        // D follows the height of A on the vertical guide.
+        double yMin = 1e9, yMax = -1e9;
+        for (double si : s) {
+            yMin = std::min(yMin, si * sn + 10 * c);
+            yMax = std::max(yMax, si * sn + 10 * c);
+        }
+        const TDGBErgebnis &G = *D->Analyse.DGB[1];
+        EXPECT_NEAR(G.HubLaenge, yMax - yMin, 1e-9) << gamma;
+        EXPECT_NEAR(G.HubY, yMin, 1e-9) << gamma;
+        EXPECT_NEAR(G.HubX, 0, 1e-9) << gamma;
+        EXPECT_EQ(G.Mue[3], 90);
+        // Travel of the slider on link 4: -(x1 - Dx) / sin 90.
+        EXPECT_NEAR(G.Schieberweg[2], -(15 * c - 10 * sn), 1e-9);
+        EXPECT_LE(G.SchieberMin, G.SchieberMax);
+    }
 }

@@ -275,3 +275,35 @@ TEST(OptVarBindenEinzeln, DimensionsAndDriveTable)
     *V.Wert = 99;
     EXPECT_EQ(D->Steuerung.Tabelle1.Lage[7], 99);
 }
+
+TEST(VarRegAufbauen, EveryDriveAndGroupType)
+{
+    // Entries per drive type (without point H / with it) and per group type 1 … 9.
+    const int Antrieb[7][2] = {{0, 0}, {3, 5}, {2, 4}, {3, 3}, {2, 2}, {7, 7}, {6, 8}};
+    const int Gruppe[10] = {0, 8, 7, 7, 6, 6, 5, 0, 0, 0};
+    for (int a = 1; a <= 6; ++a)
+        for (int g = 1; g <= 9; ++g)
+            for (bool H : {false, true}) {
+                auto D = SyntheseDokument(a, {g, g, g, g, g, g}, 181, true, H);
+                TVariablenRegister &R = D->Aufgabe.Register;
+                ASSERT_TRUE(VarRegAufbauen(R, D->Struktur, D->Steuerung));
+                EXPECT_EQ(R.Anzahl, Antrieb[a][H] + 6 * Gruppe[g]) << a << " " << g << " " << H;
+                int Cursor = 0;
+                for (uint16_t Id = VarRegFirst(R, Cursor); Id != 0; Id = VarRegNext(R, Cursor)) {
+                    const std::string Name = VarRegName(R, Id);
+                    const size_t Strich = Name.find('|');
+                    ASSERT_NE(Strich, std::string::npos);
+                    EXPECT_LE(Strich, 9u) << Name;
+                    EXPECT_TRUE(VarRegGueltig(R, Id));
+                    int Code = 0, Index = 0;
+                    VarIdDecode(Id, Code, Index);
+                    EXPECT_LE(Index, 6);
+                    // Every offered identifier stands for a value of the document.
+                    TOptVariable V;
+                    OptVarIdSetzen(V, Id);
+                    OptVarBindenEinzeln(V, *D);
+                    EXPECT_EQ(V.Bindung, OptVarAbmessung) << Id;
+                }
+                EXPECT_TRUE(VarRegGueltig(R, 8192 + 181));
+            }
+}

@@ -509,6 +509,31 @@ private slots:
         QVERIFY(Elemente<OTLine>(C).empty());
     }
 
+    void pistonDrive()
+    {
+        auto D = GetriebeDatenNew();
+        GetriebeDatenClear(*D);
+        QVERIFY(GetriebeDatenLaden(*D, std::string(BVK_TEST_DATA) + "/skn/kolben_tabellen.skn", true));
+        AnalyseAusfuehren(*D, false);
+        QVERIFY(D->AnalyseGueltig);
+        OptionenAus(*D);
+        OTGraphCollection C;
+        AddMechanism(C, Farben(), *D, 2);
+        auto k = Elemente<OTAntrieb_TRR>(C);
+        QCOMPARE(k.size(), size_t(1));
+        const OTAntrieb_TRR &t = *k[0];
+        QVERIFY(Nahe(t.Ao, 0, 0));
+        QVERIFY(Nahe(t.Ho, -60, -20));
+        // The cylinder from Ho to H is as long as the drive input (90 at position 2); the lever
+        // carries H at rh = 40 and A at r2 = 30 from Ao.
+        QVERIFY(std::fabs(std::hypot(t.H.x() + 60, t.H.y() + 20) - 90) < 1e-9);
+        QVERIFY(std::fabs(std::hypot(t.H.x(), t.H.y()) - 40) < 1e-9);
+        QVERIFY(std::fabs(std::hypot(t.A.x(), t.A.y()) - 30) < 1e-9);
+        QCOMPARE(t.PistonMin, 80.0);
+        QCOMPARE(t.PistonMax, 90.0);
+        QCOMPARE(t.PistonColor, SchemaFarbe(Farben(), sfKolben));
+    }
+
     void twoCrankLinkNumbers()
     {
         TGetriebeDaten D;

@@ -122,6 +122,20 @@ private slots:
         QVERIFY(A.TextCall("B"));
     }
 
+    void prismaticPair()
+    {
+        // Cylinder pivot (10, 50), lever point (60, 50), lengths 40 .. 60, one pixel per unit:
+        // sleeve 60 - 40 + 27 long and 16 wide, closed at the pivot; block centred at
+        // P2 + (15 - 40) = (35, 50); rod from P2 to the block.
+        Aufnahme A(101, 101, {0, 100, 100, 0});
+        DrawPrismaticPair(A.Canvas, {10, 50}, {60, 50}, 60, 40);
+        const auto poly = A.Rec.CallsOf("Polyline");
+        QCOMPARE(int(poly.size()), 2);
+        QCOMPARE(poly[0]->Args, (std::vector<int>{57, 42, 10, 42, 10, 58, 57, 58}));
+        QCOMPARE(poly[1]->Args, (std::vector<int>{47, 45, 23, 45, 23, 55, 47, 55, 47, 45}));
+        QVERIFY(A.LineCall(60, 50, 35, 50));
+    }
+
     void rodOfAnRprGroup()
     {
         // Rod through F = (50, 50) straight up, slider between 10 and 30: drawn from F to

@@ -182,8 +182,10 @@ void AddMechanism(OTGraphCollection &Coll, const TGrafikFarben &Colours, const T
         Coll.Add(new OTAntrieb_RR(gestell, antrieb, {a.Abm.xA0, a.Abm.yA0}, Punkt(a.A, k), Punkt(a.H, k), 2, f, zeigeH));
         if (Doc.Struktur.Antrieb == 6 && Antrieb(Doc, 2)) {
             const TAntriebErgebnis &b = *Antrieb(Doc, 2);
-            Coll.Add(new OTAntrieb_RR(gestell, antrieb, {b.Abm.xA0, b.Abm.yA0}, Punkt(b.A, k), Punkt(b.H, k), 5, f,
-                                      false));
+            auto *zweite = new OTAntrieb_RR(gestell, antrieb, {b.Abm.xA0, b.Abm.yA0}, Punkt(b.A, k), Punkt(b.H, k),
+                                            5, f, false);
+            if (PointsCoincide(zweite->Pivot, {a.Abm.xA0, a.Abm.yA0})) zweite->PivotLabelPlacement = 2;
+            Coll.Add(zweite);
         }
         break;
     case 2:

@@ -277,7 +277,7 @@ void OTAntrieb_RR::Draw(TCanvasWC &C)
         if (ShowH) DrawJointLabel(C, H, "H", hPlacement);
     } else {
         Colour(C, FrameColor);
-        DrawJointLabel(C, Pivot, "Bo", 0);
+        DrawJointLabel(C, Pivot, "Bo", PivotLabelPlacement);
         Colour(C, LinkColor);
         DrawJointLabel(C, A, "A(" + IntText(Number) + ")", 0);
         DrawJointLabel(C, H, "H(" + IntText(Number) + ")", hPlacement);

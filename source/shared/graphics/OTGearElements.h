@@ -57,6 +57,9 @@ public:
     int Number;
     TGearFlags Flags;
     bool ShowH;
+    // Placement of the pivot label: a second crank on the pivot of the first puts its "Bo" on the
+    // left, so that it does not cover "Ao".
+    int PivotLabelPlacement = 0;
 };
 
 class OTAntrieb_PR : public OTGraphic {

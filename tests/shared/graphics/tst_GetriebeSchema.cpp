@@ -418,6 +418,7 @@ private slots:
         QCOMPARE(kurbeln[0]->Number, 2);
         QCOMPARE(kurbeln[1]->Number, 5);
         QVERIFY(!kurbeln[1]->ShowH);
+        QCOMPARE(kurbeln[1]->PivotLabelPlacement, 0); // pivots (0, 0) and (100, 0)
         // Group 1 hangs between A(2) and A(5), not on the frame; group 2 carries links 6 and 7.
         auto rrr = Elemente<OTDGB_RRR>(C);
         QCOMPARE(rrr.size(), size_t(1));
@@ -429,6 +430,18 @@ private slots:
         QCOMPARE(rpr.size(), size_t(1));
         QCOMPARE(rpr[0]->N, 6);
         QVERIFY(!rpr[0]->OuterOnFrame);
+        // Both cranks on one pivot: "Bo" moves to the left of it, "Ao" stays on the right.
+        D->Analyse.Antrieb[2]->Abm.xA0 = 0;
+        D->Optionen.GrafikOptionen[10] = true;
+        OTGraphCollection G;
+        AddMechanism(G, Farben(), *D, 1);
+        QCOMPARE(Elemente<OTAntrieb_RR>(G)[1]->PivotLabelPlacement, 2);
+        Aufnahme A(301, 301, {-150, 150, 150, -150});
+        G.Draw(A.Canvas);
+        const TDrawCall *ao = A.TextCall("Ao"), *bo = A.TextCall("Bo");
+        QVERIFY(ao && bo);
+        QCOMPARE(ao->Args[0], 150 + 7);
+        QCOMPARE(bo->Args[0] + A.Rec.TextExtent("Bo").Width, 150 - 7);
     }
 
     void prescribedPath()

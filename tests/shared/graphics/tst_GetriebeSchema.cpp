@@ -430,6 +430,17 @@ private slots:
         QCOMPARE(rpr.size(), size_t(1));
         QCOMPARE(rpr[0]->N, 6);
         QVERIFY(!rpr[0]->OuterOnFrame);
+        // The rod runs through F = D perpendicular to the rocker direction, and the slider joint A
+        // lies on it between the rod ends.
+        const OTDGB_RPR &r = *rpr[0];
+        const TDGBErgebnis &g2 = *D->Analyse.DGB[2];
+        QVERIFY(Nahe(r.F, g2.D.x[1], g2.D.y[1]));
+        const double phi = g2.Lage[1] * M_PI / 180;
+        QVERIFY(std::fabs(r.RodCos * std::cos(phi) + r.RodSin * std::sin(phi)) < 1e-12);
+        QVERIFY(std::fabs((r.A.x() - r.F.x()) * std::cos(phi) + (r.A.y() - r.F.y()) * std::sin(phi)) < 1e-9);
+        const double s = (r.A.x() - r.F.x()) * r.RodCos + (r.A.y() - r.F.y()) * r.RodSin;
+        QVERIFY(s >= r.SliderMin - 1e-9 && s <= r.SliderMax + 1e-9);
+        QVERIFY(Nahe(r.E1, r.F.x() + r.SliderMin * r.RodCos, r.F.y() + r.SliderMin * r.RodSin, 1e-9));
         // Both cranks on one pivot: "Bo" moves to the left of it, "Ao" stays on the right.
         D->Analyse.Antrieb[2]->Abm.xA0 = 0;
         D->Optionen.GrafikOptionen[10] = true;

@@ -136,6 +136,24 @@ private slots:
         QVERIFY(A.LineCall(60, 50, 35, 50));
     }
 
+    void rppGroup()
+    {
+        // Guide along x through (10, 20), 50 long; link 4 slides on it at M = (40, 20), link 3 on
+        // link 4 across the guide between 5 and 25 above M.
+        TGearFlags f;
+        OTDGB_RPP g(0, 0, 0, {40, 35}, {30, 45}, {40, 20}, {60, 20}, 3, f, 10, 20, 0, 50, 5, 25);
+        QVERIFY(std::fabs(g.E1.x() - 40) < 1e-12 && std::fabs(g.E1.y() - 25) < 1e-12);
+        QVERIFY(std::fabs(g.E2.y() - 45) < 1e-12);
+        Aufnahme A(101, 101, {0, 100, 100, 0});
+        g.Draw(A.Canvas);
+        // Rod from M to E2 + 15 px (the slider stays above M); block of link 3 across the guide.
+        QVERIFY(A.LineCall(40, 80, 40, 40));
+        bool quer = false;
+        for (const TDrawCall *c : A.Rec.CallsOf("Polyline"))
+            if (c->Args == std::vector<int>{35, 53, 35, 77, 45, 77, 45, 53, 35, 53}) quer = true;
+        QVERIFY(quer);
+    }
+
     void rodOfAnRprGroup()
     {
         // Rod through F = (50, 50) straight up, slider between 10 and 30: drawn from F to

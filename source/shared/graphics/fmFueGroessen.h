@@ -1,0 +1,36 @@
+#pragma once
+// Guidance quantities: velocity or acceleration of a chosen point over the drive variable.
+#include "KinDiagramm.h"
+
+class QStatusBar;
+
+class TFueGroessenDiagramForm : public TKinDiagrammForm {
+    Q_OBJECT
+public:
+    TFueGroessenDiagramForm(QWidget *Owner, TGetriebeDaten &Doc);
+    QComboBox *GroesseBox() const { return FGroesseBox; }
+    QComboBox *PunktBox() const { return FPunktBox; }
+    QLabel *Panel(int I) const { return FPanel[static_cast<size_t>(I)]; }
+    // 0 velocity, 1 acceleration.
+    int Groesse() const { return FGroesse; }
+    int PunktCode() const { return FPunktCode; }
+    void SetGroesse(int G);
+    void SetPunktCode(int Code);
+    std::string GroesseText() const;
+    std::string PunktName() const;
+    std::string Einheit() const;
+
+protected:
+    void DatenLaden() override;
+    std::string DruckBetreff() const override;
+    std::string AchsenNameX() const override;
+    std::string AchsenNameY() const override;
+    void MausBewegt(double X, double Y) override;
+
+private:
+    QComboBox *FGroesseBox, *FPunktBox;
+    std::array<QLabel *, 2> FPanel{};
+    std::vector<std::pair<int, std::string>> FPunkte;
+    int FGroesse = 0, FPunktCode = 0;
+    TAntriebsVariable FVar;
+};

@@ -1,0 +1,43 @@
+#pragma once
+// Forms of a tree for comparing a tree with the same tree saved and read again. The file format
+// joins its lines and trims them, so the texts of a saved tree may differ from the tree's own
+// (texts side by side become one, blanks at the ends of a text on a line of its own are lost):
+// the elements and attributes stay, and the texts reach a fixed point after one save.
+#include <string>
+
+#include "TextCodec.h"
+#include "XMLTree.h"
+
+inline void FuzzXmlForm(const TXMLTag &Tag, std::string &Out, bool MitTexten)
+{
+    Out += "<" + Tag.Name;
+    for (int i = 0; i < Tag.Attributes.Count(); ++i)
+        Out += " " + Tag.Attributes.Pair(i).first + "=" + Tag.Attributes.Pair(i).second + "\x01";
+    Out += ">";
+    std::string Text;
+    for (int i = 0; i < Tag.Items.Count(); ++i) {
+        const TXMLBase *N = Tag.Items.Items(i);
+        if (!N->IsTag()) {
+            if (MitTexten) Text += static_cast<const TXMLText *>(N)->Text;
+            continue;
+        }
+        if (!Text.empty()) Out += "[" + Text + "]";
+        Text.clear();
+        FuzzXmlForm(*static_cast<const TXMLTag *>(N), Out, MitTexten);
+    }
+    if (!Text.empty()) Out += "[" + Text + "]";
+    Out += "</>";
+}
+
+inline std::string FuzzXmlForm(const TXMLTag &Tag, bool MitTexten = true)
+{
+    std::string Out;
+    FuzzXmlForm(Tag, Out, MitTexten);
+    return Out;
+}
+
+// Elements and attributes as a save keeps them: what Windows-1252 cannot hold is "?".
+inline std::string FuzzXmlElemente(const TXMLTag &Tag)
+{
+    return Cp1252ToUtf8(Utf8ToCp1252(FuzzXmlForm(Tag, false)));
+}

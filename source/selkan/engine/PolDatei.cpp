@@ -219,7 +219,8 @@ int PolDateiLesen(TGetriebeDaten *D, const std::string &FileName)
     size_t Pos = 0;
     if (!ZahlZeile(Zeilen, Pos, 1))
         return PolImpErsteZeile;
-    if (!ZahlZeile(Zeilen, Pos, GetriebeGliedAnzahl(D->Struktur)))
+    const int Glieder = GetriebeGliedAnzahl(D->Struktur);
+    if (!ZahlZeile(Zeilen, Pos, Glieder))
         return PolImpGliederzahl;
     const int Stellungen = D->Steuerung.Stellungen;
     if (!ZahlZeile(Zeilen, Pos, Stellungen))
@@ -237,6 +238,9 @@ int PolDateiLesen(TGetriebeDaten *D, const std::string &FileName)
                 return PolImpPolsatz;
             if (L.Schluss)
                 break;
+            // A pair of a link the linkage does not have is no pole of it.
+            if (L.i > Glieder || L.j > Glieder)
+                continue;
             if (L.Unendlich)
                 PolUnendlichSetzen(Neu, e, L.i, L.j, Richtung(L.x, L.y));
             else

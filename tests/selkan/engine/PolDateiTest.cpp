@@ -237,6 +237,7 @@ TEST(PolDatei, CommentsBlanksAndClosingLines)
     DateiSchreiben(Pfad, "# Pole\r\n  1 Format\r\n\r\n4\n   # Stellungen\n2xyz\n"
                          "   1:2 -3.25;4 0\n# zwischen\n  \n2:3 0;-2 7\n"
                          "9:16 1;1 0\n"          // no such pair: ignored
+                         "2:6 7;7 0\n5:1 7;7 1\n" // links 5 and 6 are not in a four-link linkage: ignored
                          "5:5 0;0 0\r\n"
                          "3:4 10;20 0\n0:0 0.0;0.0 0\n"
                          "trailing text is never read\n");
@@ -251,6 +252,8 @@ TEST(PolDatei, CommentsBlanksAndClosingLines)
     EXPECT_NEAR(P->x, 0, 1e-12); // (0, -2) turned into the upper half plane
     EXPECT_NEAR(P->y, 1, 1e-12);
     EXPECT_EQ(PolAnzahl(D->Pole, 1, true), 2);
+    EXPECT_FALSE(PolTabelleEintrag(D->Pole, 1, 2, 6)->Definiert);
+    EXPECT_FALSE(PolTabelleEintrag(D->Pole, 1, 1, 5)->Definiert);
     EXPECT_EQ(PolAnzahl(D->Pole, 2, true), 1);
     EXPECT_EQ(PolTabelleEintrag(D->Pole, 2, 3, 4)->y, 20);
 }

@@ -3,7 +3,7 @@
 set -euo pipefail
 pkgs=(build-essential cmake ninja-build pkg-config
       qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev libgl1-mesa-dev libglu1-mesa-dev
-      libgtest-dev libgmock-dev libbenchmark-dev libxlsxwriter-dev
+      libgtest-dev libgmock-dev libbenchmark-dev libmuparser-dev libxlsxwriter-dev
       locales clang libclang-rt-14-dev xdg-utils shared-mime-info fonts-liberation fonts-dejavu-core)
 missing=()
 for p in "${pkgs[@]}"; do

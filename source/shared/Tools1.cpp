@@ -92,7 +92,10 @@ std::string ExtractUpperDir(std::string_view path)
     const size_t pos = path.find_last_of("\\/");
     if (pos == std::string_view::npos || pos < 2) return {};
     const bool afterDrive = path[pos - 1] == ':';
-    return UpperAscii(path.substr(0, afterDrive ? pos + 1 : pos));
+    const std::string_view dir = path.substr(0, afterDrive ? pos + 1 : pos);
+    // Linux paths keep their case: only a path with a drive letter compares without case.
+    const bool drivePath = path.size() >= 2 && path[1] == ':';
+    return drivePath ? UpperAscii(dir) : std::string(dir);
 }
 
 uint32_t ColorToRGBValue(int32_t color)

@@ -20,8 +20,9 @@ using TCharBuffer = std::array<char16_t, 256>;
 void StrToCharBuffer(std::string_view Text, TCharBuffer &Buffer);
 // At most N characters: for N >= 19 the first 3, "..." and the last N - 6; for 1 <= N <= 18 the last N.
 std::string ShortenText(std::string_view Text, int N);
-// The folder part of a path in upper case, up to the last separator at position 3 or later;
-// the separator stays only after a drive colon ('C:\x.skn' gives 'C:\').
+// The folder part of a path, up to the last separator at position 3 or later; the separator
+// stays only after a drive colon ('C:\x.skn' gives 'C:\'). Paths with a drive letter are
+// upper-cased; Linux paths keep their case.
 std::string ExtractUpperDir(std::string_view Path);
 // A 24-bit RGB value of a colour; negative colours 0x800000nn name system colours 0 ... 30.
 uint32_t ColorToRGBValue(int32_t Color);

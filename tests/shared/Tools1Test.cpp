@@ -39,7 +39,7 @@ TEST(Tools1, SmallHelpers)
     EXPECT_EQ(ExtractUpperDir("C:\\x.skn"), "C:\\");
     EXPECT_EQ(ExtractUpperDir("c:\\dat\\x.skn"), "C:\\DAT");
     EXPECT_EQ(ExtractUpperDir("x.skn"), "");
-    EXPECT_EQ(ExtractUpperDir("/home/anna/x.skn"), "/HOME/ANNA");
+    EXPECT_EQ(ExtractUpperDir("/home/Anna/x.skn"), "/home/Anna"); // Linux paths keep their case
     EXPECT_EQ(ColorToRGBValue(0x12345678), 0x345678u);
     EXPECT_EQ(ColorToRGBValue(static_cast<int32_t>(0x80000005u)), 0xFFFFFFu); // window background
     EXPECT_EQ(ColorToRGBValue(static_cast<int32_t>(0x8000001Fu)), 0u);

@@ -38,16 +38,46 @@ TIsoGraphCalc::TIsoGraphCalc(TIsoArray *grid, int refreshInterval)
 TIsoGraphCalc::~TIsoGraphCalc()
 {
     Stop();
-    ReapFinished(true);
+    {
+        std::lock_guard<std::mutex> lock(QueueLock);
+        for (auto &p : Queue) p->Terminated = true;
+        Quit = true;
+    }
+    QueueSignal.notify_all();
+    if (Worker.joinable()) Worker.join();
 }
 
-void TIsoGraphCalc::SetXRange(double a, double b)
+void TIsoGraphCalc::WorkerLoop()
+{
+    for (;;) {
+        std::shared_ptr<Pass> p;
+        {
+            std::unique_lock<std::mutex> lock(QueueLock);
+            QueueSignal.wait(lock, [this] { return Quit || !Queue.empty(); });
+            if (Queue.empty()) return;
+            p = Queue.front();
+        }
+        Execute(*p);
+        std::lock_guard<std::mutex> lock(QueueLock);
+        Queue.pop_front();
+    }
+}
+
+namespace {
+// Ascending, and a span too small to draw becomes -1 ... 1.
+void OrderRange(double &a, double &b)
 {
     if (b < a) std::swap(a, b);
     if (std::fabs(b - a) <= 1e-16) {
         a = -1;
         b = 1;
     }
+}
+} // namespace
+
+void TIsoGraphCalc::SetXRange(double a, double b)
+{
+    OrderRange(a, b);
     ParamsRec.XMin = a;
     ParamsRec.XMax = b;
     IsoArraySetXRange(Grid, a, b);
@@ -55,11 +85,7 @@ void TIsoGraphCalc::SetXRange(double a, double b)
 
 void TIsoGraphCalc::SetYRange(double a, double b)
 {
-    if (b < a) std::swap(a, b);
-    if (std::fabs(b - a) <= 1e-16) {
-        a = -1;
-        b = 1;
-    }
+    OrderRange(a, b);
     ParamsRec.YMin = a;
     ParamsRec.YMax = b;
     IsoArraySetYRange(Grid, a, b);
@@ -109,8 +135,9 @@ void TIsoGraphCalc::Stop()
 bool TIsoGraphCalc::IsRunning() const
 {
     if (Current && Current->Running) return true;
-    for (const auto &w : Workers)
-        if (w.first->Running) return true;
+    std::lock_guard<std::mutex> lock(QueueLock);
+    for (const auto &p : Queue)
+        if (p->Running) return true;
     return false;
 }
 
@@ -128,21 +155,8 @@ TIsoCalcProgress TIsoGraphCalc::Progress() const
 
 double TIsoGraphCalc::ElapsedSeconds() const { return NowSeconds() - StartTime; }
 
-void TIsoGraphCalc::ReapFinished(bool wait)
-{
-    for (auto it = Workers.begin(); it != Workers.end();) {
-        if (wait || !it->first->Running) {
-            if (it->second.joinable()) it->second.join();
-            it = Workers.erase(it);
-        } else {
-            ++it;
-        }
-    }
-}
-
 void TIsoGraphCalc::StartPass()
 {
-    ReapFinished(false);
     auto p = std::make_shared<Pass>();
     p->Grid = Grid;
     p->Params = ParamsRec;
@@ -150,7 +164,12 @@ void TIsoGraphCalc::StartPass()
     for (size_t i = 0; i < 250; ++i) p->X[i] = FixedValues[i + 1];
     Current = p;
     Timer = true;
-    Workers.emplace_back(p, std::thread(&TIsoGraphCalc::Execute, p));
+    {
+        std::lock_guard<std::mutex> lock(QueueLock);
+        Queue.push_back(p);
+    }
+    QueueSignal.notify_one();
+    if (!Worker.joinable()) Worker = std::thread(&TIsoGraphCalc::WorkerLoop, this);
 }
 
 void TIsoGraphCalc::Start(int startResolution, int finalResolution)
@@ -181,7 +200,6 @@ void TIsoGraphCalc::TimerTick()
             StartPass();
         } else {
             Timer = false;
-            ReapFinished(false);
             if (OnFinish) OnFinish(this);
         }
     } else if (Current->Running) {
@@ -203,15 +221,15 @@ void TIsoGraphCalc::WaitForPass() const
 
 // The blocks of one column of blocks are evaluated outside the lock and written under one lock;
 // nothing is written once a stop was requested.
-void TIsoGraphCalc::Execute(std::shared_ptr<Pass> p)
+void TIsoGraphCalc::Execute(Pass &s)
 {
-    Pass &s = *p;
     TIsoArray *g = s.Grid;
     const TIsoCalcParams &par = s.Params;
     const double dx = (par.XMax - par.XMin) / 242.0, dy = (par.YMax - par.YMin) / 242.0;
     const int b = par.BlockSize, n = kIsoGridSize / b, h = (b + 1) / 2 - 1;
     const double blocks = static_cast<double>(n) * n;
     double *x = s.X.data();
+    int evaluations = 0; // published per column: a locked add per point would cost as much as a formula
     bool evaluated[kIsoGridSize];
     TIsoCell cells[kIsoGridSize];
     for (int a = 1; a <= n; ++a) {
@@ -234,11 +252,12 @@ void TIsoGraphCalc::Execute(std::shared_ptr<Pass> p)
                 TFxResult r;
                 s.Objective(x, r);
                 if (s.Terminated) break;
-                s.Evaluations.fetch_add(1, std::memory_order_relaxed);
+                ++evaluations;
                 cell.Value = r.Value;
                 cell.Flags = r.Flags;
             }
         }
+        s.Evaluations.store(evaluations, std::memory_order_relaxed);
         std::lock_guard<std::recursive_mutex> lock(g->Lock);
         if (s.Terminated) break;
         for (int bb = 1; bb <= n; ++bb) {

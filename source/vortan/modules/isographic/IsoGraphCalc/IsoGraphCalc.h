@@ -7,10 +7,12 @@
 
 #include <array>
 #include <atomic>
+#include <condition_variable>
+#include <deque>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <thread>
-#include <vector>
 
 struct TIsoCalcProgress {
     double Fraction = 0;
@@ -70,15 +72,21 @@ public:
     static int BlockSizeOf(int Resolution);
 
 private:
-    struct Pass; // the state one worker shares with this object
-    static void Execute(std::shared_ptr<Pass> P);
+    struct Pass; // the state of one pass, shared by this object and the worker
+    static void Execute(Pass &P);
+    void WorkerLoop();
     void StartPass();
     void Forget();
-    void ReapFinished(bool Wait);
 
     TIsoArray *Grid;
     std::shared_ptr<Pass> Current;
-    std::vector<std::pair<std::shared_ptr<Pass>, std::thread>> Workers;
+    // One worker runs the passes in turn; a stopped pass ends after the evaluation under way and
+    // the next pass begins only then, so it never meets a write of the old one.
+    std::thread Worker;
+    mutable std::mutex QueueLock;
+    std::condition_variable QueueSignal;
+    std::deque<std::shared_ptr<Pass>> Queue; // passes not yet finished, the running one first
+    bool Quit = false;
     TIsoCalcParams ParamsRec;
     double StartTime = 0; // seconds since the epoch
     std::array<double, 251> FixedValues {}; // 1 ... 250

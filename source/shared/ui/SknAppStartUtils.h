@@ -1,0 +1,45 @@
+#pragma once
+// Starting other programs: the sibling programs beside the running executable, an external
+// tool that the caller waits for, and the desktop's default program for a document.
+// Programs always get an argument list; no shell ever parses a command line.
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+// Starts the program detached. True when the process was created.
+bool LaunchProgram(const QString &Program, const QStringList &Args = {});
+
+// Ends a LaunchProgramWait early (its program is then ended too).
+class TLaunchCancel : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+    bool Cancelled() const { return FCancelled; }
+public slots:
+    void Cancel();
+signals:
+    void CancelRequested();
+
+private:
+    bool FCancelled = false;
+};
+
+// Runs the program and waits in an event loop, so the windows stay alive, until it ends.
+// Its exit code; -1 when it could not be started, crashed, or the wait was cancelled.
+int LaunchProgramWait(const QString &Program, const QStringList &Args = {}, TLaunchCancel *Cancel = nullptr);
+
+// Folder of the running program file with a trailing "/".
+QString ProgramFileFolder();
+
+// Starts Folder + Name with the one argument FileName (also when it is empty).
+// A missing program: ErrorMessage(MissingMessage) and false. A failed start: the system's
+// error text as ErrorMessage and false.
+bool StartSiblingProgram(const QString &Folder, const QString &Name, const QString &FileName,
+                         const QString &MissingMessage);
+bool StartVortan(const QString &FileName);
+bool StartTsuView(const QString &FileName);
+bool StartSelkan(const QString &FileName);
+
+// Opens the file with the desktop's default program. On failure the box "Fehler beim Starten
+// des Programms" (caption "Hinweis"). With Wait, waits for the opener in an event loop.
+void ShellOpenDocument(const QString &FileName, bool Wait);

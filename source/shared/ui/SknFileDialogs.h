@@ -1,0 +1,24 @@
+#pragma once
+// Open and save dialogs with the parameters and results the windows keep between uses.
+#include <QString>
+
+class QWidget;
+
+struct TOpenDlgParams {
+    QWidget *Owner = nullptr;
+    QString InitialDir;
+    QString FileName;
+    // "Text|pattern|Text|pattern" pairs, or Qt's "Text (pattern);;Text (pattern)".
+    QString Filter;
+    QString DefaultExt; // without the dot
+    QString Title;
+    bool FileOk = false;   // a file was chosen and accepted
+    bool Executed = false; // the user confirmed the dialog
+};
+using TSaveDlgParams = TOpenDlgParams;
+
+void ExecuteOpenDialog(TOpenDlgParams &Params);
+void ExecuteSaveDialog(TSaveDlgParams &Params);
+
+// Qt's filter form of a "Text|pattern|…" filter.
+QString QtNameFilters(const QString &Filter);

@@ -1,0 +1,17 @@
+#pragma once
+// Standard message boxes and window helpers shared by the windows of all programs.
+#include <QString>
+
+class QWidget;
+
+// Each does nothing for an empty text; ConfirmYesNo then gives false.
+void ErrorMessage(const QString &Text);
+void InfoMessage(const QString &Text);
+bool ConfirmYesNo(const QString &Text);
+
+// Size of a maximised window less twice the window edge; 640 x 480 and false without a screen.
+bool GetMaximizedSize(int &Width, int &Height);
+// Normal state, placed at 0, 0 with the size of GetMaximizedSize.
+void FitFormToWorkArea(QWidget *Form);
+// Brings a minimised or maximised window back to the normal state and shows it.
+void ShowFormRestored(QWidget *Form);

@@ -1,0 +1,377 @@
+#include "FoCompiler.h"
+
+#include "FlEditCo.h"
+
+#include <charconv>
+#include <cmath>
+#include <numbers>
+
+void FoValueClear(TFoValue &V)
+{
+    V.Value = 0;
+    V.Defined = 0;
+}
+
+void FoValueSet(TFoValue &V, double Value)
+{
+    V.Value = Value;
+    V.Defined = -1;
+}
+
+std::string FoValueToStr(const TFoValue &V)
+{
+    return V.Defined ? FltToStr(V.Value, 5) : std::string("[undefiniert]");
+}
+
+void ClearHValues(TFoValue *H)
+{
+    for (int i = 0; i < FoHCount; ++i) FoValueClear(H[i]);
+}
+
+void ClearGValues(TFoValue *G)
+{
+    for (int i = 0; i < FoGCount; ++i) FoValueClear(G[i]);
+}
+
+void ClearFParts(TFoValue *F)
+{
+    for (int i = 0; i < 4; ++i) FoValueClear(F[i]);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+namespace {
+
+// "x" + 12 and the like.
+std::string IndexName(const char *Prefix, int Index)
+{
+    char buf[16];
+    const auto r = std::to_chars(buf, buf + sizeof buf, Index);
+    return Prefix + std::string(buf, r.ptr);
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsXgh(char c) { return c == 'x' || c == 'g' || c == 'h' || c == 'X' || c == 'G' || c == 'H'; }
+
+// Length of a number with a capital-E exponent at p ([+-]?[0-9]+\.?[0-9]*E[+-]?[0-9]+), 0 if none.
+size_t ExponentNumberAt(const std::string &s, size_t p)
+{
+    size_t i = p;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+    const size_t d0 = i;
+    while (i < s.size() && IsDigit(s[i])) ++i;
+    if (i == d0) return 0;
+    if (i < s.size() && s[i] == '.') ++i;
+    while (i < s.size() && IsDigit(s[i])) ++i;
+    if (i >= s.size() || s[i] != 'E') return 0;
+    ++i;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+    const size_t e0 = i;
+    while (i < s.size() && IsDigit(s[i])) ++i;
+    if (i == e0) return 0;
+    return i - p;
+}
+
+// A sign belongs to the number only where it cannot be a binary operator: at the start, after
+// "(", ",", an operator sign or the operator words DIV and MOD.
+bool SignIsUnary(const std::string &s, size_t p)
+{
+    if (p == 0) return true;
+    const char c = s[p - 1];
+    if (c == '(' || c == ',' || c == '+' || c == '-' || c == '*' || c == '/' || c == '^') return true;
+    if (p >= 3) {
+        const std::string_view w(s.data() + p - 3, 3);
+        if (w == "DIV" || w == "MOD") return true;
+    }
+    return false;
+}
+
+} // namespace
+
+std::string TFormelCompiler::Preprocess(const std::string &Text)
+{
+    try {
+        // 1. Line breaks and blanks (also a lone LF or CR and tabs of a multi-line editor).
+        std::string s;
+        s.reserve(Text.size());
+        for (char c : Text)
+            if (c != '\r' && c != '\n' && c != ' ' && c != '\t') s.push_back(c);
+
+        std::string r;
+        r.reserve(s.size() * 2 + 8);
+        // Rule 1: every lower-case e becomes (e).
+        for (char c : s) {
+            if (c == 'e') r += "(e)";
+            else r.push_back(c);
+        }
+        s.swap(r);
+        r.clear();
+        // Rule 2: numbers with a capital-E exponent are bracketed.
+        for (size_t i = 0; i < s.size();) {
+            const size_t len = ExponentNumberAt(s, i);
+            if (len == 0) {
+                r.push_back(s[i++]);
+                continue;
+            }
+            size_t b = i;
+            if ((s[i] == '+' || s[i] == '-') && !SignIsUnary(s, i)) {
+                r.push_back(s[i]);
+                b = i + 1;
+            }
+            r.push_back('(');
+            r.append(s, b, i + len - b);
+            r.push_back(')');
+            i += len;
+        }
+        s.swap(r);
+        r.clear();
+        // Rules 3 to 5: ")(" , ")" digit, ")" x/g/h get a "*".
+        for (size_t i = 0; i < s.size(); ++i) {
+            r.push_back(s[i]);
+            if (s[i] == ')' && i + 1 < s.size() && s[i + 1] == '(') {
+                r += "*(";
+                ++i;
+            }
+        }
+        s.swap(r);
+        r.clear();
+        for (size_t i = 0; i < s.size(); ++i) {
+            r.push_back(s[i]);
+            if (s[i] == ')' && i + 1 < s.size() && IsDigit(s[i + 1])) {
+                r.push_back('*');
+                r.push_back(s[++i]);
+            }
+        }
+        s.swap(r);
+        r.clear();
+        for (size_t i = 0; i < s.size(); ++i) {
+            r.push_back(s[i]);
+            if (s[i] == ')' && i + 1 < s.size() && IsXgh(s[i + 1])) {
+                r.push_back('*');
+                r.push_back(s[++i]);
+            }
+        }
+        s.swap(r);
+        r.clear();
+        // Rule 6: a digit followed by x, g or h.
+        for (size_t i = 0; i < s.size(); ++i) {
+            r.push_back(s[i]);
+            if (IsDigit(s[i]) && i + 1 < s.size() && IsXgh(s[i + 1])) {
+                r.push_back('*');
+                r.push_back(s[++i]);
+            }
+        }
+        s.swap(r);
+        r.clear();
+        // Rule 7: a digit followed by "(".
+        for (size_t i = 0; i < s.size(); ++i) {
+            r.push_back(s[i]);
+            if (IsDigit(s[i]) && i + 1 < s.size() && s[i + 1] == '(') {
+                r.push_back('*');
+                r.push_back(s[++i]);
+            }
+        }
+        s.swap(r);
+        r.clear();
+        // Rule 8: a leading -( becomes -1*(.
+        if (s.size() >= 2 && s[0] == '-' && s[1] == '(') s.replace(0, 2, "-1*(");
+        // Rule 9: (- becomes (0-.
+        for (size_t i = 0; i < s.size(); ++i) {
+            r.push_back(s[i]);
+            if (s[i] == '(' && i + 1 < s.size() && s[i + 1] == '-') {
+                r += "0-";
+                ++i;
+            }
+        }
+        s.swap(r);
+        // Rule 10: a leading - becomes 0-.
+        if (!s.empty() && s[0] == '-') s.insert(0, "0");
+        return s;
+    } catch (...) {
+        return Text;
+    }
+}
+
+TFormelCompiler::TFormelCompiler(char DecimalSeparator)
+{
+    FPi = std::numbers::pi;
+    FE = 2.7182818284;
+    FLn2 = std::log(2.0);
+    FLn10 = std::log(10.0);
+    FSqrt2 = std::sqrt(2.0);
+    FSqrt3 = std::sqrt(3.0);
+    FParser = std::make_unique<TParser>();
+    FParser->FixedNumberformat = false;
+    FParser->DecimalSeparator = DecimalSeparator;
+    DefineConstants();
+}
+
+TFormelCompiler::~TFormelCompiler() = default;
+
+void TFormelCompiler::DefineConstants()
+{
+    FParser->DefineVariable("pi", &FPi);
+    FParser->DefineVariable("e", &FE);
+    FParser->DefineVariable("ln2", &FLn2);
+    FParser->DefineVariable("ln10", &FLn10);
+    FParser->DefineVariable("sqrt2", &FSqrt2);
+    FParser->DefineVariable("sqrt3", &FSqrt3);
+}
+
+void TFormelCompiler::ResetVariables()
+{
+    if (!FParser) return;
+    FParser->ClearVariables();
+    DefineConstants();
+}
+
+bool TFormelCompiler::DefineVariable(const std::string &Name, double *Address)
+{
+    if (!FParser) return false;
+    try {
+        FParser->DefineVariable(Name, Address);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool TFormelCompiler::Compile(const std::string &Text)
+{
+    FText = Text;
+    try {
+        FPreprocessed = Preprocess(Text);
+        return FParser && FParser->ParseExpression(FPreprocessed);
+    } catch (...) {
+        return false;
+    }
+}
+
+bool TFormelCompiler::Evaluate()
+{
+    try {
+        Value = FParser->GetValue();
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+
+TOpFoCompiler::TOpFoCompiler(char DecimalSeparator)
+{
+    for (auto &c : FCompilers) c = std::make_unique<TFormelCompiler>(DecimalSeparator);
+}
+
+TOpFoCompiler::~TOpFoCompiler()
+{
+    for (int i = FoFormulaCount - 1; i >= 0; --i) FCompilers[static_cast<size_t>(i)].reset();
+}
+
+void TOpFoCompiler::DefineVariables(int N, double *X, TFoValue *GValues, TFoValue *HValues)
+{
+    for (int c = 0; c < FoFormulaCount; ++c) {
+        TFormelCompiler &comp = *FCompilers[static_cast<size_t>(c)];
+        comp.ResetVariables();
+        for (int i = 1; i <= N; ++i) comp.DefineVariable(IndexName("x", i), &X[i - 1]);
+        if (c == 0 || c > FoHCount)
+            for (int k = 1; k <= FoHCount; ++k) comp.DefineVariable(IndexName("h", k), &HValues[k - 1].Value);
+        if (c == 0)
+            for (int k = 1; k <= FoGCount; ++k) comp.DefineVariable(IndexName("g", k), &GValues[k - 1].Value);
+    }
+}
+
+void TOpFoCompiler::Compile(const TFoFormulas &Formulas)
+{
+    for (int c = 0; c < FoFormulaCount; ++c) FCompilers[static_cast<size_t>(c)]->Compile(Formulas[static_cast<size_t>(c)]);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+TFoCompiler_1::TFoCompiler_1(int N, char DecimalSeparator) : TFormelCompiler(DecimalSeparator), FN(N) {}
+
+bool TFoCompiler_1::DefineNames(const char *Prefix, int Count)
+{
+    for (int i = 1; i <= Count; ++i)
+        if (!DefineVariable(IndexName(Prefix, i), &FDummy)) return false;
+    return true;
+}
+
+bool TFoCompiler_1::DefineXVariables()
+{
+    ResetVariables();
+    return DefineNames("x", FN);
+}
+
+bool TFoCompiler_1::DefineXHVariables()
+{
+    ResetVariables();
+    return DefineNames("x", FN) && DefineNames("h", FHCount);
+}
+
+bool TFoCompiler_1::DefineXHGVariables()
+{
+    ResetVariables();
+    return DefineNames("x", FN) && DefineNames("h", FHCount) && DefineNames("g", FGCount);
+}
+
+TFoCompilers_1::TFoCompilers_1(int N, char DecimalSeparator)
+    : FH(N, DecimalSeparator), FG(N, DecimalSeparator), FF(N, DecimalSeparator)
+{
+    FH.DefineXVariables();
+    FG.DefineXHVariables();
+    FF.DefineXHGVariables();
+}
+
+int TFoCompilers_1::Check(const TFoFormulas &Formulas)
+{
+    for (int k = 1; k <= FoHCount; ++k)
+        if (!FH.Compile(Formulas[static_cast<size_t>(k)])) return k;
+    for (int j = 1; j <= FoGCount; ++j)
+        if (!FG.Compile(Formulas[static_cast<size_t>(FoHCount + j)])) return FoHCount + j;
+    if (!FF.Compile(Formulas[0])) return FoFormulaCount;
+    return 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+std::string FloatToStrDot(const std::string &Pattern, double Value)
+{
+    if (!std::isfinite(Value)) return FltToStr(Value, 15);
+    const size_t dot = Pattern.find('.');
+    const std::string intPart = Pattern.substr(0, dot);
+    const std::string fracPart = dot == std::string::npos ? std::string() : Pattern.substr(dot + 1);
+    int minInt = 0, minFrac = 0, maxFrac = 0;
+    for (char c : intPart) minInt += c == '0';
+    for (char c : fracPart) {
+        if (c == '0') minFrac = ++maxFrac;
+        else if (c == '#') ++maxFrac;
+    }
+    // Exact enough decimal digits, then rounding half away from zero at maxFrac places.
+    char buf[400];
+    const auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(Value), std::chars_format::fixed, maxFrac + 30);
+    std::string digits(buf, res.ptr);
+    const size_t point = digits.find('.');
+    std::string whole = digits.substr(0, point);
+    std::string frac = digits.substr(point + 1, static_cast<size_t>(maxFrac));
+    if (digits[point + 1 + static_cast<size_t>(maxFrac)] >= '5') {
+        std::string all = whole + frac;
+        int i = static_cast<int>(all.size()) - 1;
+        while (i >= 0 && all[static_cast<size_t>(i)] == '9') all[static_cast<size_t>(i--)] = '0';
+        if (i < 0) all.insert(all.begin(), '1');
+        else all[static_cast<size_t>(i)]++;
+        whole = all.substr(0, all.size() - frac.size());
+        frac = all.substr(all.size() - frac.size());
+    }
+    while (static_cast<int>(frac.size()) > minFrac && frac.back() == '0') frac.pop_back();
+    size_t nz = 0;
+    while (nz < whole.size() && whole[nz] == '0') ++nz;
+    whole.erase(0, nz);
+    while (static_cast<int>(whole.size()) < minInt) whole.insert(whole.begin(), '0');
+    std::string out = whole;
+    if (!frac.empty()) out += "." + frac;
+    if (out.empty()) out = "0";
+    const bool zero = out.find_first_not_of("0.") == std::string::npos;
+    return (Value < 0 && !zero) ? "-" + out : out;
+}

@@ -1,0 +1,826 @@
+#include "Parser.h"
+
+#include "FlEditCo.h"
+#include "TextCodec.h"
+#include "ProgramRandom.h"
+
+#include <algorithm>
+#include <cmath>
+#include <deque>
+#include <limits>
+#include <numbers>
+
+namespace {
+
+constexpr int kMaxLevels = 5000;
+constexpr int kMaxOpsPerLevel = 50;
+// Guards the recursion of the classification against stack exhaustion on absurd texts; far
+// beyond anything that could pass the level limit.
+constexpr int kMaxClassifyDepth = 12000;
+constexpr size_t kMaxTerms = 500000;
+
+constexpr double kTwo63 = 9223372036854775808.0;
+constexpr double kTwo31 = 2147483648.0;
+
+[[noreturn]] void NotComputable()
+{
+    throw EFormulaNotComputable("Nicht berechenbar");
+}
+
+int64_t WholeToInt64(double v)
+{
+    const double t = std::trunc(v);
+    if (!(t >= -kTwo63 && t < kTwo63)) NotComputable();
+    return static_cast<int64_t>(t);
+}
+
+int32_t WholeToInt32(double v)
+{
+    const double t = std::trunc(v);
+    if (!(t >= -kTwo31 && t < kTwo31)) NotComputable();
+    return static_cast<int32_t>(t);
+}
+
+double DivWhole(double a, double b)
+{
+    const int64_t x = WholeToInt64(a);
+    const int64_t y = WholeToInt64(b);
+    if (y == 0) NotComputable();
+    if (y == -1) return -static_cast<double>(x); // no overflow at the smallest integer
+    return static_cast<double>(x / y);
+}
+
+double ModWhole(double a, double b)
+{
+    const int64_t x = WholeToInt64(a);
+    const int64_t y = WholeToInt64(b);
+    if (y == 0) NotComputable();
+    if (y == -1) return 0.0;
+    return static_cast<double>(x % y);
+}
+
+// One-argument functions.
+double FnSqr(double x) { return x * x; }
+double FnSqrt(double x) { return std::sqrt(x); }
+double FnSin(double x) { return std::sin(x); }
+double FnCos(double x) { return std::cos(x); }
+double FnTan(double x) { return std::tan(x); }
+double FnCot(double x) { return 1.0 / std::tan(x); }
+double FnArcSin(double x) { return std::asin(x); }
+double FnArcCos(double x) { return std::acos(x); }
+double FnArcTan(double x) { return std::atan(x); }
+double FnArcCot(double x)
+{
+    if (std::fabs(x) <= 1e-16) return std::numbers::pi / 2;
+    return std::atan(1.0 / x);
+}
+double FnLn(double x) { return std::log(x); }
+double FnLg(double x) { return std::log10(x); }
+double FnLd(double x) { return std::log2(x); }
+double FnSinh(double x) { return std::sinh(x); }
+double FnCosh(double x) { return std::cosh(x); }
+double FnTanh(double x) { return std::tanh(x); }
+double FnCoth(double x) { return 1.0 / std::tanh(x); }
+double FnArSinh(double x) { return std::asinh(x); }
+double FnArCosh(double x) { return std::acosh(x); }
+double FnArTanh(double x) { return std::atanh(x); }
+double FnArCoth(double x) { return std::atanh(1.0 / x); }
+double FnExp(double x) { return std::exp(x); }
+double FnRound(double x) { return std::nearbyint(x); }
+double FnCeil(double x)
+{
+    const double t = std::trunc(x);
+    return x - t > 0 ? std::trunc(x + 1) : t;
+}
+double FnFloor(double x)
+{
+    const double t = std::trunc(x);
+    return x - t >= 0 ? t : std::trunc(x - 1);
+}
+double FnAbs(double x) { return std::fabs(x); }
+double FnSgn(double x)
+{
+    if (std::isnan(x)) return x;
+    return x > 0 ? 1.0 : (x < 0 ? -1.0 : 0.0);
+}
+double FnZero(double x)
+{
+    if (std::isnan(x)) return x;
+    return std::fabs(x) <= 1e-12 ? 0.0 : 1.0;
+}
+double FnRandom(double x) { return std::trunc(x) * ProgramRandom(); }
+double FnTrunc(double x) { return std::trunc(x); }
+double FnFrac(double x) { return x - std::trunc(x); }
+double FnCubic(double x) { return ParserPower(x, 3.0); }
+double FnCubrt(double x) { return ParserPower(x, 1.0 / 3.0); }
+double FnDeg(double x) { return x * 57.29577951308232; }
+double FnRad(double x) { return x * 0.017453292519943295; }
+double FnThom(double x) { return 2 * std::numbers::pi / std::sqrt(x); }
+
+// Two-argument functions.
+double FnPower(double a, double b) { return ParserPower(a, b); }
+double FnIntPower(double a, double b) { return ParserIntPower(a, WholeToInt32(b)); }
+double FnLogN(double a, double b) { return std::log2(b) / std::log2(a); }
+
+bool IsIdentChar(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+// [sign] digits [Dec digits] [(e|E) [sign] digits], at least one mantissa digit.
+bool NumberSyntax(std::string_view s, char dec)
+{
+    size_t i = 0;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+    int digits = 0;
+    while (i < s.size() && s[i] >= '0' && s[i] <= '9') { ++i; ++digits; }
+    if (i < s.size() && s[i] == dec) {
+        ++i;
+        while (i < s.size() && s[i] >= '0' && s[i] <= '9') { ++i; ++digits; }
+    }
+    if (digits == 0) return false;
+    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+        ++i;
+        if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+        int expDigits = 0;
+        while (i < s.size() && s[i] >= '0' && s[i] <= '9') { ++i; ++expDigits; }
+        if (expDigits == 0) return false;
+    }
+    return i == s.size();
+}
+
+bool ReadNumberAs(std::string_view s, char dec, double &value)
+{
+    if (!NumberSyntax(s, dec)) return false;
+    if (dec == '.') return StrToFlt(s, value);
+    std::string copy(s);
+    std::replace(copy.begin(), copy.end(), dec, '.');
+    return StrToFlt(copy, value);
+}
+
+// Operand kinds as bits: 1 << term kind, and the bracketed operand.
+constexpr uint32_t B(int k) { return 1u << k; }
+constexpr uint32_t kBracketed = 1u << 16;
+constexpr uint32_t kPow = B(9) | B(10) | B(11) | B(12) | B(13);
+constexpr uint32_t kCall = B(14) | B(15);
+constexpr uint32_t kBase = B(tkVariable) | B(tkNumber) | kBracketed;
+
+struct TOperator {
+    const char *Sign;
+    uint8_t Kind;
+    uint32_t Left;
+    uint32_t Right;
+};
+
+// Tried in this order; the first admitted split wins.
+const TOperator kOperators[] = {
+    {"+", tkSum, kBase | B(tkNegation) | B(tkDifference) | B(tkProduct) | B(tkDiv) | B(tkMod) | B(tkQuotient) | kPow | kCall,
+     kBase | B(tkSum) | B(tkDifference) | B(tkProduct) | B(tkDiv) | B(tkMod) | B(tkQuotient) | kPow | kCall},
+    {"-", tkDifference, kBase | B(tkNegation) | B(tkDifference) | B(tkProduct) | B(tkDiv) | B(tkMod) | B(tkQuotient) | kPow | kCall,
+     kBase | B(tkProduct) | B(tkDiv) | B(tkMod) | B(tkQuotient) | kPow | kCall},
+    {"*", tkProduct, kBase | B(tkNegation) | B(tkDiv) | B(tkMod) | B(tkQuotient) | kPow | kCall,
+     kBase | B(tkProduct) | B(tkDiv) | B(tkMod) | B(tkQuotient) | kPow | kCall},
+    {"DIV", tkDiv, kBase | B(tkNegation) | B(tkDiv) | B(tkMod) | B(tkQuotient) | kPow | kCall, kBase | kPow | kCall},
+    {"MOD", tkMod, kBase | B(tkNegation) | B(tkDiv) | B(tkMod) | B(tkQuotient) | kPow | kCall, kBase | kPow | kCall},
+    {"/", tkQuotient, kBase | B(tkNegation) | B(tkDiv) | B(tkMod) | B(tkQuotient) | kPow | kCall, kBase | kPow | kCall},
+    {"^", tkPower, kBase | kCall, kBase | kCall},
+};
+constexpr int kOperatorCount = 7;
+
+} // namespace
+
+double ParserIntPower(double a, int32_t k)
+{
+    uint32_t y = k < 0 ? 0u - static_cast<uint32_t>(k) : static_cast<uint32_t>(k);
+    double base = a;
+    double result = 1.0;
+    while (y > 0) {
+        while ((y & 1u) == 0) {
+            y >>= 1;
+            base = base * base;
+        }
+        --y;
+        result = result * base;
+    }
+    return k < 0 ? 1.0 / result : result;
+}
+
+double ParserPower(double a, double b)
+{
+    if (std::isnan(b)) return b;
+    if (b == std::trunc(b) && std::fabs(b) <= 2147483647.0) return ParserIntPower(a, static_cast<int32_t>(b));
+    if (a == 0) return b > 0 ? 0.0 : std::numeric_limits<double>::infinity();
+    return std::exp(b * std::log(a));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Classification of the term texts. Every term is a range [s, e) of the trimmed expression; the
+// result of each range is kept, so a text is classified only once however often it is tried.
+
+struct TCustomParser::Builder {
+    struct Info {
+        int8_t Kind = -1;       // kind by the term rules, -1 when none applies
+        bool Bracketed = false; // "(" valid term ")" when no rule applies
+        int32_t A0 = 0, A1 = 0, B0 = 0, B1 = 0; // operand ranges
+        union {
+            double Number = 0;
+            double *Variable;
+            TParserFunction1 F1;
+            TParserFunction2 F2;
+        };
+    };
+
+    struct Node {
+        uint8_t Kind;
+        int Level;
+        // Operand: >= 0 index of a node, -1 a variable, -2 a constant, -3 none.
+        int ARef, BRef;
+        double *AVar, *BVar;
+        double AConst, BConst;
+        TParserFunction1 F1;
+        TParserFunction2 F2;
+    };
+
+    TCustomParser &P;
+    std::string_view T;
+    int N;
+    std::vector<int32_t> Depth;           // "(" minus ")" before each position
+    std::vector<int32_t> Positions[kOperatorCount];
+    std::vector<int32_t> Commas;
+    std::deque<Info> Infos; // references stay valid while it grows
+    // Open addressing: key (s << 32 | e) + 1, 0 free.
+    struct TSlot {
+        uint64_t Key;
+        int32_t Index;
+    };
+    std::vector<TSlot> Slots;
+    int ClassifyDepth = 0;
+    size_t MaxVarLen = 0;
+    std::vector<Node> Nodes;
+
+    // Per operator and term end e: for each occurrence, the next occurrence at or after it whose
+    // right part up to e is an admitted operand, filled from the end. Terms that share their end
+    // share this, so a long chain that groups to the left is not searched again for every start.
+    struct TEndScan {
+        int32_t Count;
+        int32_t FilledFrom;
+        std::vector<int32_t> NextYes;
+    };
+    std::deque<TEndScan> Scans;     // references stay valid while it grows
+    std::vector<int32_t> ScanIndex; // per (end, operator): index into Scans + 1, 0 none yet
+
+    // Number of occurrences of operator k that can split a term ending at e.
+    int OccurrenceLimit(int k, int e) const
+    {
+        const bool word = kOperators[k].Sign[1] != 0;
+        const int bound = word ? e - 2 : e - 1; // a word fits; a sign is not the last character
+        const auto &pos = Positions[k];
+        return static_cast<int>(std::lower_bound(pos.begin(), pos.end(), bound) - pos.begin());
+    }
+
+    TEndScan &Scan(int k, int e, int limit)
+    {
+        int32_t &index = ScanIndex[static_cast<size_t>(e) * kOperatorCount + static_cast<size_t>(k)];
+        if (index == 0) {
+            Scans.push_back(TEndScan{limit, limit, std::vector<int32_t>(static_cast<size_t>(limit), -1)});
+            index = static_cast<int32_t>(Scans.size());
+        }
+        return Scans[static_cast<size_t>(index - 1)];
+    }
+
+    void Fill(TEndScan &scan, int k, int e, int from)
+    {
+        const TOperator &op = kOperators[k];
+        const int len = op.Sign[1] ? 3 : 1;
+        while (scan.FilledFrom > from) {
+            const int idx = scan.FilledFrom - 1;
+            const int p = Positions[k][static_cast<size_t>(idx)];
+            // The right part holds only later occurrences, which are filled already.
+            const bool yes = Balanced(p + len, e) && (OperandBits(p + len, e) & op.Right);
+            scan.NextYes[static_cast<size_t>(idx)] =
+                yes ? idx : (idx + 1 < scan.Count ? scan.NextYes[static_cast<size_t>(idx + 1)] : -1);
+            scan.FilledFrom = idx;
+        }
+    }
+
+    // The last split that the classification of [s, e) tried: operator candidates with balanced
+    // parts, then the commas of a two-argument call. False when none was tried.
+    bool LastSplit(int s, int e, int &left, int &right)
+    {
+        bool found = false;
+        for (int k = 0; k < kOperatorCount; ++k) {
+            const int len = kOperators[k].Sign[1] ? 3 : 1;
+            if (len == 1 && T[static_cast<size_t>(s)] == kOperators[k].Sign[0]) continue;
+            const auto &pos = Positions[k];
+            const int limit = OccurrenceLimit(k, e);
+            for (int idx = static_cast<int>(std::lower_bound(pos.begin(), pos.end(), s + 1) - pos.begin()); idx < limit; ++idx) {
+                const int p = pos[static_cast<size_t>(idx)];
+                if (Balanced(s, p) && Balanced(p + len, e)) {
+                    left = p;
+                    right = p + len;
+                    found = true;
+                }
+            }
+        }
+        const std::string_view t = Text(s, e);
+        const size_t paren = t.find('(');
+        if (paren == std::string_view::npos || paren == 0 || t.back() != ')') return found;
+        if (!LookupFunction(P.FFunctions2, t.substr(0, paren))) return found;
+        const int i0 = s + static_cast<int>(paren) + 1, i1 = e - 1;
+        for (auto it = std::lower_bound(Commas.begin(), Commas.end(), i0); it != Commas.end() && *it < i1; ++it) {
+            if (*it == i0 || *it == i1 - 1) continue;
+            left = *it;
+            right = *it + 1;
+            found = true;
+        }
+        return found;
+    }
+
+    Builder(TCustomParser &parser, std::string_view text) : P(parser), T(text), N(static_cast<int>(text.size()))
+    {
+        Depth.resize(static_cast<size_t>(N) + 1);
+        int d = 0;
+        for (int i = 0; i < N; ++i) {
+            Depth[static_cast<size_t>(i)] = d;
+            if (T[static_cast<size_t>(i)] == '(') ++d;
+            else if (T[static_cast<size_t>(i)] == ')') --d;
+        }
+        Depth[static_cast<size_t>(N)] = d;
+        for (int k = 0; k < kOperatorCount; ++k) {
+            const std::string_view sign = kOperators[k].Sign;
+            for (size_t p = T.find(sign); p != std::string_view::npos; p = T.find(sign, p + 1))
+                Positions[k].push_back(static_cast<int32_t>(p));
+        }
+        for (int i = 0; i < N; ++i)
+            if (T[static_cast<size_t>(i)] == ',') Commas.push_back(i);
+        ScanIndex.assign((static_cast<size_t>(N) + 1) * kOperatorCount, 0);
+        for (const auto &v : P.FVariables) MaxVarLen = std::max(MaxVarLen, v.first.size());
+        size_t cap = 64;
+        while (cap < static_cast<size_t>(N) * 4) cap <<= 1;
+        Slots.assign(cap, TSlot{0, 0});
+    }
+
+    static size_t Hash(uint64_t k)
+    {
+        k ^= k >> 33;
+        k *= 0xff51afd7ed558ccdULL;
+        k ^= k >> 33;
+        return static_cast<size_t>(k);
+    }
+
+    void Grow()
+    {
+        std::vector<TSlot> old(Slots.size() * 2, TSlot{0, 0});
+        old.swap(Slots);
+        const size_t mask = Slots.size() - 1;
+        for (const TSlot &slot : old) {
+            if (!slot.Key) continue;
+            size_t h = Hash(slot.Key) & mask;
+            while (Slots[h].Key) h = (h + 1) & mask;
+            Slots[h] = slot;
+        }
+    }
+
+    const Info &Get(int s, int e)
+    {
+        const uint64_t key = ((static_cast<uint64_t>(s) << 32) | static_cast<uint32_t>(e)) + 1;
+        size_t mask = Slots.size() - 1;
+        size_t h = Hash(key) & mask;
+        while (Slots[h].Key) {
+            if (Slots[h].Key == key) return Infos[static_cast<size_t>(Slots[h].Index)];
+            h = (h + 1) & mask;
+        }
+        const Info info = Classify(s, e);
+        // Long chains that group to the left need a number of terms that grows with the square of
+        // their length; beyond any sensible formula the build stops instead of exhausting memory.
+        if (Infos.size() >= kMaxTerms) throw EExpressionTooComplex("Expression is too complex");
+        if ((Infos.size() + 1) * 10 > Slots.size() * 7) Grow();
+        mask = Slots.size() - 1;
+        h = Hash(key) & mask;
+        while (Slots[h].Key) h = (h + 1) & mask;
+        Slots[h] = TSlot{key, static_cast<int32_t>(Infos.size())};
+        Infos.push_back(info);
+        return Infos.back();
+    }
+
+    bool Valid(int s, int e)
+    {
+        const Info &i = Get(s, e);
+        return i.Kind >= 0 || i.Bracketed;
+    }
+
+    // The operand kind bit of a range, 0 when it is no valid term.
+    uint32_t OperandBits(int s, int e)
+    {
+        const Info &i = Get(s, e);
+        if (i.Kind >= 0) return B(i.Kind);
+        return i.Bracketed ? kBracketed : 0;
+    }
+
+    bool Balanced(int s, int e) const
+    {
+        return Depth[static_cast<size_t>(s)] == Depth[static_cast<size_t>(e)];
+    }
+
+    std::string_view Text(int s, int e) const
+    {
+        return T.substr(static_cast<size_t>(s), static_cast<size_t>(e - s));
+    }
+
+    // Strips redundant brackets of an operand.
+    void Strip(int &s, int &e)
+    {
+        for (;;) {
+            const Info &i = Get(s, e);
+            if (i.Kind >= 0 || !i.Bracketed) return;
+            ++s;
+            --e;
+        }
+    }
+
+    bool LookupVariable(std::string_view t, double *&address) const
+    {
+        if (t.empty() || t.size() > MaxVarLen) return false;
+        for (char c : t)
+            if (!IsIdentChar(c)) return false;
+        std::string key(t);
+        if (key != "e" && key != "E")
+            for (char &c : key)
+                if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        const auto it = P.FVariables.find(key);
+        if (it == P.FVariables.end()) return false;
+        address = it->second;
+        return true;
+    }
+
+    bool ReadNumber(std::string_view t, double &value) const
+    {
+        if (t.empty()) return false;
+        const char c = t[0];
+        if (!((c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.' || c == P.DecimalSeparator || c == 'P'))
+            return false;
+        if (t == "PI") { value = std::numbers::pi; return true; }
+        if (t == "-PI") { value = -std::numbers::pi; return true; }
+        if (P.FixedNumberformat || P.DecimalSeparator == '.') return ReadNumberAs(t, '.', value);
+        return ReadNumberAs(t, P.DecimalSeparator, value) || ReadNumberAs(t, '.', value);
+    }
+
+    template <class Map>
+    static const typename Map::mapped_type *LookupFunction(const Map &table, std::string_view name)
+    {
+        if (name.empty() || name.size() > 16) return nullptr;
+        std::string key(name);
+        for (char &c : key) {
+            if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        }
+        const auto it = table.find(key);
+        return it == table.end() ? nullptr : &it->second;
+    }
+
+    Info Classify(int s, int e)
+    {
+        Info r;
+        if (s >= e) return r;
+        if (++ClassifyDepth > kMaxClassifyDepth) throw ETooManyNestings("Expression contains too many nestings");
+        struct Leave {
+            int &d;
+            ~Leave() { --d; }
+        } leave{ClassifyDepth};
+        ClassifyRules(s, e, r);
+        if (r.Kind < 0 && e - s >= 2 && T[static_cast<size_t>(s)] == '(' && T[static_cast<size_t>(e - 1)] == ')')
+            r.Bracketed = Valid(s + 1, e - 1);
+        return r;
+    }
+
+    void ClassifyRules(int s, int e, Info &r)
+    {
+        const std::string_view t = Text(s, e);
+        // 1. variable
+        if (LookupVariable(t, r.Variable)) {
+            r.Kind = tkVariable;
+            return;
+        }
+        // 2. number
+        if (ReadNumber(t, r.Number)) {
+            r.Kind = tkNumber;
+            return;
+        }
+        // 3. negation of a bracketed term, a variable, a power or a call
+        if (t[0] == '-' && e - s > 1) {
+            const uint32_t bits = OperandBits(s + 1, e);
+            if (bits & (kBracketed | B(tkVariable) | kPow | kCall)) {
+                r.Kind = tkNegation;
+                r.A0 = s + 1;
+                r.A1 = e;
+                return;
+            }
+        }
+        // 4. binary operators
+        for (int k = 0; k < kOperatorCount; ++k) {
+            const TOperator &op = kOperators[k];
+            const int len = op.Sign[1] ? 3 : 1;
+            if (len == 1 && T[static_cast<size_t>(s)] == op.Sign[0]) continue; // ends at the first character
+            const auto &pos = Positions[k];
+            const int idx0 = static_cast<int>(std::lower_bound(pos.begin(), pos.end(), s + 1) - pos.begin());
+            const int limit = OccurrenceLimit(k, e);
+            if (idx0 >= limit) continue;
+            TEndScan &scan = Scan(k, e, limit);
+            Fill(scan, k, e, idx0);
+            // Candidates with an admitted right part, left to right; the first admitted left wins.
+            for (int idx = scan.NextYes[static_cast<size_t>(idx0)]; idx >= 0;
+                 idx = idx + 1 < scan.Count ? scan.NextYes[static_cast<size_t>(idx + 1)] : -1) {
+                const int p = pos[static_cast<size_t>(idx)];
+                if (!Balanced(s, p) || !(OperandBits(s, p) & op.Left)) continue;
+                r.Kind = static_cast<int8_t>(op.Kind);
+                r.A0 = s;
+                r.A1 = p;
+                r.B0 = p + len;
+                r.B1 = e;
+                if (op.Kind == tkPower) {
+                    int b0 = r.B0, b1 = r.B1;
+                    Strip(b0, b1);
+                    const Info &right = Get(b0, b1);
+                    if (right.Kind == tkNumber) {
+                        const double c = right.Number;
+                        if (c == 2) r.Kind = tkSquare;
+                        else if (c == 3) r.Kind = tkCube;
+                        else if (c == 4) r.Kind = tkFourth;
+                        else if (c == std::trunc(c)) r.Kind = tkIntPower;
+                    }
+                }
+                return;
+            }
+        }
+        // 5./6. function calls
+        const size_t paren = t.find('(');
+        if (paren == std::string_view::npos || paren == 0 || t.back() != ')') return;
+        const int f = s + static_cast<int>(paren);
+        const std::string_view name = t.substr(0, paren);
+        if (const auto *fn = LookupFunction(P.FFunctions1, name)) {
+            if (Valid(f + 1, e - 1)) {
+                r.Kind = tkFunction1;
+                r.F1 = *fn;
+                r.A0 = f + 1;
+                r.A1 = e - 1;
+                return;
+            }
+        }
+        if (const auto *fn = LookupFunction(P.FFunctions2, name)) {
+            const int i0 = f + 1, i1 = e - 1;
+            for (auto it = std::lower_bound(Commas.begin(), Commas.end(), i0); it != Commas.end() && *it < i1; ++it) {
+                const int c = *it;
+                if (c == i0 || c == i1 - 1) continue;
+                if (Valid(i0, c) && Valid(c + 1, i1)) {
+                    r.Kind = tkFunction2;
+                    r.F2 = *fn;
+                    r.A0 = i0;
+                    r.A1 = c;
+                    r.B0 = c + 1;
+                    r.B1 = i1;
+                    return;
+                }
+            }
+        }
+    }
+
+    // Builds the node of an operation term and of its operands, depth first.
+    int BuildNode(int s, int e, int level)
+    {
+        if (level > kMaxLevels) throw ETooManyNestings("Expression contains too many nestings");
+        const Info info = Get(s, e);
+        if (info.Kind < tkNegation || info.Kind > tkFunction2) throw EParserInternalError("TParser internal error");
+        const int index = static_cast<int>(Nodes.size());
+        Nodes.push_back(Node{static_cast<uint8_t>(info.Kind), level, -3, -3, nullptr, nullptr, 0, 0, info.F1, info.F2});
+        const bool twoOperands = !(info.Kind == tkNegation || info.Kind == tkSquare || info.Kind == tkCube ||
+                                   info.Kind == tkFourth || info.Kind == tkFunction1);
+        int ref = -3;
+        double *var = nullptr;
+        double num = 0;
+        BuildOperand(info.A0, info.A1, level, ref, var, num);
+        Nodes[static_cast<size_t>(index)].ARef = ref;
+        Nodes[static_cast<size_t>(index)].AVar = var;
+        Nodes[static_cast<size_t>(index)].AConst = num;
+        // The exponent of a square, cube or fourth power is not needed for evaluating.
+        if (twoOperands) {
+            BuildOperand(info.B0, info.B1, level, ref, var, num);
+            Nodes[static_cast<size_t>(index)].BRef = ref;
+            Nodes[static_cast<size_t>(index)].BVar = var;
+            Nodes[static_cast<size_t>(index)].BConst = num;
+        }
+        return index;
+    }
+
+    void BuildOperand(int s, int e, int level, int &ref, double *&var, double &num)
+    {
+        Strip(s, e);
+        const Info &info = Get(s, e);
+        if (info.Kind == tkVariable) {
+            ref = -1;
+            var = info.Variable;
+        } else if (info.Kind == tkNumber) {
+            ref = -2;
+            num = info.Number;
+        } else {
+            ref = BuildNode(s, e, level + 1);
+        }
+    }
+
+    [[noreturn]] void SyntaxError(int s, int e)
+    {
+        int left = 0, right = 0;
+        if (LastSplit(s, e, left, right))
+            throw ESyntaxError("Error parsing expression:\r" + std::string(Text(s, left)) + "\r" +
+                               std::string(Text(right, e)));
+        throw ESyntaxError("Error parsing expression:\r" + std::string(Text(s, e)));
+    }
+
+    void Run()
+    {
+        int s = 0, e = N;
+        Strip(s, e);
+        const Info top = Get(s, e);
+        if (top.Kind < 0) SyntaxError(s, e);
+
+        if (top.Kind == tkVariable || top.Kind == tkNumber) {
+            P.FCells.assign(1, top.Number);
+            TParserOperation op;
+            op.Kind = static_cast<uint8_t>(top.Kind);
+            op.Level = 1;
+            op.R = top.Kind == tkVariable ? top.Variable : &P.FCells[0];
+            P.FOps.push_back(op);
+            return;
+        }
+
+        BuildNode(s, e, 1);
+        int maxLevel = 0;
+        for (const Node &n : Nodes) maxLevel = std::max(maxLevel, n.Level);
+        std::vector<int> perLevel(static_cast<size_t>(maxLevel) + 1, 0);
+        size_t constants = 0;
+        for (const Node &n : Nodes) {
+            if (++perLevel[static_cast<size_t>(n.Level)] > kMaxOpsPerLevel)
+                throw EExpressionTooComplex("Expression is too complex");
+            constants += (n.ARef == -2) + (n.BRef == -2);
+        }
+
+        // Result cells first (node index), then the constant cells.
+        P.FCells.assign(Nodes.size() + constants, 0.0);
+        double *cells = P.FCells.data();
+        size_t nextConst = Nodes.size();
+        std::vector<size_t> order(Nodes.size());
+        for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+        std::stable_sort(order.begin(), order.end(),
+                         [&](size_t a, size_t b) { return Nodes[a].Level > Nodes[b].Level; });
+        P.FOps.reserve(Nodes.size());
+        for (size_t i : order) {
+            const Node &n = Nodes[i];
+            TParserOperation op;
+            op.Kind = n.Kind;
+            op.Level = n.Level;
+            op.F1 = n.F1;
+            op.F2 = n.F2;
+            op.R = cells + i;
+            auto bind = [&](int ref, double *var, double num) -> const double * {
+                if (ref >= 0) return cells + ref;
+                if (ref == -1) return var;
+                if (ref == -2) {
+                    cells[nextConst] = num;
+                    return cells + nextConst++;
+                }
+                return nullptr;
+            };
+            op.A = bind(n.ARef, n.AVar, n.AConst);
+            op.B = bind(n.BRef, n.BVar, n.BConst);
+            P.FOps.push_back(op);
+        }
+    }
+};
+
+// ---------------------------------------------------------------------------------------------
+
+TCustomParser::TCustomParser() = default;
+
+TCustomParser::~TCustomParser()
+{
+    FreeExpression();
+}
+
+void TCustomParser::DefineVariable(const std::string &Name, double *Address)
+{
+    auto it = FVariables.find(Name);
+    if (it != FVariables.end()) {
+        FVariables.erase(it);
+    } else {
+        bool ok = !Name.empty() && !(Name[0] >= '0' && Name[0] <= '9');
+        for (char c : Name) ok = ok && IsIdentChar(c);
+        if (!ok) throw EBadName(Name);
+    }
+    FVariables.emplace(Name, Address);
+}
+
+void TCustomParser::ClearVariables()
+{
+    FVariables.clear();
+    FreeExpression();
+    FExpression.clear();
+}
+
+void TCustomParser::FreeExpression()
+{
+    FOps.clear();
+    FCells.clear();
+}
+
+void TCustomParser::AddFunction1(const std::string &Name, TParserFunction1 F)
+{
+    if (!FFunctions1.emplace(UpperAscii(Name), F).second) throw EBadName(Name);
+}
+
+void TCustomParser::AddFunction2(const std::string &Name, TParserFunction2 F)
+{
+    if (!FFunctions2.emplace(UpperAscii(Name), F).second) throw EBadName(Name);
+}
+
+bool TCustomParser::ParseExpression(const std::string &Text)
+{
+    FreeExpression();
+    FExpression = Text;
+    FError = false;
+    try {
+        BuildExpression(Text);
+        return true;
+    } catch (const std::exception &ex) {
+        FreeExpression();
+        FError = true;
+        if (OnParserError) {
+            OnParserError(*this, ex);
+            return false;
+        }
+        throw;
+    }
+}
+
+void TCustomParser::BuildExpression(const std::string &Text)
+{
+    size_t b = 0, e = Text.size();
+    while (b < e && IsBlank(Text[b])) ++b;
+    while (e > b && IsBlank(Text[e - 1])) --e;
+    const std::string_view t(Text.data() + b, e - b);
+    for (char c : t)
+        if (IsBlank(c)) throw EExpressionHasBlanks("Expression has blanks");
+    if (std::count(t.begin(), t.end(), '(') != std::count(t.begin(), t.end(), ')'))
+        throw EMissMatchingBracket("Missing brackets in expression");
+    if (t.empty()) return; // nothing to compute: the value is 0
+    Builder builder(*this, t);
+    builder.Run();
+}
+
+double TCustomParser::GetValue() const
+{
+    if (FOps.empty()) return 0.0;
+    for (const TParserOperation &op : FOps) {
+        switch (op.Kind) {
+        case tkNegation: *op.R = -*op.A; break;
+        case tkSum: *op.R = *op.A + *op.B; break;
+        case tkDifference: *op.R = *op.A - *op.B; break;
+        case tkProduct: *op.R = *op.A * *op.B; break;
+        case tkQuotient: *op.R = *op.A / *op.B; break;
+        case tkMod: *op.R = ModWhole(*op.A, *op.B); break;
+        case tkDiv: *op.R = DivWhole(*op.A, *op.B); break;
+        case tkIntPower: *op.R = ParserIntPower(*op.A, WholeToInt32(*op.B)); break;
+        case tkPower: *op.R = ParserPower(*op.A, *op.B); break;
+        case tkSquare: { const double a = *op.A; *op.R = a * a; break; }
+        case tkCube: { const double a = *op.A; *op.R = a * (a * a); break; }
+        case tkFourth: { const double a = *op.A; const double q = a * a; *op.R = q * q; break; }
+        case tkFunction1: *op.R = op.F1(*op.A); break;
+        case tkFunction2: *op.R = op.F2(*op.A, *op.B); break;
+        default: break; // pass-through
+        }
+    }
+    return *FOps.back().R;
+}
+
+TParser::TParser()
+{
+    const struct {
+        const char *Name;
+        TParserFunction1 F;
+    } one[] = {
+        {"SQR", FnSqr},       {"SQRT", FnSqrt},     {"SIN", FnSin},       {"COS", FnCos},
+        {"TAN", FnTan},       {"COT", FnCot},       {"ARCSIN", FnArcSin}, {"ARCCOS", FnArcCos},
+        {"ARCTAN", FnArcTan}, {"ARCCOT", FnArcCot}, {"LN", FnLn},         {"LG", FnLg},
+        {"LOG10", FnLg},      {"LD", FnLd},         {"LOG2", FnLd},       {"SINH", FnSinh},
+        {"COSH", FnCosh},     {"TANH", FnTanh},     {"COTH", FnCoth},     {"ARSINH", FnArSinh},
+        {"ARCOSH", FnArCosh}, {"ARTANH", FnArTanh}, {"ARCOTH", FnArCoth}, {"EXP", FnExp},
+        {"ROUND", FnRound},   {"CEIL", FnCeil},     {"FLOOR", FnFloor},   {"ABS", FnAbs},
+        {"SGN", FnSgn},       {"SIGN", FnSgn},      {"ZERO", FnZero},     {"RANDOM", FnRandom},
+        {"TRUNC", FnTrunc},   {"INT", FnTrunc},     {"FRAC", FnFrac},     {"CUBIC", FnCubic},
+        {"CUBRT", FnCubrt},   {"DEG", FnDeg},       {"RAD", FnRad},       {"THOM", FnThom},
+    };
+    for (const auto &f : one) AddFunction1(f.Name, f.F);
+    AddFunction2("POWER", FnPower);
+    AddFunction2("BICO", FnPower);
+    AddFunction2("INTPOWER", FnIntPower);
+    AddFunction2("LOGN", FnLogN);
+}

@@ -1,0 +1,196 @@
+#include "FltEdit.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QSignalSpy>
+#include <QVBoxLayout>
+#include <QtTest>
+
+#include <memory>
+
+class TestFltEdit : public QObject {
+    Q_OBJECT
+private:
+    std::unique_ptr<QWidget> Form;
+    TFltEdit *Edit = nullptr;
+    QLineEdit *Other = nullptr;
+
+    void Focus(QWidget *W)
+    {
+        W->setFocus();
+        QTRY_VERIFY(W->hasFocus());
+    }
+
+private slots:
+    void init()
+    {
+        Form = std::make_unique<QWidget>();
+        auto *L = new QVBoxLayout(Form.get());
+        Edit = new TFltEdit;
+        Other = new QLineEdit;
+        L->addWidget(Edit);
+        L->addWidget(Other);
+        Form->show();
+        QApplication::setActiveWindow(Form.get());
+        QVERIFY(QTest::qWaitForWindowActive(Form.get()));
+    }
+    void cleanup() { Form.reset(); }
+
+    void TypedCommaBecomesPoint()
+    {
+        QSignalSpy Change(Edit, &TFltEdit::OnChange);
+        Focus(Edit);
+        Edit->selectAll();
+        QTest::keyClicks(Edit, QStringLiteral("1,5"));
+        QCOMPARE(Edit->text(), QStringLiteral("1.5"));
+        QCOMPARE(Edit->Value(), 0.0); // not committed yet
+        QTest::keyClick(Edit, Qt::Key_Return);
+        QCOMPARE(Edit->Value(), 1.5);
+        QCOMPARE(Change.count(), 1);
+    }
+
+    void OnlyNumberCharactersPass()
+    {
+        Focus(Edit);
+        Edit->selectAll();
+        QTest::keyClicks(Edit, QStringLiteral("a-2e3x !"));
+        QCOMPARE(Edit->text(), QStringLiteral("-2E3"));
+        QTest::keyClick(Edit, Qt::Key_Backspace);
+        QCOMPARE(Edit->text(), QStringLiteral("-2E"));
+        QTest::keyClick(Edit, Qt::Key_Left);
+        QTest::keyClick(Edit, Qt::Key_Delete);
+        QCOMPARE(Edit->text(), QStringLiteral("-2"));
+    }
+
+    void PasteIsDropped()
+    {
+        QGuiApplication::clipboard()->setText(QStringLiteral("abc"));
+        Focus(Edit);
+        QTest::keyClick(Edit, Qt::Key_End);
+        QTest::keyClick(Edit, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(Edit->text(), QStringLiteral("0"));
+    }
+
+    void ValueOutsideTheBoundsIsRefused()
+    {
+        Edit->SetMaxValue(10);
+        Edit->SetMinValue(0);
+        Edit->SetValue(5);
+        QSignalSpy Change(Edit, &TFltEdit::OnChange);
+        Focus(Edit);
+        Edit->selectAll();
+        QTest::keyClicks(Edit, QStringLiteral("12"));
+        QTest::keyClick(Edit, Qt::Key_Return);
+        QCOMPARE(Edit->text(), QStringLiteral("5"));
+        QCOMPARE(Edit->Value(), 5.0);
+        QCOMPARE(Change.count(), 0);
+        Edit->SetValue(-1);
+        QCOMPARE(Edit->Value(), 5.0);
+    }
+
+    void UnreadableEntryShowsTheValueAgainOnLeaving()
+    {
+        Edit->SetValue(2.25);
+        QSignalSpy Change(Edit, &TFltEdit::OnChange);
+        Focus(Edit);
+        Edit->selectAll();
+        QTest::keyClicks(Edit, QStringLiteral("1E+"));
+        Focus(Other);
+        QCOMPARE(Edit->text(), QStringLiteral("2.25"));
+        QCOMPARE(Change.count(), 0);
+
+        Focus(Edit);
+        Edit->selectAll();
+        QTest::keyClicks(Edit, QStringLiteral("7.5"));
+        Focus(Other);
+        QCOMPARE(Edit->Value(), 7.5);
+        QCOMPARE(Change.count(), 1);
+    }
+
+    void SameValueFiresNoChange()
+    {
+        QSignalSpy Change(Edit, &TFltEdit::OnChange);
+        Edit->SetValue(3);
+        Edit->SetValue(3);
+        QCOMPARE(Change.count(), 1);
+        Edit->SetOnChangeEnabled(false);
+        Edit->SetValue(4);
+        QCOMPARE(Change.count(), 1);
+        QCOMPARE(Edit->text(), QStringLiteral("4"));
+    }
+
+    void BoundsClampAndFormat()
+    {
+        Edit->SetValue(1.0 / 3.0);
+        QCOMPARE(Edit->text(), QStringLiteral("0.333333333333333"));
+        QSignalSpy Change(Edit, &TFltEdit::OnChange);
+        Edit->SetFltFormat(ff_Single);
+        QCOMPARE(Edit->text(), QStringLiteral("0.3333333"));
+        QCOMPARE(Edit->MaxValue(), 3.4e38);
+        QCOMPARE(Change.count(), 0);
+        Edit->SetMinValue(0.5); // clamps the value up
+        QCOMPARE(Edit->Value(), 0.5);
+        QCOMPARE(Change.count(), 1);
+        Edit->SetMaxValue(1e300); // beyond single: the format widens
+        QCOMPARE(Edit->FltFormat(), ff_Double);
+        QCOMPARE(Edit->Digits(), 15);
+        Edit->SetMaxValue(0.25); // below the minimum: the minimum follows
+        QCOMPARE(Edit->MinValue(), 0.25);
+        QCOMPARE(Edit->Value(), 0.25);
+        QCOMPARE(Change.count(), 2);
+    }
+
+    void LoadedMakesStoredPropertiesConsistent()
+    {
+        TFltEdit E;
+        QSignalSpy Change(&E, &TFltEdit::OnChange);
+        E.BeginLoad();
+        E.SetFltFormat(ff_Single);
+        E.SetMinValue(10);
+        E.SetMaxValue(2);
+        E.SetValue(20);
+        QCOMPARE(Change.count(), 0);
+        E.Loaded();
+        QCOMPARE(E.MinValue(), 2.0);
+        QCOMPARE(E.MaxValue(), 10.0);
+        QCOMPARE(E.Value(), 10.0);
+        QCOMPARE(E.FltFormat(), ff_Single);
+        QCOMPARE(E.text(), QStringLiteral("10"));
+        QCOMPARE(Change.count(), 1);
+
+        TFltEdit Zero;
+        QSignalSpy ZeroChange(&Zero, &TFltEdit::OnChange);
+        Zero.BeginLoad();
+        Zero.Loaded();
+        QCOMPARE(ZeroChange.count(), 0);
+    }
+
+    void CursorKeysReachTheirEvents()
+    {
+        Focus(Edit);
+        QSignalSpy Up(Edit, &TFltEdit::OnVirtKeyUp), Ret(Edit, &TFltEdit::OnVirtKeyReturn);
+        QTest::keyClick(Edit, Qt::Key_Up);
+        QTest::keyClick(Edit, Qt::Key_Down); // no receiver: the edit's own handling
+        QTest::keyClick(Edit, Qt::Key_Return);
+        QCOMPARE(Up.count(), 1);
+        QCOMPARE(Ret.count(), 1);
+        Edit->SetUpdateOnReturn(false);
+        Edit->selectAll();
+        QTest::keyClicks(Edit, QStringLiteral("8"));
+        QTest::keyClick(Edit, Qt::Key_Return);
+        QCOMPARE(Edit->Value(), 0.0);
+        QCOMPARE(Ret.count(), 2);
+    }
+
+    void TextPropertyParses()
+    {
+        Edit->SetText(QStringLiteral("2,5"));
+        QCOMPARE(Edit->Value(), 2.5);
+        Edit->SetText(QStringLiteral("abc"));
+        QCOMPARE(Edit->Value(), 2.5);
+        QCOMPARE(Edit->text(), QStringLiteral("2.5"));
+    }
+};
+
+QTEST_MAIN(TestFltEdit)
+#include "tst_FltEdit.moc"

@@ -1,0 +1,243 @@
+#include "FoCompiler.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+TEST(FoCompiler, PreprocessRewritesToTheParserSyntax)
+{
+    const struct {
+        const char *In;
+        const char *Out;
+    } cases[] = {
+        {"2x1", "2*x1"},
+        {"x1x2", "x1*x2"},
+        {"(x1+1)(x1-1)", "(x1+1)*(x1-1)"},
+        {"3(x1+x2)", "3*(x1+x2)"},
+        {"(x1)2", "(x1)*2"},
+        {"(x1)x2", "(x1)*x2"},
+        {"2h1+3G2", "2*h1+3*G2"},
+        {"-x1-x2", "0-x1-x2"},
+        {"-(x1+x2)", "0-1*(x1+x2)"},
+        {"x1*(-x2)", "x1*(0-x2)"},
+        {"e*x1", "(e)*x1"},
+        {"2e", "2*(e)"},
+        {"1.5e3", "1.5*(e)*3"},
+        {"1.5E3", "(1.5E3)"},
+        {"x1-2.5E-3", "x1-(2.5E-3)"},
+        {"x1+2.5E-3", "x1+(2.5E-3)"},
+        {"-2.5E-3*x1", "(0-2.5E-3)*x1"},
+        {"x1*-2E3", "x1*(0-2E3)"},
+        {"POWER(x1,-1E2)", "POWER(x1,(0-1E2))"},
+        {"x1DIV-1E2", "x1DIV(0-1E2)"},
+        {"(x1)-3E2", "(x1)-(3E2)"},
+        {"x1 + x2", "x1+x2"},
+        {"x1\r\n+x2", "x1+x2"},
+        {"x1\n+\tx2", "x1+x2"},
+        {"exp(x1)", "(e)*xp(x1)"},
+        {"LOG10(x1)", "LOG10*(x1)"},
+        {")()(", ")*()*("},
+    };
+    for (const auto &c : cases) EXPECT_EQ(TFormelCompiler::Preprocess(c.In), c.Out) << c.In;
+}
+
+struct ValueCase {
+    const char *Text;
+    double Expected; // x1 = 2, x2 = 3
+};
+
+double CompileAndEvaluate(const std::string &text, bool &ok)
+{
+    TFormelCompiler c;
+    double x1 = 2, x2 = 3;
+    c.DefineVariable("x1", &x1);
+    c.DefineVariable("x2", &x2);
+    ok = c.Compile(text) && c.Evaluate();
+    return c.Value;
+}
+
+TEST(FoCompiler, CompilesAndEvaluates)
+{
+    const double e = 2.7182818284;
+    const ValueCase cases[] = {
+        {"e*x1", e * 2},
+        {"2e", 2 * e},
+        {"1.5e3", 1.5 * (e * 3)},
+        {"1.5E3", 1500},
+        {"x1-2.5E-3", 2 - 0.0025},
+        {"x1+2.5E-3", 2.0025},
+        {"-2.5E-3*x1", -0.005},
+        {"-x1-x2", -5},
+        {"-(x1+x2)", -5},
+        {"x1*(-x2)", -6},
+        {"2x1x2", 12},
+        {"(x1+1)(x1-1)", 3},
+        {"pi", std::numbers::pi},
+        {"ln2+ln10", std::log(2.0) + std::log(10.0)},
+        {"sqrt2*sqrt3", std::sqrt(2.0) * std::sqrt(3.0)},
+        {"EXP(x1)", std::exp(2.0)},
+        {"CEIL(x1/3)", 1},
+        {"LG(100)", 2},
+        {"LD(x1)", 1},
+        {"x1 + x2", 5},
+        {"", 0},
+    };
+    for (const auto &c : cases) {
+        bool ok = false;
+        const double v = CompileAndEvaluate(c.Text, ok);
+        EXPECT_TRUE(ok) << c.Text;
+        EXPECT_DOUBLE_EQ(v, c.Expected) << c.Text;
+    }
+    for (const char *bad : {"exp(x1)", "ceil(x1)", "LOG10(x1)", "LOG2(x1)", "x3", "x1^2^3", "(x1"}) {
+        bool ok = true;
+        CompileAndEvaluate(bad, ok);
+        EXPECT_FALSE(ok) << bad;
+    }
+}
+
+TEST(FoCompiler, EvaluationFailuresGiveFalse)
+{
+    TFormelCompiler c;
+    double x1 = 0;
+    c.DefineVariable("x1", &x1);
+    ASSERT_TRUE(c.Compile("5DIVx1"));
+    c.Value = 42;
+    EXPECT_FALSE(c.Evaluate());
+    EXPECT_EQ(c.Value, 42.0);
+    x1 = 2;
+    EXPECT_TRUE(c.Evaluate());
+    EXPECT_EQ(c.Value, 2.0);
+    // Infinite or not-a-number results are still reported; the callers test the range.
+    ASSERT_TRUE(c.Compile("1/(x1-2)"));
+    EXPECT_TRUE(c.Evaluate());
+    EXPECT_TRUE(std::isinf(c.Value));
+}
+
+TEST(FoCompiler, UserDecimalSeparatorComesFirst)
+{
+    TFormelCompiler c(',');
+    double x1 = 2;
+    c.DefineVariable("x1", &x1);
+    ASSERT_TRUE(c.Compile("1,5x1"));
+    ASSERT_TRUE(c.Evaluate());
+    EXPECT_DOUBLE_EQ(c.Value, 3.0);
+    ASSERT_TRUE(c.Compile("1.5x1"));
+    ASSERT_TRUE(c.Evaluate());
+    EXPECT_DOUBLE_EQ(c.Value, 3.0);
+    ASSERT_TRUE(c.Compile("POWER(2,3)"));
+    ASSERT_TRUE(c.Evaluate());
+    EXPECT_DOUBLE_EQ(c.Value, 8.0);
+}
+
+TEST(FoCompiler, ResetVariablesKeepsTheConstants)
+{
+    TFormelCompiler c;
+    double x1 = 2;
+    c.DefineVariable("x1", &x1);
+    c.ResetVariables();
+    EXPECT_FALSE(c.Compile("x1"));
+    EXPECT_TRUE(c.Compile("pi*e"));
+    EXPECT_FALSE(c.DefineVariable("1x", &x1));
+}
+
+TEST(FoCompiler, ProjectCompilersSeeTheirVariables)
+{
+    TOpFoCompiler op;
+    double X[3] = {2, 3, 4};
+    TFoValue h[FoHCount], g[FoGCount];
+    ClearHValues(h);
+    ClearGValues(g);
+    op.DefineVariables(3, X, g, h);
+    TFoFormulas f;
+    for (auto &t : f) t = "0";
+    f[0] = "x1+h1+g150";
+    f[1] = "x2*x3";
+    f[2] = "h1";             // an h does not see another h
+    f[FoHCount + 1] = "h1-x1";
+    f[FoHCount + 2] = "g1";  // a g does not see another g
+    f[FoHCount + 150] = "h100+7";
+    op.Compile(f);
+    for (int k = 1; k <= FoHCount; ++k)
+        if (op[k].Evaluate()) FoValueSet(h[k - 1], op[k].Value);
+    for (int j = 1; j <= FoGCount; ++j)
+        if (op[FoHCount + j].Evaluate()) FoValueSet(g[j - 1], op[FoHCount + j].Value);
+    EXPECT_EQ(h[0].Value, 12.0);
+    EXPECT_EQ(FoValueToStr(h[1]), "0"); // h2 failed to compile: its value is 0
+    EXPECT_EQ(g[0].Value, 10.0);
+    EXPECT_EQ(g[149].Value, 7.0);
+    ASSERT_TRUE(op[0].Evaluate());
+    EXPECT_EQ(op[0].Value, 2 + 12 + 7.0);
+    X[0] = 5; // evaluation reads X in place
+    ASSERT_TRUE(op[0].Evaluate());
+    EXPECT_EQ(op[0].Value, 5 + 12 + 7.0);
+}
+
+TEST(FoCompiler, CheckReportsTheFirstFailure)
+{
+    auto base = [] {
+        TFoFormulas f;
+        for (auto &t : f) t = "0";
+        f[0] = "x1+x2+h1+g1";
+        f[1] = "x1^2";
+        f[FoHCount + 1] = "h1-x2";
+        return f;
+    };
+    TFoCompilers_1 check(2);
+    EXPECT_EQ(check.Check(base()), 0);
+
+    const struct {
+        int Index;
+        const char *Text;
+        int Expected;
+    } cases[] = {
+        {2, "h2", 2}, {3, "g1", 3}, {FoHCount + 2, "g2", FoHCount + 2}, {FoHCount + 3, "h100", 0},
+        {0, "x3", FoFormulaCount}, {0, "h100*g150", 0}, {FoHCount + 150, "x1(", 250}, {0, "", 0},
+    };
+    for (const auto &c : cases) {
+        TFoFormulas f = base();
+        f[static_cast<size_t>(c.Index)] = c.Text;
+        EXPECT_EQ(check.Check(f), c.Expected) << c.Index << " " << c.Text;
+    }
+    TFoFormulas f = base();
+    f[5] = "x1+";
+    f[FoHCount + 7] = "x1+";
+    f[0] = "x1+";
+    EXPECT_EQ(check.Check(f), 5);
+    f[5] = "0";
+    EXPECT_EQ(check.Check(f), FoHCount + 7);
+    f[FoHCount + 7] = "0";
+    EXPECT_EQ(check.Check(f), FoFormulaCount);
+}
+
+TEST(FoCompiler, ValueHelpers)
+{
+    TFoValue v;
+    FoValueSet(v, 1.0 / 3.0);
+    EXPECT_EQ(v.Defined, -1);
+    EXPECT_EQ(FoValueToStr(v), "0.33333");
+    FoValueClear(v);
+    EXPECT_EQ(v.Defined, 0);
+    EXPECT_EQ(v.Value, 0.0);
+    EXPECT_EQ(FoValueToStr(v), "[undefiniert]");
+    TFoValue parts[4];
+    for (auto &p : parts) FoValueSet(p, 5);
+    ClearFParts(parts);
+    for (auto &p : parts) EXPECT_EQ(p.Defined, 0);
+}
+
+TEST(FoCompiler, FloatToStrDot)
+{
+    EXPECT_EQ(FloatToStrDot("0.0", 1.25), "1.3");
+    EXPECT_EQ(FloatToStrDot("0.0", -1.25), "-1.3");
+    EXPECT_EQ(FloatToStrDot("0.00", 0.125), "0.13");
+    EXPECT_EQ(FloatToStrDot("0.0", 2), "2.0");
+    EXPECT_EQ(FloatToStrDot("0.##", 2.5), "2.5");
+    EXPECT_EQ(FloatToStrDot("0", 9.5), "10");
+    EXPECT_EQ(FloatToStrDot("0.0", -0.01), "0.0");
+    EXPECT_EQ(FloatToStrDot("00.000", 3.14159), "03.142");
+}
+
+} // namespace

@@ -2,15 +2,34 @@
 // Forms of a tree for comparing a tree with the same tree saved and read again. The file format
 // joins its lines and trims them, so the texts of a saved tree may differ from the tree's own
 // (texts side by side become one, blanks at the ends of a text on a line of its own are lost):
-// the elements and attributes stay, and the texts reach a fixed point after one save.
+// the elements and attributes stay, and the texts reach a fixed point after one save. A name that
+// begins with "!" or "?" (a comment or processing instruction read as an element) loses that
+// character on every read, so such names are compared without them.
 #include <string>
 
 #include "TextCodec.h"
 #include "XMLTree.h"
 
-inline void FuzzXmlForm(const TXMLTag &Tag, std::string &Out, bool MitTexten)
+// The text as a save keeps it: what Windows-1252 cannot hold is "?".
+inline std::string FuzzGespeichert(const std::string &Text)
 {
-    Out += "<" + Tag.Name;
+    return Cp1252ToUtf8(Utf8ToCp1252(Text));
+}
+
+// A name of an element that keeps its form through a save and a read.
+inline bool FuzzFesterName(const std::string &Name)
+{
+    if (Name.empty() || Name.front() == '!' || Name.front() == '?') return false;
+    for (char c : Name)
+        if (static_cast<unsigned char>(c) <= ' ') return false;
+    return FuzzGespeichert(Name) == Name;
+}
+
+inline void FuzzXmlForm(const TXMLTag &Tag, std::string &Out, bool MitTexten, bool Gespeichert = false)
+{
+    const std::string Name = Gespeichert ? FuzzGespeichert(Tag.Name) : Tag.Name;
+    const size_t Anfang = Name.find_first_not_of("!?");
+    Out += "<" + (Anfang == std::string::npos ? std::string() : Name.substr(Anfang));
     for (int i = 0; i < Tag.Attributes.Count(); ++i)
         Out += " " + Tag.Attributes.Pair(i).first + "=" + Tag.Attributes.Pair(i).second + "\x01";
     Out += ">";
@@ -23,7 +42,7 @@ inline void FuzzXmlForm(const TXMLTag &Tag, std::string &Out, bool MitTexten)
         }
         if (!Text.empty()) Out += "[" + Text + "]";
         Text.clear();
-        FuzzXmlForm(*static_cast<const TXMLTag *>(N), Out, MitTexten);
+        FuzzXmlForm(*static_cast<const TXMLTag *>(N), Out, MitTexten, Gespeichert);
     }
     if (!Text.empty()) Out += "[" + Text + "]";
     Out += "</>";
@@ -39,5 +58,7 @@ inline std::string FuzzXmlForm(const TXMLTag &Tag, bool MitTexten = true)
 // Elements and attributes as a save keeps them: what Windows-1252 cannot hold is "?".
 inline std::string FuzzXmlElemente(const TXMLTag &Tag)
 {
-    return Cp1252ToUtf8(Utf8ToCp1252(FuzzXmlForm(Tag, false)));
+    std::string Out;
+    FuzzXmlForm(Tag, Out, false, true);
+    return FuzzGespeichert(Out);
 }

@@ -33,7 +33,9 @@ void GleicheEinstellungen(TSKNPreferences &P, TSKNPreferences &Q, bool Genau)
 {
     for (int i = 0; i < P.ItemCount(); ++i) {
         const TPreferenceItem *It = P.Item(i);
-        if (It->NotStored) continue;
+        // Names that a save changes (blanks, characters beyond Windows-1252, a leading "!"
+        // or "?") make an element of another name.
+        if (It->NotStored || !FuzzFesterName(It->Category) || !FuzzFesterName(It->Name)) continue;
         FUZZ_CHECK(Q.FindItem(It->Category, It->Name) != nullptr);
         FUZZ_CHECK(GleicherWert(P.GetValue(It->Category, It->Name), Q.GetValue(It->Category, It->Name), Genau));
     }

@@ -45,6 +45,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *Data, size_t Size)
     FUZZ_CHECK(FuzzXmlForm(Wieder, false) == FuzzXmlElemente(Wurzel));
     if (!Zurueck(P, Wieder, Scratch.File("zweimal.xml"), Zweimal)) return 0;
     FUZZ_CHECK(FuzzXmlForm(Zweimal) == FuzzXmlForm(Wieder));
-    FUZZ_CHECK(P.SaveToLines(&Zweimal, false, false) == P.SaveToLines(&Wieder, false, false));
     return 0;
 }

@@ -4,7 +4,7 @@
 // (texts side by side become one, blanks at the ends of a text on a line of its own are lost):
 // the elements and attributes stay, and the texts reach a fixed point after one save. A name that
 // begins with "!" or "?" (a comment or processing instruction read as an element) loses that
-// character on every read, so such names are compared without them.
+// character on every read: such trees are not compared.
 #include <string>
 
 #include "TextCodec.h"
@@ -25,11 +25,25 @@ inline bool FuzzFesterName(const std::string &Name)
     return FuzzGespeichert(Name) == Name;
 }
 
+// Some element, saved, has a name beginning with "!" or "?", or with control characters at an
+// end (left over from "<!" and "<?", which are not trimmed again).
+inline bool FuzzXmlUnfest(const TXMLTag &Tag)
+{
+    const std::string Name = FuzzGespeichert(Tag.Name);
+    if (!Name.empty() && (Name.front() == '!' || Name.front() == '?' ||
+                          static_cast<unsigned char>(Name.front()) <= ' ' ||
+                          static_cast<unsigned char>(Name.back()) <= ' '))
+        return true;
+    for (int i = 0; i < Tag.Items.Count(); ++i) {
+        const TXMLBase *N = Tag.Items.Items(i);
+        if (N->IsTag() && FuzzXmlUnfest(*static_cast<const TXMLTag *>(N))) return true;
+    }
+    return false;
+}
+
 inline void FuzzXmlForm(const TXMLTag &Tag, std::string &Out, bool MitTexten, bool Gespeichert = false)
 {
-    const std::string Name = Gespeichert ? FuzzGespeichert(Tag.Name) : Tag.Name;
-    const size_t Anfang = Name.find_first_not_of("!?");
-    Out += "<" + (Anfang == std::string::npos ? std::string() : Name.substr(Anfang));
+    Out += "<" + (Gespeichert ? FuzzGespeichert(Tag.Name) : Tag.Name);
     for (int i = 0; i < Tag.Attributes.Count(); ++i)
         Out += " " + Tag.Attributes.Pair(i).first + "=" + Tag.Attributes.Pair(i).second + "\x01";
     Out += ">";

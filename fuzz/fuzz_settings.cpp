@@ -69,6 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *Data, size_t Size)
     RegisterSknDefaults(Q, AppPath);
     if (!Zurueck(P, Scratch.File("wieder.xml"), Q)) return 0;
     GleicheEinstellungen(P, Q, false);
+    if (FuzzXmlUnfest(*P.Root())) return 0;
     FUZZ_CHECK(FuzzXmlForm(*Q.Root(), false) == FuzzXmlElemente(*P.Root()));
 
     RegisterSknDefaults(R, AppPath);

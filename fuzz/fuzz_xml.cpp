@@ -38,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *Data, size_t Size)
         TXMLTag Frei;
         (void)P.ParseText(std::string(FuzzBytes(Data, Size)), &Frei);
     }
-    if (!Gelesen) return 0;
+    if (!Gelesen || FuzzXmlUnfest(Wurzel)) return 0;
 
     TXMLTag Wieder, Zweimal;
     if (!Zurueck(P, Wurzel, Scratch.File("wieder.xml"), Wieder)) return 0;

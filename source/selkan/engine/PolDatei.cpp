@@ -79,9 +79,19 @@ std::string PolZahlText(double Value)
 {
     if (!std::isfinite(Value))
         return "0.0";
+    // A value that needs no more than eight decimals keeps its own digits: a text read back
+    // then gives the same text, where rounding its binary value to eight decimals and cutting
+    // could lower the last digit on every save.
     char Buf[400];
-    auto Res = std::to_chars(Buf, Buf + sizeof Buf, Value, std::chars_format::fixed, 8);
+    auto Res = std::to_chars(Buf, Buf + sizeof Buf, Value, std::chars_format::fixed);
     std::string T(Buf, Res.ptr);
+    const size_t Komma = T.find('.');
+    if (Komma == std::string::npos) {
+        T += ".0";
+    } else if (T.size() - Komma - 1 > 8) {
+        Res = std::to_chars(Buf, Buf + sizeof Buf, Value, std::chars_format::fixed, 8);
+        T.assign(Buf, Res.ptr);
+    }
     // The 15-character cut only ever shortens the decimals: the integer part, the point and
     // one decimal always stay.
     const size_t Punkt = T.find('.');

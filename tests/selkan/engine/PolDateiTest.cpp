@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <system_error>
 #include <vector>
 
 TEST(PolZahlText, FixedPointCutTo15Characters)
@@ -34,6 +36,20 @@ TEST(PolZahlText, LargeValuesKeepIntegerDigitsAndPoint)
     EXPECT_EQ(PolZahlText(12345678901234.5), "12345678901234.5");
     EXPECT_EQ(PolZahlText(123456789012345678.0), "123456789012345680.0");
     EXPECT_EQ(PolZahlText(1e6 + 0.5), "1000000.5");
+}
+
+// A text read back and written again stays the same: the cut never lowers the last digit of a
+// value that was itself read from such a text.
+TEST(PolZahlText, TextReadBackGivesTheSameText)
+{
+    for (double v : {658735968.64104507, -658735968.64104507, 3333333.3333333335, 0.1, 2.0 / 3.0,
+                     123456.987654321, -1e-9, 98765432109.87654}) {
+        const std::string t = PolZahlText(v);
+        double w = 0;
+        ASSERT_EQ(std::from_chars(t.data(), t.data() + t.size(), w).ec, std::errc()) << t;
+        EXPECT_EQ(PolZahlText(w), t) << v;
+    }
+    EXPECT_EQ(PolZahlText(658735968.64104507), "658735968.64104");
 }
 
 TEST(PolZeileLesen, AcceptsTheExactForm)

@@ -75,18 +75,20 @@ for t in $targets; do
   fi
   status=0
   if [ "$workers" -gt 1 ]; then
+    # Each worker writes fuzz-<n>.log in the current folder.
     (cd "$out/$t" && TMPDIR=$scratch "$exe" "${args[@]}" -jobs="$workers" -workers="$workers" \
        corpus "$root/fuzz/corpus/$t" >fuzz.log 2>&1) || status=$?
-    cat "$out/$t"/fuzz-*.log >>"$out/$t/fuzz.log" 2>/dev/null || true
+    logs=("$out/$t"/fuzz-*.log)
   else
     TMPDIR=$scratch "$exe" "${args[@]}" "$out/$t/corpus" "$root/fuzz/corpus/$t" \
       >"$out/$t/fuzz.log" 2>&1 || status=$?
+    logs=("$out/$t/fuzz.log")
   fi
-  executed=$(grep -h 'stat::number_of_executed_units' "$out/$t"/fuzz*.log | awk '{s += $2} END {print s + 0}')
+  executed=$(grep -h 'stat::number_of_executed_units' "${logs[@]}" | awk '{s += $2} END {print s + 0}')
   if [ "$status" -ne 0 ] || ls "$out/$t/findings/"* >/dev/null 2>&1 ||
-     grep -qE 'ERROR: (libFuzzer|AddressSanitizer|LeakSanitizer|UndefinedBehaviorSanitizer)|runtime error:' "$out/$t"/fuzz*.log; then
+     grep -qE 'ERROR: (libFuzzer|AddressSanitizer|LeakSanitizer|UndefinedBehaviorSanitizer)|runtime error:' "${logs[@]}"; then
     echo "fuzz_$t: FINDING after $executed executions, see $out/$t/" >&2
-    grep -hE 'property broken|ERROR:|runtime error:|SUMMARY' "$out/$t"/fuzz*.log | head -n 10 >&2 || true
+    grep -hE 'property broken|ERROR:|runtime error:|SUMMARY' "${logs[@]}" | head -n 10 >&2 || true
     found+=("$t")
   else
     echo "fuzz_$t: $executed executions, $(ls "$out/$t/corpus" | wc -l) new inputs, no findings"

@@ -16,27 +16,25 @@ inline std::string FuzzGespeichert(const std::string &Text)
     return Cp1252ToUtf8(Utf8ToCp1252(Text));
 }
 
-// A name of an element that keeps its form through a save and a read.
-inline bool FuzzFesterName(const std::string &Name)
+inline bool FuzzXmlName(const std::string &Name)
 {
-    if (Name.empty() || Name.front() == '!' || Name.front() == '?') return false;
-    for (char c : Name)
-        if (static_cast<unsigned char>(c) <= ' ') return false;
-    return FuzzGespeichert(Name) == Name;
+    if (Name.empty() || FuzzGespeichert(Name) != Name) return false;
+    for (char c : Name) {
+        const auto u = static_cast<unsigned char>(c);
+        const bool Ok = u >= 0x80 || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                        (c >= '0' && c <= '9') || c == '_' || c == '-' || c == '.' || c == ':';
+        if (!Ok) return false;
+    }
+    return true;
 }
 
-// Some element, saved, has a name beginning with "!" or "?", or with control characters at an
-// end (left over from "<!" and "<?", which are not trimmed again).
-inline bool FuzzXmlUnfest(const TXMLTag &Tag)
+// Some element has a name that a save and a read may change.
+inline bool FuzzXmlUnfest(const TXMLTag &Tag, bool Wurzel = true)
 {
-    const std::string Name = FuzzGespeichert(Tag.Name);
-    if (!Name.empty() && (Name.front() == '!' || Name.front() == '?' ||
-                          static_cast<unsigned char>(Name.front()) <= ' ' ||
-                          static_cast<unsigned char>(Name.back()) <= ' '))
-        return true;
+    if (!Wurzel && !FuzzXmlName(Tag.Name)) return true;
     for (int i = 0; i < Tag.Items.Count(); ++i) {
         const TXMLBase *N = Tag.Items.Items(i);
-        if (N->IsTag() && FuzzXmlUnfest(*static_cast<const TXMLTag *>(N))) return true;
+        if (N->IsTag() && FuzzXmlUnfest(*static_cast<const TXMLTag *>(N), false)) return true;
     }
     return false;
 }

@@ -36,14 +36,14 @@ bool Nah(double A, double B)
     return d <= 1e-6 || d <= 1e-12 * std::fmax(std::fabs(A), std::fabs(B));
 }
 
-// The direction of a pole at infinity is renormalised on every read, and a component of about
-// 1e-17 may come out on either side of zero: "-0.0" and "0.0" are the same coordinate.
-std::string OhneVorzeichenNull(std::string Bytes)
+// The direction of a pole at infinity is renormalised through its angle on every read, so its
+// last decimal may move; such lines are compared as records (above), not as text.
+std::string EndlichePole(const std::string &Bytes)
 {
-    for (const auto &[Alt, Neu] : {std::pair{" -0.0;", " 0.0;"}, std::pair{";-0.0 ", ";0.0 "}})
-        for (size_t p = Bytes.find(Alt); p != std::string::npos; p = Bytes.find(Alt, p))
-            Bytes.replace(p, std::strlen(Alt), Neu);
-    return Bytes;
+    std::string Out;
+    for (const std::string &Zeile : FuzzLines(Bytes))
+        if (!Zeile.ends_with(" 1")) Out += Zeile + "\n";
+    return Out;
 }
 
 } // namespace
@@ -85,6 +85,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *Data, size_t Size)
     FUZZ_CHECK(PolDateiSchreiben(&D, Datei2));
     std::string Bytes1, Bytes2;
     FUZZ_CHECK(ReadFileBytes(Datei1, Bytes1) && ReadFileBytes(Datei2, Bytes2));
-    FUZZ_CHECK(OhneVorzeichenNull(Bytes1) == OhneVorzeichenNull(Bytes2));
+    FUZZ_CHECK(EndlichePole(Bytes1) == EndlichePole(Bytes2));
     return 0;
 }

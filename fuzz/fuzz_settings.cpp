@@ -33,9 +33,7 @@ void GleicheEinstellungen(TSKNPreferences &P, TSKNPreferences &Q, bool Genau)
 {
     for (int i = 0; i < P.ItemCount(); ++i) {
         const TPreferenceItem *It = P.Item(i);
-        // Names that a save changes (blanks, characters beyond Windows-1252, a leading "!"
-        // or "?") make an element of another name.
-        if (It->NotStored || !FuzzFesterName(It->Category) || !FuzzFesterName(It->Name)) continue;
+        if (It->NotStored) continue;
         FUZZ_CHECK(Q.FindItem(It->Category, It->Name) != nullptr);
         FUZZ_CHECK(GleicherWert(P.GetValue(It->Category, It->Name), Q.GetValue(It->Category, It->Name), Genau));
     }
@@ -67,9 +65,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *Data, size_t Size)
 
     TSKNPreferences Q, R;
     RegisterSknDefaults(Q, AppPath);
+    // Elements whose names a save changes (see FuzzXmlName) change the tree around them.
+    if (FuzzXmlUnfest(*P.Root())) return 0;
+    for (int i = 0; i < P.ItemCount(); ++i)
+        if (!FuzzXmlName(P.Item(i)->Category) || !FuzzXmlName(P.Item(i)->Name)) return 0;
     if (!Zurueck(P, Scratch.File("wieder.xml"), Q)) return 0;
     GleicheEinstellungen(P, Q, false);
-    if (FuzzXmlUnfest(*P.Root())) return 0;
     FUZZ_CHECK(FuzzXmlForm(*Q.Root(), false) == FuzzXmlElemente(*P.Root()));
 
     RegisterSknDefaults(R, AppPath);

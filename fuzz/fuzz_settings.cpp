@@ -7,6 +7,7 @@
 #include "FuzzSupport.h"
 #include "FuzzXml.h"
 #include "SknPreferences.h"
+#include "XMLHelpers.h"
 
 namespace {
 
@@ -34,8 +35,13 @@ void GleicheEinstellungen(TSKNPreferences &P, TSKNPreferences &Q, bool Genau)
     for (int i = 0; i < P.ItemCount(); ++i) {
         const TPreferenceItem *It = P.Item(i);
         if (It->NotStored) continue;
-        FUZZ_CHECK(Q.FindItem(It->Category, It->Name) != nullptr);
-        FUZZ_CHECK(GleicherWert(P.GetValue(It->Category, It->Name), Q.GetValue(It->Category, It->Name), Genau));
+        // The file knows its elements without ASCII case: an entry spelt in two ways is one.
+        const TPreferenceItem *Gleich = Q.FindItem(It->Category, It->Name);
+        for (int j = 0; !Gleich && j < Q.ItemCount(); ++j)
+            if (XmlSameText(Q.Item(j)->Category, It->Category) && XmlSameText(Q.Item(j)->Name, It->Name))
+                Gleich = Q.Item(j);
+        FUZZ_CHECK(Gleich != nullptr);
+        FUZZ_CHECK(GleicherWert(P.GetValue(It->Category, It->Name), Q.GetValue(Gleich->Category, Gleich->Name), Genau));
     }
 }
 

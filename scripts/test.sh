@@ -1,8 +1,14 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the suite and runs every test, then once more under a German locale.
+# Installs what is missing, builds the suite and runs every test, then once more under a German
+# locale; replays the fuzz corpora and fuzzes every reader briefly; finally builds the tests with
+# AddressSanitizer and UndefinedBehaviorSanitizer in a second build folder and runs them there.
+#   BUILD_DIR=…        the build folder (build/)
+#   ASAN_BUILD_DIR=…   the sanitizer build folder (build-asan/)
+#   FUZZ_SECONDS=…     fuzzing time per target (10); FUZZ_SECONDS=0 replays the corpora only
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$root/build}
+asan=${ASAN_BUILD_DIR:-$root/build-asan}
 "$root/scripts/setup-deps.sh"
 BUILD_DIR=$build "$root/scripts/build.sh"
 export QT_QPA_PLATFORM=offscreen
@@ -11,3 +17,18 @@ echo "== Tests under LC_ALL=de_DE.UTF-8"
 LC_ALL=de_DE.UTF-8 ctest --test-dir "$build" -j "$jobs" --output-on-failure
 echo "== Tests under the C locale"
 LC_ALL=C.UTF-8 ctest --test-dir "$build" -j "$jobs" --output-on-failure
+
+FUZZ_SECONDS=${FUZZ_SECONDS:-10} "$root/scripts/fuzz.sh"
+
+# Only the test programs (and what they depend on) are built with the sanitizers: no programs,
+# no benchmarks. -O1 keeps the build quick and the reports exact.
+echo "== Sanitizer build of the tests (AddressSanitizer, UndefinedBehaviorSanitizer) in $asan"
+cmake -S "$root" -B "$asan" -G Ninja -DCMAKE_BUILD_TYPE=Sanitize -DCMAKE_CXX_FLAGS_SANITIZE="-O1 -g1" \
+  -DCMAKE_C_FLAGS_SANITIZE="-O1 -g1" -DBVK_SANITIZE=ON -DBVK_BUILD_BENCH=OFF >/dev/null
+mapfile -t tests < <(cmake --build "$asan" --target help | sed -n 's/^\(\(test\|tst\)_[A-Za-z0-9_]*\): phony$/\1/p' | grep -v '_autogen')
+cmake --build "$asan" -j "$jobs" --target "${tests[@]}"
+echo "== Tests with AddressSanitizer and UndefinedBehaviorSanitizer"
+ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1:strict_string_checks=1 \
+UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+LSAN_OPTIONS=suppressions=$root/scripts/lsan.supp:print_suppressions=0 \
+LC_ALL=de_DE.UTF-8 ctest --test-dir "$asan" -j "$jobs" --output-on-failure

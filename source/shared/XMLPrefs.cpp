@@ -1,6 +1,7 @@
 #include "XMLPrefs.h"
 
 #include "FlEditCo.h"
+#include "XMLHelpers.h"
 #include "TextCodec.h"
 
 #include <algorithm>
@@ -259,11 +260,16 @@ TPreferenceItem *TCustomXMLPreferences::FindItem(std::string_view cat, std::stri
 }
 
 namespace {
+// The stored item whose element in the file this is. Elements are found without ASCII case, so
+// "Isocalc/Priority" in a file is the element of "IsoCalc/Priority": taking it as an item of its
+// own would save its empty values over that element.
 TPreferenceItem *FindStored(const std::vector<std::unique_ptr<TPreferenceItem>> &items,
                             std::string_view cat, std::string_view name)
 {
     for (const auto &i : items)
         if (!i->NotStored && i->Category == cat && i->Name == name) return i.get();
+    for (const auto &i : items)
+        if (!i->NotStored && XmlSameText(i->Category, cat) && XmlSameText(i->Name, name)) return i.get();
     return nullptr;
 }
 } // namespace

@@ -92,7 +92,8 @@ private:
 
         bool empty = false;
         if (!tag.empty() && tag.back() == '/') {
-            tag.remove_suffix(1);
+            // "<name\t/>" names "name", as the writer's "<name />" does.
+            tag = Trim(tag.substr(0, tag.size() - 1));
             empty = true;
         }
         if (!tag.empty() && tag.front() == '!') {

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include <clocale>
 #include <csignal>
 #include <sys/resource.h>
@@ -478,4 +480,30 @@ TEST_F(SettingsFile, SectionSettingRules)
         EXPECT_GT(f, at) << o;
         at = f;
     }
+}
+
+// Elements are found without case: a second category spelt in another case is the same element
+// in the file and must not become an item of its own whose empty values a save writes over the
+// value that was read.
+TEST_F(SettingsFile, CategorySpeltTwiceKeepsItsValue)
+{
+    fs::create_directories(app + "config");
+    {
+        std::ofstream f(File(), std::ios::binary);
+        f << "<?xml version=\"1.0\" standalone=\"yes\"?>\r\n<data>\r\n  <categories>\r\n"
+             "    <IsoCalc>\r\n      <Priority>\r\n        <Default>3</Default>\r\n"
+             "        <Value>2</Value>\r\n        <VarType>17</VarType>\r\n      </Priority>\r\n"
+             "    </IsoCalc>\r\n    <Isocalc>\r\n      <Priority>\r\n        <Value>2</Value>\r\n"
+             "      </Priority>\r\n    </Isocalc>\r\n  </categories>\r\n</data>\r\n";
+    }
+    TSKNPreferences p;
+    RegisterSknDefaults(p, app);
+    p.LoadFromFile(File());
+    ASSERT_EQ(p.GetInteger("IsoCalc", "Priority"), 2);
+    ASSERT_TRUE(p.SaveToFile(File()));
+
+    TSKNPreferences q;
+    RegisterSknDefaults(q, app);
+    q.LoadFromFile(File());
+    EXPECT_EQ(q.GetInteger("IsoCalc", "Priority"), 2);
 }

@@ -139,6 +139,19 @@ struct ParseCase {
     bool result;
 };
 
+// Control characters before "/>" belong to the blanks, as in the writer's "<b />": the name,
+// saved and read again, stays the same.
+TEST(XmlTree, ControlCharacterBeforeEmptyElementEnd)
+{
+    TXMLParser p;
+    TXMLTag root;
+    ASSERT_TRUE(p.ParseText("<a><b\x0b\x01/></a>", &root));
+    ASSERT_NE(root.Items.FindTag("a"), nullptr);
+    const TXMLTag *b = root.Items.FindTag("a")->Items.Tags(0);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->Name, "b");
+}
+
 TEST(XmlTree, ParseRules)
 {
     const ParseCase cases[] = {

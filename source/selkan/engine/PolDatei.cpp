@@ -79,9 +79,19 @@ std::string PolZahlText(double Value)
 {
     if (!std::isfinite(Value))
         return "0.0";
+    // A value that needs no more than eight decimals keeps its own digits: a text read back
+    // then gives the same text, where rounding its binary value to eight decimals and cutting
+    // could lower the last digit on every save.
     char Buf[400];
-    auto Res = std::to_chars(Buf, Buf + sizeof Buf, Value, std::chars_format::fixed, 8);
+    auto Res = std::to_chars(Buf, Buf + sizeof Buf, Value, std::chars_format::fixed);
     std::string T(Buf, Res.ptr);
+    const size_t Komma = T.find('.');
+    if (Komma == std::string::npos) {
+        T += ".0";
+    } else if (T.size() - Komma - 1 > 8) {
+        Res = std::to_chars(Buf, Buf + sizeof Buf, Value, std::chars_format::fixed, 8);
+        T.assign(Buf, Res.ptr);
+    }
     // The 15-character cut only ever shortens the decimals: the integer part, the point and
     // one decimal always stay.
     const size_t Punkt = T.find('.');
@@ -219,7 +229,8 @@ int PolDateiLesen(TGetriebeDaten *D, const std::string &FileName)
     size_t Pos = 0;
     if (!ZahlZeile(Zeilen, Pos, 1))
         return PolImpErsteZeile;
-    if (!ZahlZeile(Zeilen, Pos, GetriebeGliedAnzahl(D->Struktur)))
+    const int Glieder = GetriebeGliedAnzahl(D->Struktur);
+    if (!ZahlZeile(Zeilen, Pos, Glieder))
         return PolImpGliederzahl;
     const int Stellungen = D->Steuerung.Stellungen;
     if (!ZahlZeile(Zeilen, Pos, Stellungen))
@@ -237,6 +248,9 @@ int PolDateiLesen(TGetriebeDaten *D, const std::string &FileName)
                 return PolImpPolsatz;
             if (L.Schluss)
                 break;
+            // A pair of a link the linkage does not have is no pole of it.
+            if (L.i > Glieder || L.j > Glieder)
+                continue;
             if (L.Unendlich)
                 PolUnendlichSetzen(Neu, e, L.i, L.j, Richtung(L.x, L.y));
             else

@@ -125,12 +125,12 @@ TPaintBoxWCMouseAxis::~TPaintBoxWCMouseAxis() { Detach(true); }
 
 void TPaintBoxWCMouseAxis::Detach(bool Restore)
 {
-    if (FBox) {
-        if (Restore) {
-            FBox->OnMouseMoveWC = FSavedMove;
-            FBox->OnMouseDown = FSavedDown;
-            FBox->OnMouseUp = FSavedUp;
-        }
+    // Without Restore the box is being destroyed: only its QWidget part is left, so it is not
+    // touched (not even read through the QPointer, which would cast it to a TPaintBoxWC).
+    if (Restore && FBox) {
+        FBox->OnMouseMoveWC = FSavedMove;
+        FBox->OnMouseDown = FSavedDown;
+        FBox->OnMouseUp = FSavedUp;
         FBox->RemoveOverlay(this);
     }
     QObject::disconnect(FDestroyed);
@@ -221,8 +221,9 @@ TPaintBoxWCGSTIndikator::~TPaintBoxWCGSTIndikator() { Detach(true); }
 
 void TPaintBoxWCGSTIndikator::Detach(bool Restore)
 {
-    if (FBox) {
-        if (Restore) FBox->OnMouseMoveWC = FSavedMove;
+    // Without Restore the box is being destroyed and is not touched (see the cross-hair).
+    if (Restore && FBox) {
+        FBox->OnMouseMoveWC = FSavedMove;
         FBox->RemoveOverlay(this);
     }
     QObject::disconnect(FDestroyed);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <system_error>
 #include <vector>
 
 TEST(PolZahlText, FixedPointCutTo15Characters)
@@ -36,6 +38,20 @@ TEST(PolZahlText, LargeValuesKeepIntegerDigitsAndPoint)
     EXPECT_EQ(PolZahlText(12345678901234.5), "12345678901234.5");
     EXPECT_EQ(PolZahlText(123456789012345678.0), "123456789012345680.0");
     EXPECT_EQ(PolZahlText(1e6 + 0.5), "1000000.5");
+}
+
+// A text read back and written again stays the same: the cut never lowers the last digit of a
+// value that was itself read from such a text.
+TEST(PolZahlText, TextReadBackGivesTheSameText)
+{
+    for (double v : {658735968.64104507, -658735968.64104507, 3333333.3333333335, 0.1, 2.0 / 3.0,
+                     123456.987654321, -1e-9, 98765432109.87654}) {
+        const std::string t = PolZahlText(v);
+        double w = 0;
+        ASSERT_EQ(std::from_chars(t.data(), t.data() + t.size(), w).ec, std::errc()) << t;
+        EXPECT_EQ(PolZahlText(w), t) << v;
+    }
+    EXPECT_EQ(PolZahlText(658735968.64104507), "658735968.64104");
 }
 
 TEST(PolZeileLesen, AcceptsTheExactForm)
@@ -227,6 +243,7 @@ TEST(PolDatei, CommentsBlanksAndClosingLines)
     DateiSchreiben(Pfad, "# Pole\r\n  1 Format\r\n\r\n4\n   # Stellungen\n2xyz\n"
                          "   1:2 -3.25;4 0\n# zwischen\n  \n2:3 0;-2 7\n"
                          "9:16 1;1 0\n"          // no such pair: ignored
+                         "2:6 7;7 0\n5:1 7;7 1\n" // links 5 and 6 are not in a four-link linkage: ignored
                          "5:5 0;0 0\r\n"
                          "3:4 10;20 0\n0:0 0.0;0.0 0\n"
                          "trailing text is never read\n");
@@ -241,6 +258,8 @@ TEST(PolDatei, CommentsBlanksAndClosingLines)
     EXPECT_NEAR(P->x, 0, 1e-12); // (0, -2) turned into the upper half plane
     EXPECT_NEAR(P->y, 1, 1e-12);
     EXPECT_EQ(PolAnzahl(D->Pole, 1, true), 2);
+    EXPECT_FALSE(PolTabelleEintrag(D->Pole, 1, 2, 6)->Definiert);
+    EXPECT_FALSE(PolTabelleEintrag(D->Pole, 1, 1, 5)->Definiert);
     EXPECT_EQ(PolAnzahl(D->Pole, 2, true), 1);
     EXPECT_EQ(PolTabelleEintrag(D->Pole, 2, 3, 4)->y, 20);
 }

@@ -64,7 +64,9 @@ for t in $targets; do
   fi
 done
 
-# Fuzzing: a fixed time per target, or a fixed number of executions.
+# Fuzzing: a fixed time per target, or a fixed number of executions; none for FUZZ_SECONDS=0
+# (libFuzzer would take a time of 0 as no limit).
+if [ -z "$runs" ] && [ "$seconds" -le 0 ]; then targets=""; fi
 for t in $targets; do
   exe=$build/fuzz/fuzz_$t
   args=(-timeout=20 -rss_limit_mb=3072 -print_final_stats=1 -artifact_prefix="$out/$t/findings/")

@@ -437,18 +437,17 @@ void TPaintBoxWC::contextMenuEvent(QContextMenuEvent *E)
 void TPaintBoxWC::AttachScrollBarX(QScrollBar *Bar)
 {
     FBarX = Bar;
-    if (!Bar) return;
-    Bar->setRange(-100, 100);
-    Bar->setValue(0);
-    Bar->setFocusPolicy(Qt::StrongFocus);
-    connect(Bar, &QScrollBar::valueChanged, this, [this, Bar] { ScrollChanged(Bar, false); });
-    connect(Bar, &QScrollBar::sliderReleased, this, [this, Bar] { ScrollChanged(Bar, true); });
-    Bar->installEventFilter(this);
+    SetupScrollBar(Bar);
 }
 
 void TPaintBoxWC::AttachScrollBarY(QScrollBar *Bar)
 {
     FBarY = Bar;
+    SetupScrollBar(Bar);
+}
+
+void TPaintBoxWC::SetupScrollBar(QScrollBar *Bar)
+{
     if (!Bar) return;
     Bar->setRange(-100, 100);
     Bar->setValue(0);

@@ -165,6 +165,7 @@ private:
     void EnsureWindow();
     void DrawContent(TCanvasWC &Canvas);
     void ScrollChanged(QScrollBar *Bar, bool EndOfScroll);
+    void SetupScrollBar(QScrollBar *Bar);
     bool ScrollKey(QScrollBar *Bar, QKeyEvent *E);
 
     TCanvasWC FCanvas;

@@ -1,10 +1,10 @@
 // Whole analyses of 181 positions (positions, velocities, accelerations), and the bare
 // closed-form loop over the same positions for comparison. The counter "allocs" is the number
 // of heap allocations inside AnalyseSchritt per run; it must stay 0.
-#include "AllocationCounter.h"
-#include "GetrAnalyse.h"
-#include "GetriebeDaten.h"
-#include "KinLoeser.h"
+#include "support/AllocationCounter.h"
+#include "selkan/engine/GetrAnalyse.h"
+#include "selkan/engine/GetriebeDaten.h"
+#include "selkan/engine/KinLoeser.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,6 +1,6 @@
 // Repainting a schematic-sized drawing into a 1000 x 800 image: must stay well below one
 // animation tick (50 ms).
-#include "OTGraphics.h"
+#include "shared/graphics/OTGraphics.h"
 
 #include <QGuiApplication>
 #include <QImage>

@@ -1,5 +1,5 @@
 // Evaluation of compiled formulas against muParser on the same expressions, and compiling.
-#include "FoCompiler.h"
+#include "vortan/engine/FoCompiler.h"
 
 #include <benchmark/benchmark.h>
 

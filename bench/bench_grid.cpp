@@ -1,8 +1,8 @@
 // The objective grid over all passes, driven without the program's polling waits, against the sum of
 // its single evaluations. The grid should cost at most about 1.15 times those evaluations.
-#include "ExternSelkanOptimisationProject.h"
-#include "FoCompiler.h"
-#include "IsoGraphCalc.h"
+#include "vortan/engine/ExternSelkanOptimisationProject.h"
+#include "vortan/engine/FoCompiler.h"
+#include "vortan/modules/isographic/IsoGraphCalc/IsoGraphCalc.h"
 
 #include <benchmark/benchmark.h>
 

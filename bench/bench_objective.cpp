@@ -2,11 +2,11 @@
 // four-bar (crank 30, B0 = (100, 0), r3 90, r4 70, K = (45, 20)) over 181 positions with 7
 // variables, after Gauss and after Chebyshev, against the bare analysis of the same document.
 // The counter "allocs" counts heap allocations per evaluation; it must stay 0.
-#include "ExternSelkanOptimisationProject.h"
-#include "GetrAnalyse.h"
-#include "GetriebeDaten.h"
+#include "vortan/engine/ExternSelkanOptimisationProject.h"
+#include "selkan/engine/GetrAnalyse.h"
+#include "selkan/engine/GetriebeDaten.h"
 
-#include "AllocationCounter.h"
+#include "support/AllocationCounter.h"
 
 #include <benchmark/benchmark.h>
 

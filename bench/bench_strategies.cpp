@@ -1,7 +1,7 @@
 // Whole strategy runs on standard problems, with a receiver that costs next to nothing, so the
 // strategies' own work per step shows. Evaluations per run are reported as a counter.
-#include "OptStrategy.h"
-#include "ProgramRandom.h"
+#include "vortan/engine/OptStrategy.h"
+#include "vortan/engine/ProgramRandom.h"
 
 #include <benchmark/benchmark.h>
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "FuzzSupport.h"
-#include "GetriebeDatei.h"
-#include "GetriebeDaten.h"
+#include "selkan/engine/GetriebeDatei.h"
+#include "selkan/engine/GetriebeDaten.h"
 
 inline const std::vector<std::unique_ptr<TGetriebeDaten>> &FuzzDokumente()
 {

@@ -11,9 +11,9 @@
 #include <unistd.h>
 #include <vector>
 
-#include "SafeFile.h"
-#include "TextCodec.h"
-#include "TextDatei.h"
+#include "shared/SafeFile.h"
+#include "shared/TextCodec.h"
+#include "shared/TextDatei.h"
 
 // A property of the readers and writers that must always hold; a broken one is a finding.
 #define FUZZ_CHECK(cond)                                                                           \

@@ -7,8 +7,8 @@
 // character on every read: such trees are not compared.
 #include <string>
 
-#include "TextCodec.h"
-#include "XMLTree.h"
+#include "shared/TextCodec.h"
+#include "shared/XMLTree.h"
 
 // The text as a save keeps it: what Windows-1252 cannot hold is "?".
 inline std::string FuzzGespeichert(const std::string &Text)

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "FoCompiler.h"
+#include "vortan/engine/FoCompiler.h"
 #include "FuzzSupport.h"
 
 namespace {

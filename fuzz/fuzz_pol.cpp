@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "FuzzDokumente.h"
-#include "PolDatei.h"
+#include "selkan/engine/PolDatei.h"
 
 namespace {
 

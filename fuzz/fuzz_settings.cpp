@@ -6,8 +6,8 @@
 
 #include "FuzzSupport.h"
 #include "FuzzXml.h"
-#include "SknPreferences.h"
-#include "XMLHelpers.h"
+#include "shared/SknPreferences.h"
+#include "shared/XMLHelpers.h"
 
 namespace {
 

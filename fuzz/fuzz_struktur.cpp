@@ -1,6 +1,6 @@
 // The structure string parser: any text, and every valid structure survives its own text.
 #include "FuzzSupport.h"
-#include "GetrStruktur.h"
+#include "selkan/engine/GetrStruktur.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *Data, size_t Size)
 {

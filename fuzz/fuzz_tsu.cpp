@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "FuzzSupport.h"
-#include "IsoGraphicFile.h"
+#include "vortan/engine/IsoGraphicFile.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "FuzzDokumente.h"
-#include "VortanData.h"
+#include "vortan/engine/VortanData.h"
 
 namespace {
 

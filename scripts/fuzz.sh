@@ -22,7 +22,7 @@ jobs=$(nproc)
 
 echo "== Fuzz targets (clang, libFuzzer) in $build"
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DBVK_BUILD_FUZZ=ON -DBVK_BUILD_BENCH=OFF >/dev/null
+  -DBVK_BUILD_FUZZ=ON -DBVK_BUILD_BENCH=OFF -DBVK_WERROR=ON >/dev/null
 cmake --build "$build" -j "$jobs" --target fuzz_targets
 
 if [ -n "${FUZZ_OUT:-}" ]; then

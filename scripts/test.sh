@@ -10,7 +10,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$root/build}
 asan=${ASAN_BUILD_DIR:-$root/build-asan}
 "$root/scripts/setup-deps.sh"
-BUILD_DIR=$build "$root/scripts/build.sh"
+BUILD_DIR=$build "$root/scripts/build.sh" -DBVK_WERROR=ON
 export QT_QPA_PLATFORM=offscreen
 jobs=$(nproc)
 echo "== Tests under LC_ALL=de_DE.UTF-8"
@@ -24,7 +24,7 @@ FUZZ_SECONDS=${FUZZ_SECONDS:-10} "$root/scripts/fuzz.sh"
 # no benchmarks. -O1 keeps the build quick and the reports exact.
 echo "== Sanitizer build of the tests (AddressSanitizer, UndefinedBehaviorSanitizer) in $asan"
 cmake -S "$root" -B "$asan" -G Ninja -DCMAKE_BUILD_TYPE=Sanitize -DCMAKE_CXX_FLAGS_SANITIZE="-O1 -g1" \
-  -DCMAKE_C_FLAGS_SANITIZE="-O1 -g1" -DBVK_SANITIZE=ON -DBVK_BUILD_BENCH=OFF >/dev/null
+  -DCMAKE_C_FLAGS_SANITIZE="-O1 -g1" -DBVK_SANITIZE=ON -DBVK_BUILD_BENCH=OFF -DBVK_WERROR=ON >/dev/null
 mapfile -t tests < <(cmake --build "$asan" --target help | sed -n 's/^\(\(test\|tst\)_[A-Za-z0-9_]*\): phony$/\1/p' | grep -v '_autogen')
 cmake --build "$asan" -j "$jobs" --target "${tests[@]}"
 echo "== Tests with AddressSanitizer and UndefinedBehaviorSanitizer"

@@ -1,10 +1,12 @@
+#include "shared/ui/AppStart.h"
+
 #include <QApplication>
 #include <QMainWindow>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("BVKSTART"));
+    InitBvkApplication(QStringLiteral("BVKSTART"));
     QMainWindow w;
     w.setWindowTitle(QStringLiteral("BVKSTART"));
     w.resize(800, 600);

@@ -1,10 +1,12 @@
+#include "shared/ui/AppStart.h"
+
 #include <QApplication>
 #include <QMainWindow>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("SELKANW"));
+    InitBvkApplication(QStringLiteral("SELKANW"));
     QMainWindow w;
     w.setWindowTitle(QStringLiteral("SELKANW"));
     w.resize(800, 600);

@@ -1,4 +1,4 @@
-#include "GrafikJob.h"
+#include "shared/GrafikJob.h"
 
 TGrafikJob::TGrafikJob(TThreadMaster &Master) : TIdleJob(Master) {}
 

@@ -1,6 +1,6 @@
 #pragma once
 // A job that fires an event every 50 ms while it runs (the animation ticker).
-#include "IdleJob.h"
+#include "shared/IdleJob.h"
 
 #include <functional>
 #include <memory>

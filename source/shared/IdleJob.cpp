@@ -1,4 +1,4 @@
-#include "IdleJob.h"
+#include "shared/IdleJob.h"
 
 #include <algorithm>
 #include <chrono>

@@ -1,7 +1,7 @@
-#include "IniFile.h"
+#include "shared/IniFile.h"
 
-#include "SafeFile.h"
-#include "TextCodec.h"
+#include "shared/SafeFile.h"
+#include "shared/TextCodec.h"
 
 namespace {
 

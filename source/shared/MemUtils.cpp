@@ -1,4 +1,4 @@
-#include "MemUtils.h"
+#include "shared/MemUtils.h"
 
 #include <new>
 

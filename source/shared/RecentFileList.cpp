@@ -1,4 +1,4 @@
-#include "RecentFileList.h"
+#include "shared/RecentFileList.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
-#include "SafeFile.h"
+#include "shared/SafeFile.h"
 
-#include "TextCodec.h"
+#include "shared/TextCodec.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -1,7 +1,7 @@
-#include "SknPreferences.h"
+#include "shared/SknPreferences.h"
 
-#include "SafeFile.h"
-#include "XMLHelpers.h"
+#include "shared/SafeFile.h"
+#include "shared/XMLHelpers.h"
 
 #include <cstdlib>
 #include <sys/stat.h>

@@ -1,7 +1,7 @@
 #pragma once
 // The program settings of the suite: the store with its free sections, the registered
 // defaults and where the settings file lives.
-#include "XMLPrefs.h"
+#include "shared/XMLPrefs.h"
 
 #include <cstdint>
 #include <string>

@@ -1,7 +1,7 @@
-#include "StStore.h"
+#include "shared/StStore.h"
 
-#include "SafeFile.h"
-#include "TextCodec.h"
+#include "shared/SafeFile.h"
+#include "shared/TextCodec.h"
 
 #include <string_view>
 

@@ -1,4 +1,4 @@
-#include "SymbolFont.h"
+#include "shared/SymbolFont.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "TextCodec.h"
+#include "shared/TextCodec.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
-#include "Tools1.h"
+#include "shared/Tools1.h"
 
-#include "TextCodec.h"
+#include "shared/TextCodec.h"
 
 #include <ctime>
 

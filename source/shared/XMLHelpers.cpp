@@ -1,6 +1,6 @@
-#include "XMLHelpers.h"
+#include "shared/XMLHelpers.h"
 
-#include "TextCodec.h"
+#include "shared/TextCodec.h"
 
 bool XmlSameText(std::string_view a, std::string_view b)
 {

@@ -1,8 +1,8 @@
-#include "XMLPrefs.h"
+#include "shared/XMLPrefs.h"
 
-#include "FlEditCo.h"
-#include "XMLHelpers.h"
-#include "TextCodec.h"
+#include "shared/FlEditCo.h"
+#include "shared/XMLHelpers.h"
+#include "shared/TextCodec.h"
 
 #include <algorithm>
 #include <charconv>

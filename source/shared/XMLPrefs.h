@@ -2,7 +2,7 @@
 // Settings store: typed settings addressed by category and name, each with a registered
 // default, kept in an XML tree and a settings file. Errors of reading and writing the file
 // are swallowed: the store then keeps its defaults.
-#include "XMLTree.h"
+#include "shared/XMLTree.h"
 
 #include <cstdint>
 #include <memory>

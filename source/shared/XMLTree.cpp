@@ -1,8 +1,8 @@
-#include "XMLTree.h"
+#include "shared/XMLTree.h"
 
-#include "SafeFile.h"
-#include "TextCodec.h"
-#include "XMLHelpers.h"
+#include "shared/SafeFile.h"
+#include "shared/TextCodec.h"
+#include "shared/XMLHelpers.h"
 
 namespace {
 

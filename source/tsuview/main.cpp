@@ -1,10 +1,12 @@
+#include "shared/ui/AppStart.h"
+
 #include <QApplication>
 #include <QMainWindow>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("TSUVIEW"));
+    InitBvkApplication(QStringLiteral("TSUVIEW"));
     QMainWindow w;
     w.setWindowTitle(QStringLiteral("TSUVIEW"));
     w.resize(800, 600);

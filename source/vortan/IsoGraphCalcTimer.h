@@ -1,7 +1,7 @@
 #pragma once
 // Drives a grid calculation from the GUI thread's event loop: the timer runs while the calculation
 // wants ticks and stops when it is finished, stopped or aborted.
-#include "IsoGraphCalc.h"
+#include "vortan/modules/isographic/IsoGraphCalc/IsoGraphCalc.h"
 
 #include <QObject>
 #include <QTimer>

@@ -1,10 +1,12 @@
+#include "shared/ui/AppStart.h"
+
 #include <QApplication>
 #include <QMainWindow>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("VORTANW"));
+    InitBvkApplication(QStringLiteral("VORTANW"));
     QMainWindow w;
     w.setWindowTitle(QStringLiteral("VORTANW"));
     w.resize(800, 600);

@@ -1,4 +1,4 @@
-#include "FlEditCo.h"
+#include "shared/FlEditCo.h"
 
 #include <gtest/gtest.h>
 

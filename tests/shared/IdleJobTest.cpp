@@ -1,5 +1,5 @@
-#include "GrafikJob.h"
-#include "IdleJob.h"
+#include "shared/GrafikJob.h"
+#include "shared/IdleJob.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
-#include "IniFile.h"
-#include "SafeFile.h"
-#include "SymbolFont.h"
+#include "shared/IniFile.h"
+#include "shared/SafeFile.h"
+#include "shared/SymbolFont.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include "TempDir.h"
+#include "support/TempDir.h"
 
 #include <filesystem>
 

@@ -1,8 +1,8 @@
-#include "SknPreferences.h"
+#include "shared/SknPreferences.h"
 
-#include "SafeFile.h"
-#include "TextCodec.h"
-#include "XMLHelpers.h"
+#include "shared/SafeFile.h"
+#include "shared/TextCodec.h"
+#include "shared/XMLHelpers.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "StStore.h"
+#include "shared/StStore.h"
 
-#include "SafeFile.h"
+#include "shared/SafeFile.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "MemUtils.h"
-#include "Tools1.h"
+#include "shared/MemUtils.h"
+#include "shared/Tools1.h"
 
 #include <gtest/gtest.h>
 

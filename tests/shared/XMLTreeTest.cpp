@@ -1,8 +1,8 @@
-#include "XMLHelpers.h"
-#include "XMLTree.h"
+#include "shared/XMLHelpers.h"
+#include "shared/XMLTree.h"
 
-#include "SafeFile.h"
-#include "TextCodec.h"
+#include "shared/SafeFile.h"
+#include "shared/TextCodec.h"
 
 #include <gtest/gtest.h>
 

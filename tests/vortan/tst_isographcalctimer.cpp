@@ -1,4 +1,4 @@
-#include "IsoGraphCalcTimer.h"
+#include "vortan/IsoGraphCalcTimer.h"
 
 #include <QRegularExpression>
 #include <QTest>

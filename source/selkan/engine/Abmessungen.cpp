@@ -1,11 +1,11 @@
-#include "Abmessungen.h"
+#include "selkan/engine/Abmessungen.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "TextCodec.h"
-#include "TextDatei.h"
-#include "ZahlText.h"
+#include "shared/TextCodec.h"
+#include "shared/TextDatei.h"
+#include "selkan/engine/ZahlText.h"
 
 const char *const InitDGBFehlerText =
     "Die Anwendung wird wegen eines Fehlers\r\nin der Prozedur Data2.InitDGB abgebrochen!";

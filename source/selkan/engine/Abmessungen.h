@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
-#include "AntriebSteuerung.h"
-#include "GetrStruktur.h"
-#include "ModellKonstanten.h"
+#include "selkan/engine/AntriebSteuerung.h"
+#include "selkan/engine/GetrStruktur.h"
+#include "selkan/engine/ModellKonstanten.h"
 
 class TTextLeser;
 class TTextSchreiber;

@@ -1,16 +1,16 @@
-#include "AeussereKraefte.h"
+#include "selkan/engine/AeussereKraefte.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <string>
 
-#include "AnalyseDaten.h"
-#include "FlEditCo.h"
-#include "GetrStruktur.h"
-#include "KinLoeser.h"
-#include "TextCodec.h"
-#include "TextDatei.h"
+#include "selkan/engine/AnalyseDaten.h"
+#include "shared/FlEditCo.h"
+#include "selkan/engine/GetrStruktur.h"
+#include "selkan/engine/KinLoeser.h"
+#include "shared/TextCodec.h"
+#include "shared/TextDatei.h"
 
 namespace {
 

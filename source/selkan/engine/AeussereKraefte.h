@@ -3,7 +3,7 @@
 // that balances them.
 #include <cstdint>
 
-#include "ModellKonstanten.h"
+#include "selkan/engine/ModellKonstanten.h"
 
 class TTextLeser;
 class TTextSchreiber;

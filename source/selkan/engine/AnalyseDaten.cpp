@@ -1,4 +1,4 @@
-#include "AnalyseDaten.h"
+#include "selkan/engine/AnalyseDaten.h"
 
 #include <new>
 

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "Abmessungen.h"
-#include "ModellKonstanten.h"
+#include "selkan/engine/Abmessungen.h"
+#include "selkan/engine/ModellKonstanten.h"
 
 // The results of one point over all positions.
 struct TPunktTabelle {

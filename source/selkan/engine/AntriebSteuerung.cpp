@@ -1,4 +1,4 @@
-#include "AntriebSteuerung.h"
+#include "selkan/engine/AntriebSteuerung.h"
 
 #include <algorithm>
 #include <cmath>

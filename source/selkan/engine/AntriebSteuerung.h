@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "ModellKonstanten.h"
+#include "selkan/engine/ModellKonstanten.h"
 
 struct TAntriebAbm;
 

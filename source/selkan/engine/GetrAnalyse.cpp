@@ -1,13 +1,13 @@
-#include "GetrAnalyse.h"
+#include "selkan/engine/GetrAnalyse.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
-#include "AeussereKraefte.h"
-#include "GetriebeDaten.h"
-#include "KinLoeser.h"
-#include "PolAnalyse.h"
+#include "selkan/engine/AeussereKraefte.h"
+#include "selkan/engine/GetriebeDaten.h"
+#include "selkan/engine/KinLoeser.h"
+#include "selkan/engine/PolAnalyse.h"
 
 namespace {
 

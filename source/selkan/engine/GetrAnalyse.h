@@ -3,7 +3,7 @@
 // drive or one group) per step, so that a progress window can keep the interface alive.
 #include <string>
 
-#include "AnalyseDaten.h"
+#include "selkan/engine/AnalyseDaten.h"
 
 struct TGetriebeDaten;
 

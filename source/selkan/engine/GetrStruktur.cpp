@@ -1,4 +1,4 @@
-#include "GetrStruktur.h"
+#include "selkan/engine/GetrStruktur.h"
 
 #include <algorithm>
 

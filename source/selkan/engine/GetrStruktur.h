@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "ModellKonstanten.h"
+#include "selkan/engine/ModellKonstanten.h"
 
 struct TGetriebeStruktur {
     int32_t AktDGB = 0;                       // output group 1 … DGBAnzahl, 0 while not valid

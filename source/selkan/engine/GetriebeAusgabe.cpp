@@ -1,7 +1,7 @@
-#include "GetriebeAusgabe.h"
+#include "selkan/engine/GetriebeAusgabe.h"
 
-#include "GetriebeDaten.h"
-#include "TextDatei.h"
+#include "selkan/engine/GetriebeDaten.h"
+#include "shared/TextDatei.h"
 
 #include <charconv>
 #include <cmath>

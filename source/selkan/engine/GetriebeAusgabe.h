@@ -3,10 +3,10 @@
 // dimensions and the result tables of a group.
 #include <string>
 
-#include "Abmessungen.h"
-#include "AnalyseDaten.h"
-#include "AntriebSteuerung.h"
-#include "GetrStruktur.h"
+#include "selkan/engine/Abmessungen.h"
+#include "selkan/engine/AnalyseDaten.h"
+#include "selkan/engine/AntriebSteuerung.h"
+#include "selkan/engine/GetrStruktur.h"
 
 class TTextSchreiber;
 struct TGetriebeDaten;

@@ -1,14 +1,14 @@
-#include "GetriebeDatei.h"
+#include "selkan/engine/GetriebeDatei.h"
 
 #include <algorithm>
 #include <cmath>
 #include <memory>
 #include <new>
 
-#include "SafeFile.h"
-#include "TextCodec.h"
-#include "Tools1.h"
-#include "ZahlText.h"
+#include "shared/SafeFile.h"
+#include "shared/TextCodec.h"
+#include "shared/Tools1.h"
+#include "selkan/engine/ZahlText.h"
 
 namespace {
 

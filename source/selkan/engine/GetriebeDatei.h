@@ -17,8 +17,8 @@
 #include <string>
 #include <string_view>
 
-#include "GetriebeDaten.h"
-#include "TextDatei.h"
+#include "selkan/engine/GetriebeDaten.h"
+#include "shared/TextDatei.h"
 
 // The transient header record.
 struct TDateiKopf {

@@ -1,4 +1,4 @@
-#include "GetriebeDaten.h"
+#include "selkan/engine/GetriebeDaten.h"
 
 #include <cstdint>
 #include <functional>

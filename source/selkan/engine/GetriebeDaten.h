@@ -5,15 +5,15 @@
 #include <memory>
 #include <string>
 
-#include "Abmessungen.h"
-#include "AeussereKraefte.h"
-#include "AnalyseDaten.h"
-#include "AntriebSteuerung.h"
-#include "GetrStruktur.h"
-#include "GrafikOptionen.h"
-#include "ModellKonstanten.h"
-#include "OptiAufgabe.h"
-#include "PolTabelle.h"
+#include "selkan/engine/Abmessungen.h"
+#include "selkan/engine/AeussereKraefte.h"
+#include "selkan/engine/AnalyseDaten.h"
+#include "selkan/engine/AntriebSteuerung.h"
+#include "selkan/engine/GetrStruktur.h"
+#include "selkan/engine/GrafikOptionen.h"
+#include "selkan/engine/ModellKonstanten.h"
+#include "selkan/engine/OptiAufgabe.h"
+#include "selkan/engine/PolTabelle.h"
 
 constexpr int MaxDateiInfoLaenge = 64;
 

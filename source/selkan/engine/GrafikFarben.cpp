@@ -1,8 +1,8 @@
-#include "GrafikFarben.h"
+#include "selkan/engine/GrafikFarben.h"
 
-#include "SknPreferences.h"
-#include "Tools1.h"
-#include "ZahlText.h"
+#include "shared/SknPreferences.h"
+#include "shared/Tools1.h"
+#include "selkan/engine/ZahlText.h"
 
 #include <charconv>
 

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
-#include "GrafikOptionen.h"
-#include "RangeArray.h"
+#include "selkan/engine/GrafikOptionen.h"
+#include "shared/RangeArray.h"
 
 class TSKNPreferences;
 

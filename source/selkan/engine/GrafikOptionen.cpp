@@ -1,4 +1,4 @@
-#include "GrafikOptionen.h"
+#include "selkan/engine/GrafikOptionen.h"
 
 void GrafikOptionenDefault(TGrafikOptionen &O)
 {

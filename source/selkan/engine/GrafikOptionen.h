@@ -1,6 +1,6 @@
 #pragma once
 // The ten options of the schematic display; every document takes a copy when it is cleared.
-#include "RangeArray.h"
+#include "shared/RangeArray.h"
 
 struct TGrafikOptionen {
     RangeArray<bool, 1, 10> Option{};

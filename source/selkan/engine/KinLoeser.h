@@ -4,7 +4,7 @@
 // Every solver returns 0 on success or the analysis error code (1 singular, 2 not assemblable,
 // 4 impossible dimension); on an error the output is incomplete and must not be stored.
 
-#include "Abmessungen.h"
+#include "selkan/engine/Abmessungen.h"
 
 // Position, velocity and acceleration of one point.
 struct TKinPunkt

@@ -2,7 +2,7 @@
 // Sizes of the mechanism model that every record shares.
 #include <cstdint>
 
-#include "RangeArray.h"
+#include "shared/RangeArray.h"
 
 constexpr int MaxStellungen = 181;   // positions 1 … 181
 constexpr int MaxDGB = 6;            // two-link groups 1 … 6

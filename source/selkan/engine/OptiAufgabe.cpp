@@ -1,11 +1,11 @@
-#include "OptiAufgabe.h"
+#include "selkan/engine/OptiAufgabe.h"
 
-#include "FlEditCo.h"
-#include "GetriebeDaten.h"
-#include "TextCodec.h"
-#include "TextDatei.h"
-#include "Tools1.h"
-#include "ZahlText.h"
+#include "shared/FlEditCo.h"
+#include "selkan/engine/GetriebeDaten.h"
+#include "shared/TextCodec.h"
+#include "shared/TextDatei.h"
+#include "shared/Tools1.h"
+#include "selkan/engine/ZahlText.h"
 
 #include <charconv>
 #include <cmath>

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
-#include "ModellKonstanten.h"
-#include "VariablenRegister.h"
+#include "selkan/engine/ModellKonstanten.h"
+#include "selkan/engine/VariablenRegister.h"
 
 class TTextLeser;
 class TTextSchreiber;

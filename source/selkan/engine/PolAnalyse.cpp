@@ -1,11 +1,11 @@
-#include "PolAnalyse.h"
+#include "selkan/engine/PolAnalyse.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "GetrAnalyse.h"
-#include "GetriebeDaten.h"
-#include "KinLoeser.h"
+#include "selkan/engine/GetrAnalyse.h"
+#include "selkan/engine/GetriebeDaten.h"
+#include "selkan/engine/KinLoeser.h"
 
 namespace {
 

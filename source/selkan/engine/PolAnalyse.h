@@ -1,7 +1,7 @@
 #pragma once
 // Instantaneous poles of an analysed position: the primary poles known from the structure,
 // then the rest by the three-pole theorem.
-#include "PolTabelle.h"
+#include "selkan/engine/PolTabelle.h"
 
 struct TGetriebeDaten;
 

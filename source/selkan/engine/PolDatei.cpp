@@ -1,8 +1,8 @@
-#include "PolDatei.h"
+#include "selkan/engine/PolDatei.h"
 
-#include "GetriebeDaten.h"
-#include "KinLoeser.h"
-#include "SafeFile.h"
+#include "selkan/engine/GetriebeDaten.h"
+#include "selkan/engine/KinLoeser.h"
+#include "shared/SafeFile.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "PolTabelle.h"
+#include "selkan/engine/PolTabelle.h"
 
 #include <algorithm>
 #include <cmath>

@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-#include "ModellKonstanten.h"
+#include "selkan/engine/ModellKonstanten.h"
 
 struct TPolEintrag {
     bool Definiert = false;

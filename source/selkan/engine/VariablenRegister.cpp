@@ -1,8 +1,8 @@
-#include "VariablenRegister.h"
+#include "selkan/engine/VariablenRegister.h"
 
-#include "FlEditCo.h"
-#include "GetriebeDaten.h"
-#include "TextCodec.h"
+#include "shared/FlEditCo.h"
+#include "selkan/engine/GetriebeDaten.h"
+#include "shared/TextCodec.h"
 
 #include <charconv>
 

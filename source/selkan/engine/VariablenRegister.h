@@ -9,9 +9,9 @@
 #include <cstdint>
 #include <string>
 
-#include "AntriebSteuerung.h"
-#include "GetrStruktur.h"
-#include "ModellKonstanten.h"
+#include "selkan/engine/AntriebSteuerung.h"
+#include "selkan/engine/GetrStruktur.h"
+#include "selkan/engine/ModellKonstanten.h"
 
 struct TGetriebeDaten;
 

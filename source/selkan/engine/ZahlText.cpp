@@ -1,9 +1,9 @@
-#include "ZahlText.h"
+#include "selkan/engine/ZahlText.h"
 
 #include <charconv>
 
-#include "FlEditCo.h"
-#include "TextCodec.h"
+#include "shared/FlEditCo.h"
+#include "shared/TextCodec.h"
 
 bool DateiTextZuDouble(std::string_view Text, double &Wert)
 {

@@ -1,7 +1,7 @@
-#include "CanvWC.h"
+#include "shared/graphics/CanvWC.h"
 
-#include "PrAboFrm.h"
-#include "Tools1.h"
+#include "shared/graphics/PrAboFrm.h"
+#include "shared/Tools1.h"
 
 #include <QCoreApplication>
 #include <QFile>

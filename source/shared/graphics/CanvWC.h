@@ -2,7 +2,7 @@
 // World-coordinate canvas: maps a world rectangle onto a device rectangle with isotropic scaling
 // and 1-2-5 scales, draws primitives, texts, scales, axes and grids, and runs the print cycle that
 // lays a drawing out on a printer page (drawing area 250 x 160 mm with frame and label lines).
-#include "CanvasDevice.h"
+#include "shared/graphics/CanvasDevice.h"
 
 #include <QPointer>
 #include <QWidget>

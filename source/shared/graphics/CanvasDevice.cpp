@@ -1,7 +1,7 @@
-#include "CanvasDevice.h"
+#include "shared/graphics/CanvasDevice.h"
 
-#include "SymbolFont.h"
-#include "TextCodec.h"
+#include "shared/SymbolFont.h"
+#include "shared/TextCodec.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

@@ -1,8 +1,8 @@
-#include "Form_401.h"
+#include "shared/graphics/Form_401.h"
 
-#include "HistCoBo.h"
-#include "PaintWC.h"
-#include "SknPreferences.h"
+#include "shared/ui/HistCoBo.h"
+#include "shared/graphics/PaintWC.h"
+#include "shared/SknPreferences.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 #pragma once
 // Print settings of a graphics printout: orientation, to-scale printing, three label lines with a
 // history kept in skn.ini, and the date/time stamp.
-#include "CanvWC.h"
+#include "shared/graphics/CanvWC.h"
 
 #include <QDialog>
 

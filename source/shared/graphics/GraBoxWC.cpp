@@ -1,4 +1,4 @@
-#include "GraBoxWC.h"
+#include "shared/graphics/GraBoxWC.h"
 
 #include <QScrollBar>
 

@@ -3,8 +3,8 @@
 // bars) and two overlays for a paint box: a cross-hair through the mouse position and a marker on
 // the mechanism position nearest to the mouse. The overlays own what they draw and draw it over
 // the box's collection, so a rebuilt collection can never make them draw or free a wrong object.
-#include "PaintWC.h"
-#include "RulersWC.h"
+#include "shared/graphics/PaintWC.h"
+#include "shared/graphics/RulersWC.h"
 
 #include <QObject>
 #include <QPointer>

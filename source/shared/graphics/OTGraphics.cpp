@@ -1,4 +1,4 @@
-#include "OTGraphics.h"
+#include "shared/graphics/OTGraphics.h"
 
 #include <algorithm>
 #include <cmath>

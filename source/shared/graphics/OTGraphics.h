@@ -1,7 +1,7 @@
 #pragma once
 // Retained drawing objects: each remembers what to draw in world coordinates, draws it on a
 // TCanvasWC on demand and reports its extent, so that "fit" finds the window showing everything.
-#include "CanvWC.h"
+#include "shared/graphics/CanvWC.h"
 
 #include <QPointF>
 

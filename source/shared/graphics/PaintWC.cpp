@@ -1,6 +1,6 @@
-#include "PaintWC.h"
+#include "shared/graphics/PaintWC.h"
 
-#include "Tools1.h"
+#include "shared/Tools1.h"
 
 #include <QContextMenuEvent>
 #include <QDir>

@@ -2,8 +2,8 @@
 // Paint boxes: TBufferedPaintBox paints from an off-screen bitmap; TPaintBoxWC shows a collection
 // of retained objects in a movable, zoomable world window (rubber band, context menu, keys,
 // scroll bars), converts mouse events into world coordinates and prints its drawing.
-#include "CanvWC.h"
-#include "OTGraphics.h"
+#include "shared/graphics/CanvWC.h"
+#include "shared/graphics/OTGraphics.h"
 
 #include <QImage>
 #include <QPointer>

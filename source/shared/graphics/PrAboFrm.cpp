@@ -1,4 +1,4 @@
-#include "PrAboFrm.h"
+#include "shared/graphics/PrAboFrm.h"
 
 #include <QApplication>
 #include <QGridLayout>

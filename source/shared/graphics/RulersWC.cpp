@@ -1,7 +1,7 @@
-#include "RulersWC.h"
+#include "shared/graphics/RulersWC.h"
 
-#include "CanvWC.h"
-#include "FlEditCo.h"
+#include "shared/graphics/CanvWC.h"
+#include "shared/FlEditCo.h"
 
 #include <QPainter>
 #include <QPalette>

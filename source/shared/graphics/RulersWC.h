@@ -1,7 +1,7 @@
 #pragma once
 // Passive scale strip: labelled major ticks and unlabelled minor ticks for the range between
 // LeftValue and RightValue, a base line and an arrow towards growing values.
-#include "CanvasDevice.h"
+#include "shared/graphics/CanvasDevice.h"
 
 #include <QWidget>
 

@@ -1,4 +1,4 @@
-#include "ChkScBox.h"
+#include "shared/ui/ChkScBox.h"
 
 #include <QCheckBox>
 #include <QScrollBar>

@@ -1,8 +1,8 @@
-#include "FileTypeRegistration.h"
+#include "shared/ui/FileTypeRegistration.h"
 
-#include "SafeFile.h"
-#include "SknAppStartUtils.h"
-#include "SknPreferences.h"
+#include "shared/SafeFile.h"
+#include "shared/ui/SknAppStartUtils.h"
+#include "shared/SknPreferences.h"
 
 #include <QDir>
 #include <QFile>

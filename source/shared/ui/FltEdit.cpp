@@ -1,6 +1,6 @@
-#include "FltEdit.h"
+#include "shared/ui/FltEdit.h"
 
-#include "FlEditCo.h"
+#include "shared/FlEditCo.h"
 
 #include <QKeyEvent>
 #include <QMetaMethod>

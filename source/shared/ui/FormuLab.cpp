@@ -1,6 +1,6 @@
-#include "FormuLab.h"
+#include "shared/ui/FormuLab.h"
 
-#include "SymbolFont.h"
+#include "shared/SymbolFont.h"
 
 #include <QEvent>
 #include <QFontInfo>

@@ -1,6 +1,6 @@
-#include "GridUtil.h"
+#include "shared/ui/GridUtil.h"
 
-#include "FlEditCo.h"
+#include "shared/FlEditCo.h"
 
 #include <QApplication>
 #include <QHeaderView>

@@ -1,6 +1,6 @@
-#include "HistCoBo.h"
+#include "shared/ui/HistCoBo.h"
 
-#include "IniFile.h"
+#include "shared/IniFile.h"
 
 #include <QLineEdit>
 

@@ -1,6 +1,6 @@
-#include "IdleJobHost.h"
+#include "shared/ui/IdleJobHost.h"
 
-#include "Tools1Ui.h"
+#include "shared/ui/Tools1Ui.h"
 
 #include <QCoreApplication>
 #include <QPointer>

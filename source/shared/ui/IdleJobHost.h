@@ -2,7 +2,7 @@
 // Runs the idle-job scheduler on the Qt event loop: a step whenever the loop has nothing
 // else to do while a job has work, and a timer wait (no spinning) while the running jobs
 // only wait for their next tick.
-#include "IdleJob.h"
+#include "shared/IdleJob.h"
 
 #include <QObject>
 #include <QTimer>

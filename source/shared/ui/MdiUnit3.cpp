@@ -1,4 +1,4 @@
-#include "MdiUnit3.h"
+#include "shared/ui/MdiUnit3.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>

@@ -1,4 +1,4 @@
-#include "NewHead.h"
+#include "shared/ui/NewHead.h"
 
 #include <QFontInfo>
 #include <QFontMetrics>

@@ -1,6 +1,6 @@
 #pragma once
 // The recent-files list of a main window, shown as the entries of a sub-menu.
-#include "RecentFileList.h"
+#include "shared/RecentFileList.h"
 
 #include <QMenu>
 #include <QObject>

@@ -1,6 +1,6 @@
-#include "SknAppStartUtils.h"
+#include "shared/ui/SknAppStartUtils.h"
 
-#include "Tools1Ui.h"
+#include "shared/ui/Tools1Ui.h"
 
 #include <QApplication>
 #include <QDesktopServices>

@@ -1,4 +1,4 @@
-#include "SknFileDialogs.h"
+#include "shared/ui/SknFileDialogs.h"
 
 #include <QDir>
 #include <QFileDialog>

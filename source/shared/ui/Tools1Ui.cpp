@@ -1,4 +1,4 @@
-#include "Tools1Ui.h"
+#include "shared/ui/Tools1Ui.h"
 
 #include <QApplication>
 #include <QGuiApplication>

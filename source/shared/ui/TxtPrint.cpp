@@ -1,6 +1,6 @@
-#include "TxtPrint.h"
+#include "shared/ui/TxtPrint.h"
 
-#include "SafeFile.h"
+#include "shared/SafeFile.h"
 
 #include <QApplication>
 #include <QFontDatabase>

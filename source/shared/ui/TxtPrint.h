@@ -1,7 +1,7 @@
 #pragma once
 // Prints a text file line by line: fixed-pitch 10 pt, 4 mm line pitch, left, top and bottom
 // margins in mm; long lines are cut at the page edge.
-#include "SknPreferences.h"
+#include "shared/SknPreferences.h"
 
 #include <QString>
 

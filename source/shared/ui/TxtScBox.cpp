@@ -1,4 +1,4 @@
-#include "TxtScBox.h"
+#include "shared/ui/TxtScBox.h"
 
 #include <QFileInfo>
 #include <QFontInfo>

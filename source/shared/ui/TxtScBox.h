@@ -1,6 +1,6 @@
 #pragma once
 // Scrolling read-only view of a text file (the print preview's page).
-#include "StStore.h"
+#include "shared/StStore.h"
 
 #include <QColor>
 #include <QFrame>

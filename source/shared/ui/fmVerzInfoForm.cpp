@@ -1,9 +1,9 @@
-#include "fmVerzInfoForm.h"
+#include "shared/ui/fmVerzInfoForm.h"
 
-#include "FileTypeRegistration.h"
-#include "SknPreferences.h"
-#include "Tools1.h"
-#include "Tools1Ui.h"
+#include "shared/ui/FileTypeRegistration.h"
+#include "shared/SknPreferences.h"
+#include "shared/Tools1.h"
+#include "shared/ui/Tools1Ui.h"
 
 #include <QFormLayout>
 #include <QGroupBox>

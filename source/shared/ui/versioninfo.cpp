@@ -1,4 +1,4 @@
-#include "versioninfo.h"
+#include "shared/ui/versioninfo.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

@@ -1,10 +1,10 @@
-#include "ExternSelkanOptimisationProject.h"
+#include "vortan/engine/ExternSelkanOptimisationProject.h"
 
-#include "GetrAnalyse.h"
-#include "GetriebeDatei.h"
-#include "GetriebeDaten.h"
-#include "SafeFile.h"
-#include "TextDatei.h"
+#include "selkan/engine/GetrAnalyse.h"
+#include "selkan/engine/GetriebeDatei.h"
+#include "selkan/engine/GetriebeDaten.h"
+#include "shared/SafeFile.h"
+#include "shared/TextDatei.h"
 
 #include <algorithm>
 #include <cmath>

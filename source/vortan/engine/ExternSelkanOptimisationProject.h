@@ -2,8 +2,8 @@
 // A linkage document of the main program as the objective of an extern project: the document's
 // synthesis task gives the variables and their bounds, F(X) writes X into the document, analyses
 // it over all positions and measures the error between actual and prescribed values.
-#include "FxResult.h"
-#include "OptiAufgabe.h"
+#include "vortan/engine/FxResult.h"
+#include "selkan/engine/OptiAufgabe.h"
 
 #include <array>
 #include <cstdint>

@@ -1,6 +1,6 @@
-#include "FoCompiler.h"
+#include "vortan/engine/FoCompiler.h"
 
-#include "FlEditCo.h"
+#include "shared/FlEditCo.h"
 
 #include <charconv>
 #include <cmath>

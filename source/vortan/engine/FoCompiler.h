@@ -1,7 +1,7 @@
 #pragma once
 // Formula compilers: a parser with the named constants, the rewriting of the user's formula text
 // into the parser's syntax, and the compiler sets of a project and of a formula check.
-#include "Parser.h"
+#include "vortan/engine/Parser.h"
 
 #include <array>
 #include <cstdint>

@@ -1,6 +1,6 @@
-#include "OptStrategy.h"
+#include "vortan/engine/OptStrategy.h"
 
-#include "OptSend.h"
+#include "vortan/engine/OptSend.h"
 
 #include <cmath>
 #include <vector>

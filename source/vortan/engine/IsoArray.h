@@ -1,6 +1,6 @@
 #pragma once
 // The objective grid: F(X) over 243 x 243 points of two variables, with flags and colour mapping.
-#include "IsoColors.h"
+#include "vortan/engine/IsoColors.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "IsoColors.h"
+#include "vortan/engine/IsoColors.h"
 
 #include <cmath>
 

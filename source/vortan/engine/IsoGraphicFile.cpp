@@ -1,6 +1,6 @@
-#include "IsoGraphicFile.h"
+#include "vortan/engine/IsoGraphicFile.h"
 
-#include "SafeFile.h"
+#include "shared/SafeFile.h"
 
 #include <cerrno>
 #include <cmath>

@@ -1,7 +1,7 @@
 #pragma once
 // The graphics file *.tsu: one objective grid with its ranges and the iteration path,
 // as 256-byte records.
-#include "IsoArray.h"
+#include "vortan/engine/IsoArray.h"
 
 #include <array>
 #include <cstdint>

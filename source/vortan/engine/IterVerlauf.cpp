@@ -1,4 +1,4 @@
-#include "IterVerlauf.h"
+#include "vortan/engine/IterVerlauf.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
-#include "OptStrategy.h"
+#include "vortan/engine/OptStrategy.h"
 
-#include "OptSend.h"
-#include "ProgramRandom.h"
+#include "vortan/engine/OptSend.h"
+#include "vortan/engine/ProgramRandom.h"
 
 #include <algorithm>
 #include <cmath>

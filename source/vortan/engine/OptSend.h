@@ -1,6 +1,6 @@
 #pragma once
 // The messages every strategy sends, on one reused message record; nothing here allocates.
-#include "OptStrategy.h"
+#include "vortan/engine/OptStrategy.h"
 
 #include <array>
 

@@ -2,7 +2,7 @@
 // Search strategies: one call record in, one callback through which a strategy asks for every value
 // of F, reports every new best vector and asks between steps whether to stop. All strategies
 // minimise, keep no state between runs and never write the start vector back.
-#include "FxResult.h"
+#include "vortan/engine/FxResult.h"
 
 #include <cstdint>
 #include <functional>

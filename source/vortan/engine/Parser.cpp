@@ -1,8 +1,8 @@
-#include "Parser.h"
+#include "vortan/engine/Parser.h"
 
-#include "FlEditCo.h"
-#include "TextCodec.h"
-#include "ProgramRandom.h"
+#include "shared/FlEditCo.h"
+#include "shared/TextCodec.h"
+#include "vortan/engine/ProgramRandom.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "ProgramRandom.h"
+#include "vortan/engine/ProgramRandom.h"
 
 #include <mutex>
 

@@ -1,7 +1,7 @@
-#include "VortanData.h"
+#include "vortan/engine/VortanData.h"
 
-#include "FlEditCo.h"
-#include "SafeFile.h"
+#include "shared/FlEditCo.h"
+#include "shared/SafeFile.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,9 +1,9 @@
 #pragma once
 // The data of one optimisation problem (formula set, bounds, start and best vectors, counters,
 // iteration history) and its project file *.vtw.
-#include "FoCompiler.h"
-#include "FxResult.h"
-#include "IterVerlauf.h"
+#include "vortan/engine/FoCompiler.h"
+#include "vortan/engine/FxResult.h"
+#include "vortan/engine/IterVerlauf.h"
 
 #include <array>
 #include <cstdint>

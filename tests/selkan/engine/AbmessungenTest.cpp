@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "Abmessungen.h"
-#include "TextDatei.h"
+#include "selkan/engine/Abmessungen.h"
+#include "shared/TextDatei.h"
 
 namespace {
 

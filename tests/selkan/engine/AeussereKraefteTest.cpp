@@ -1,14 +1,14 @@
-#include "AeussereKraefte.h"
+#include "selkan/engine/AeussereKraefte.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "AnalyseDaten.h"
-#include "GetrAnalyse.h"
-#include "KinLoeser.h"
+#include "selkan/engine/AnalyseDaten.h"
+#include "selkan/engine/GetrAnalyse.h"
+#include "selkan/engine/KinLoeser.h"
 #include "KinTestHilfe.h"
-#include "TextDatei.h"
+#include "shared/TextDatei.h"
 
 using namespace kintest;
 

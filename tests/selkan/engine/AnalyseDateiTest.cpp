@@ -5,11 +5,11 @@
 #include <cmath>
 #include <string>
 
-#include "AeussereKraefte.h"
-#include "GetrAnalyse.h"
-#include "GetriebeDatei.h"
+#include "selkan/engine/AeussereKraefte.h"
+#include "selkan/engine/GetrAnalyse.h"
+#include "selkan/engine/GetriebeDatei.h"
 #include "KinTestHilfe.h"
-#include "PolAnalyse.h"
+#include "selkan/engine/PolAnalyse.h"
 
 using namespace kintest;
 

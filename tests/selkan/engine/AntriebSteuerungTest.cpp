@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "AntriebSteuerung.h"
+#include "selkan/engine/AntriebSteuerung.h"
 
 namespace {
 

@@ -1,14 +1,14 @@
-#include "GetrAnalyse.h"
+#include "selkan/engine/GetrAnalyse.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 
-#include "AeussereKraefte.h"
-#include "KinLoeser.h"
+#include "selkan/engine/AeussereKraefte.h"
+#include "selkan/engine/KinLoeser.h"
 #include "KinTestHilfe.h"
-#include "PolAnalyse.h"
+#include "selkan/engine/PolAnalyse.h"
 
 using namespace kintest;
 

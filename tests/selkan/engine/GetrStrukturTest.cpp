@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "GetrStruktur.h"
+#include "selkan/engine/GetrStruktur.h"
 
 namespace {
 

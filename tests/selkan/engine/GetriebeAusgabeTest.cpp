@@ -1,9 +1,9 @@
-#include "GetriebeAusgabe.h"
+#include "selkan/engine/GetriebeAusgabe.h"
 
-#include "GetriebeDaten.h"
-#include "SafeFile.h"
-#include "TextCodec.h"
-#include "TextDatei.h"
+#include "selkan/engine/GetriebeDaten.h"
+#include "shared/SafeFile.h"
+#include "shared/TextCodec.h"
+#include "shared/TextDatei.h"
 
 #include <gtest/gtest.h>
 
@@ -293,7 +293,7 @@ TEST(GetriebeAusgabe, FailedWriteIsReported)
     EXPECT_EQ(F.Zeilen().size(), 5u);
 }
 
-#include "GetrAnalyse.h"
+#include "selkan/engine/GetrAnalyse.h"
 #include "KinTestHilfe.h"
 
 TEST(GetriebeAusgabe, OutputTableOfAnAnalysedSliderCrank)

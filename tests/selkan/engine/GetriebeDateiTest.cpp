@@ -1,4 +1,4 @@
-#include "TempDir.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "GetriebeDatei.h"
-#include "SafeFile.h"
-#include "TextCodec.h"
+#include "selkan/engine/GetriebeDatei.h"
+#include "shared/SafeFile.h"
+#include "shared/TextCodec.h"
 
 namespace fs = std::filesystem;
 

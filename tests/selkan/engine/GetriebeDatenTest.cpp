@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "GetriebeDaten.h"
+#include "selkan/engine/GetriebeDaten.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "GrafikFarben.h"
+#include "selkan/engine/GrafikFarben.h"
 
-#include "SafeFile.h"
-#include "SknPreferences.h"
+#include "shared/SafeFile.h"
+#include "shared/SknPreferences.h"
 
 #include <gtest/gtest.h>
 

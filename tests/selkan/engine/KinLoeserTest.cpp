@@ -1,4 +1,4 @@
-#include "KinLoeser.h"
+#include "selkan/engine/KinLoeser.h"
 
 #include <gtest/gtest.h>
 

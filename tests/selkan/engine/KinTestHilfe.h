@@ -5,7 +5,7 @@
 #include <numbers>
 #include <string_view>
 
-#include "GetriebeDaten.h"
+#include "selkan/engine/GetriebeDaten.h"
 
 namespace kintest {
 

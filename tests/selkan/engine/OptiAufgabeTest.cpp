@@ -1,7 +1,7 @@
-#include "OptiAufgabe.h"
+#include "selkan/engine/OptiAufgabe.h"
 
-#include "FlEditCo.h"
-#include "SafeFile.h"
+#include "shared/FlEditCo.h"
+#include "shared/SafeFile.h"
 #include "SyntheseTestHilfe.h"
 
 #include <gtest/gtest.h>
@@ -553,8 +553,8 @@ TEST(OptAufgabe, ReferencePlaneAngle)
     EXPECT_EQ(T.Katalog.T[4][1], 7);
 }
 
-#include "GetrAnalyse.h"
-#include "GetriebeDatei.h"
+#include "selkan/engine/GetrAnalyse.h"
+#include "selkan/engine/GetriebeDatei.h"
 #include "KinTestHilfe.h"
 
 namespace {

@@ -1,10 +1,10 @@
-#include "PolAnalyse.h"
+#include "selkan/engine/PolAnalyse.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "GetrAnalyse.h"
+#include "selkan/engine/GetrAnalyse.h"
 #include "KinTestHilfe.h"
 
 using namespace kintest;

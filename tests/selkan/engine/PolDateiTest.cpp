@@ -1,6 +1,6 @@
-#include "PolDatei.h"
+#include "selkan/engine/PolDatei.h"
 
-#include "TempDir.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -119,9 +119,9 @@ TEST(PolImpFehlerText, CodesAndTexts)
     EXPECT_EQ(PolImpFehlerText(123), "Fehlerkode: 123");
 }
 
-#include "GetrAnalyse.h"
+#include "selkan/engine/GetrAnalyse.h"
 #include "KinTestHilfe.h"
-#include "SafeFile.h"
+#include "shared/SafeFile.h"
 #include "SyntheseTestHilfe.h"
 
 #include <cmath>

@@ -1,8 +1,8 @@
 #pragma once
 // Documents built by hand for the synthesis tests (structure, drive control and task only).
-#include "GetriebeDaten.h"
-#include "OptiAufgabe.h"
-#include "TextDatei.h"
+#include "selkan/engine/GetriebeDaten.h"
+#include "selkan/engine/OptiAufgabe.h"
+#include "shared/TextDatei.h"
 
 #include <initializer_list>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "VariablenRegister.h"
+#include "selkan/engine/VariablenRegister.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // World-to-pixel mapping, nice scales, primitives and the print cycle, checked on a recording device.
-#include "CanvWC.h"
-#include "PrAboFrm.h"
+#include "shared/graphics/CanvWC.h"
+#include "shared/graphics/PrAboFrm.h"
 
 #include <QFile>
 #include <QPushButton>

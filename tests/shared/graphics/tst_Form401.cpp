@@ -1,8 +1,8 @@
 // Print settings dialog and its label history offscreen.
-#include "Form_401.h"
-#include "HistCoBo.h"
-#include "PaintWC.h"
-#include "SafeFile.h"
+#include "shared/graphics/Form_401.h"
+#include "shared/ui/HistCoBo.h"
+#include "shared/graphics/PaintWC.h"
+#include "shared/SafeFile.h"
 
 #include <QCheckBox>
 #include <QLabel>

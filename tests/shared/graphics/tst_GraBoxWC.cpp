@@ -1,5 +1,5 @@
 // The graph box layout and its rulers, and the two overlays offscreen.
-#include "GraBoxWC.h"
+#include "shared/graphics/GraBoxWC.h"
 
 #include <QScrollBar>
 #include <QtTest>

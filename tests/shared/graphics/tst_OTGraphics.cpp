@@ -1,5 +1,5 @@
 // Retained drawing objects: collection bookkeeping, extents, the smooth curve and what they draw.
-#include "OTGraphics.h"
+#include "shared/graphics/OTGraphics.h"
 
 #include <QtTest>
 

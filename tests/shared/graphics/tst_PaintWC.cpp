@@ -1,5 +1,5 @@
 // The world paint box offscreen: zoom steps, fit, rubber band, mouse events, scroll bars, keys, print.
-#include "PaintWC.h"
+#include "shared/graphics/PaintWC.h"
 
 #include <QFile>
 #include <QMenu>

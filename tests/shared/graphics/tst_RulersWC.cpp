@@ -1,5 +1,5 @@
 // Ruler steps, tick positions and labels, checked as numbers.
-#include "RulersWC.h"
+#include "shared/graphics/RulersWC.h"
 
 #include <QtTest>
 

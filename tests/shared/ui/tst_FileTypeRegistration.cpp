@@ -1,4 +1,4 @@
-#include "FileTypeRegistration.h"
+#include "shared/ui/FileTypeRegistration.h"
 
 #include <QFile>
 #include <QStandardPaths>

@@ -1,4 +1,4 @@
-#include "FltEdit.h"
+#include "shared/ui/FltEdit.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -1,4 +1,4 @@
-#include "GridUtil.h"
+#include "shared/ui/GridUtil.h"
 
 #include <QHeaderView>
 #include <QDialog>

@@ -1,5 +1,5 @@
-#include "GrafikJob.h"
-#include "IdleJobHost.h"
+#include "shared/GrafikJob.h"
+#include "shared/ui/IdleJobHost.h"
 
 #include <QDialog>
 #include <QtTest>

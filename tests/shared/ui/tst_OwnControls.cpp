@@ -1,10 +1,10 @@
 // History combo box, section header, formula label and check-box list offscreen.
-#include "ChkScBox.h"
-#include "FormuLab.h"
-#include "HistCoBo.h"
-#include "NewHead.h"
+#include "shared/ui/ChkScBox.h"
+#include "shared/ui/FormuLab.h"
+#include "shared/ui/HistCoBo.h"
+#include "shared/ui/NewHead.h"
 
-#include "SafeFile.h"
+#include "shared/SafeFile.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

@@ -1,4 +1,4 @@
-#include "RecentFiles.h"
+#include "shared/ui/RecentFiles.h"
 
 #include <QAction>
 #include <QSignalSpy>

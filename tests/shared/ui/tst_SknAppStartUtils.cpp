@@ -1,5 +1,5 @@
 #include "ModalHelper.h"
-#include "SknAppStartUtils.h"
+#include "shared/ui/SknAppStartUtils.h"
 
 #include <QAbstractButton>
 #include <QElapsedTimer>

@@ -1,8 +1,8 @@
-#include "MdiUnit3.h"
+#include "shared/ui/MdiUnit3.h"
 #include "ModalHelper.h"
-#include "SknFileDialogs.h"
-#include "Tools1Ui.h"
-#include "versioninfo.h"
+#include "shared/ui/SknFileDialogs.h"
+#include "shared/ui/Tools1Ui.h"
+#include "shared/ui/versioninfo.h"
 
 #include <QAbstractButton>
 #include <QFile>

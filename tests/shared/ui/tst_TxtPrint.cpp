@@ -1,5 +1,5 @@
-#include "TxtPrint.h"
-#include "TxtScBox.h"
+#include "shared/ui/TxtPrint.h"
+#include "shared/ui/TxtScBox.h"
 
 #include <QFile>
 #include <QPrinter>

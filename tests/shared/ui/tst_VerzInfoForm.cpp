@@ -1,5 +1,5 @@
-#include "SknPreferences.h"
-#include "fmVerzInfoForm.h"
+#include "shared/SknPreferences.h"
+#include "shared/ui/fmVerzInfoForm.h"
 
 #include <QLineEdit>
 #include <QPushButton>

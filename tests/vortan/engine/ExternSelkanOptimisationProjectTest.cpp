@@ -1,10 +1,10 @@
-#include "AllocationCounter.h"
-#include "ExternSelkanOptimisationProject.h"
-#include "GetrAnalyse.h"
-#include "GetriebeDatei.h"
-#include "GetriebeDaten.h"
-#include "OptStrategy.h"
-#include "SafeFile.h"
+#include "support/AllocationCounter.h"
+#include "vortan/engine/ExternSelkanOptimisationProject.h"
+#include "selkan/engine/GetrAnalyse.h"
+#include "selkan/engine/GetriebeDatei.h"
+#include "selkan/engine/GetriebeDaten.h"
+#include "vortan/engine/OptStrategy.h"
+#include "shared/SafeFile.h"
 #include "StrategyProbe.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "FoCompiler.h"
+#include "vortan/engine/FoCompiler.h"
 
 #include <gtest/gtest.h>
 

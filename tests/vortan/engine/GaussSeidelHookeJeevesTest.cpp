@@ -1,5 +1,5 @@
-#include "OptStrategy.h"
-#include "ProgramRandom.h"
+#include "vortan/engine/OptStrategy.h"
+#include "vortan/engine/ProgramRandom.h"
 #include "StrategyProbe.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "IsoArray.h"
+#include "vortan/engine/IsoArray.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "IsoGraphicFile.h"
+#include "vortan/engine/IsoGraphicFile.h"
 
-#include "SafeFile.h"
-#include "TempDir.h"
+#include "shared/SafeFile.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "OptStrategy.h"
+#include "vortan/engine/OptStrategy.h"
 #include "StrategyProbe.h"
 
 #include <gtest/gtest.h>

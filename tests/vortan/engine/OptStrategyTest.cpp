@@ -1,6 +1,6 @@
-#include "AllocationCounter.h"
-#include "OptSend.h"
-#include "OptStrategy.h"
+#include "support/AllocationCounter.h"
+#include "vortan/engine/OptSend.h"
+#include "vortan/engine/OptStrategy.h"
 #include "StrategyProbe.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The parser against a literal, unmemoised reading of the grammar on many generated texts: both
 // must accept the same texts, group them the same way and name the same last split in errors.
-#include "FlEditCo.h"
-#include "Parser.h"
+#include "shared/FlEditCo.h"
+#include "vortan/engine/Parser.h"
 
 #include <gtest/gtest.h>
 

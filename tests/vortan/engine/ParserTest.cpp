@@ -1,5 +1,5 @@
-#include "Parser.h"
-#include "ProgramRandom.h"
+#include "vortan/engine/Parser.h"
+#include "vortan/engine/ProgramRandom.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Every strategy minimises the standard problems to the known optimum, each within the accuracy
 // its stop rule allows.
-#include "OptStrategy.h"
-#include "ProgramRandom.h"
+#include "vortan/engine/OptStrategy.h"
+#include "vortan/engine/ProgramRandom.h"
 #include "StrategyProbe.h"
 
 #include <gtest/gtest.h>

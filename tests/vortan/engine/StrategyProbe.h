@@ -1,7 +1,7 @@
 #pragma once
 // A receiver of strategy messages for the tests: evaluates a test function with the bound penalty
 // of the optimisation program, keeps the best reported point and logs every message.
-#include "OptStrategy.h"
+#include "vortan/engine/OptStrategy.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,8 +1,8 @@
-#include "VortanData.h"
+#include "vortan/engine/VortanData.h"
 
-#include "SafeFile.h"
+#include "shared/SafeFile.h"
 
-#include "TempDir.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "IsoGraphCalc.h"
+#include "vortan/modules/isographic/IsoGraphCalc/IsoGraphCalc.h"
 
 #include <chrono>
 #include <cmath>

@@ -2,8 +2,8 @@
 // Computes an objective grid coarse to fine: each pass evaluates F once per block of grid points,
 // at the block's centre, on a worker thread. The owner calls TimerTick() from its own timer
 // (TimerEnabled(), TimerInterval()) to follow the pass and start the next one.
-#include "FxResult.h"
-#include "IsoArray.h"
+#include "vortan/engine/FxResult.h"
+#include "vortan/engine/IsoArray.h"
 
 #include <array>
 #include <atomic>

@@ -1,6 +1,6 @@
 #pragma once
 // Drive force over the drive variable.
-#include "KinDiagramm.h"
+#include "selkan/schema/KinDiagramm.h"
 
 class TForm321 : public TKinDiagrammForm {
     Q_OBJECT

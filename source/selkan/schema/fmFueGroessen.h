@@ -1,6 +1,6 @@
 #pragma once
 // Guidance quantities: velocity or acceleration of a chosen point over the drive variable.
-#include "KinDiagramm.h"
+#include "selkan/schema/KinDiagramm.h"
 
 class QStatusBar;
 

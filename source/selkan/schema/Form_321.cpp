@@ -1,6 +1,6 @@
-#include "Form_321.h"
+#include "selkan/schema/Form_321.h"
 
-#include "GetriebeDaten.h"
+#include "selkan/engine/GetriebeDaten.h"
 
 #include <QAction>
 #include <QComboBox>

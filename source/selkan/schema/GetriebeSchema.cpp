@@ -1,7 +1,7 @@
-#include "GetriebeSchema.h"
+#include "selkan/schema/GetriebeSchema.h"
 
-#include "PolTabelle.h"
-#include "SknPreferences.h"
+#include "selkan/engine/PolTabelle.h"
+#include "shared/SknPreferences.h"
 
 #include <algorithm>
 #include <cmath>

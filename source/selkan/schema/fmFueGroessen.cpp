@@ -1,6 +1,6 @@
-#include "fmFueGroessen.h"
+#include "selkan/schema/fmFueGroessen.h"
 
-#include "GetriebeDaten.h"
+#include "selkan/engine/GetriebeDaten.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -1,9 +1,9 @@
 #pragma once
 // Analysed fixture documents and a recording paint cycle for the schematic and diagram tests.
-#include "CanvWC.h"
-#include "GetrAnalyse.h"
-#include "GetriebeDatei.h"
-#include "GetriebeDaten.h"
+#include "shared/graphics/CanvWC.h"
+#include "selkan/engine/GetrAnalyse.h"
+#include "selkan/engine/GetriebeDatei.h"
+#include "selkan/engine/GetriebeDaten.h"
 
 #include <memory>
 #include <string>

@@ -1,7 +1,7 @@
-#include "Form_320.h"
+#include "selkan/schema/Form_320.h"
 
-#include "GetriebeDaten.h"
-#include "OTGearElements.h"
+#include "selkan/engine/GetriebeDaten.h"
+#include "selkan/schema/OTGearElements.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -1,4 +1,4 @@
-#include "OTGearElements.h"
+#include "selkan/schema/OTGearElements.h"
 
 #include <algorithm>
 #include <charconv>

@@ -3,7 +3,7 @@
 // instantaneous poles. Each holds the world points of one mechanism position and draws itself
 // with the symbol routines below; symbol sizes are pixels times the canvas's world-per-pixel
 // factor, so they keep their size at every zoom and on paper.
-#include "OTGraphics.h"
+#include "shared/graphics/OTGraphics.h"
 
 #include <QPointF>
 

@@ -1,13 +1,13 @@
 // The kinematic diagram windows on analysed fixtures: what they plot, their texts, the point and
 // quantity chooser, and printing to PDF.
-#include "Form_320.h"
-#include "Form_321.h"
-#include "Form_332.h"
-#include "Form_401.h"
-#include "GetriebeSchema.h"
+#include "selkan/schema/Form_320.h"
+#include "selkan/schema/Form_321.h"
+#include "selkan/schema/Form_332.h"
+#include "shared/graphics/Form_401.h"
+#include "selkan/schema/GetriebeSchema.h"
 #include "SchemaTestHilfe.h"
-#include "SknPreferences.h"
-#include "fmFueGroessen.h"
+#include "shared/SknPreferences.h"
+#include "selkan/schema/fmFueGroessen.h"
 
 #include <QAction>
 #include <QApplication>

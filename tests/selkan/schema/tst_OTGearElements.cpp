@@ -1,5 +1,5 @@
 // Schematic elements on their own: names, guides, arrows, pole curves and label placement.
-#include "OTGearElements.h"
+#include "selkan/schema/OTGearElements.h"
 #include "SchemaTestHilfe.h"
 
 #include <QtTest>

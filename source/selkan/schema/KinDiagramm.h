@@ -2,8 +2,8 @@
 // Common frame of the kinematic diagram windows: per-position values of an analysed document
 // plotted over the drive variable on a graph box with grid, line-type choice, cross-hair and
 // printing.
-#include "GraBoxWC.h"
-#include "ModellKonstanten.h"
+#include "shared/graphics/GraBoxWC.h"
+#include "selkan/engine/ModellKonstanten.h"
 
 #include <QDialog>
 

@@ -1,10 +1,10 @@
 // Schematic builders on analysed fixtures: which elements they add and where, checked against
 // coordinates worked out by hand, and what the elements then draw on a recording canvas.
-#include "GetriebeSchema.h"
-#include "PolTabelle.h"
+#include "selkan/schema/GetriebeSchema.h"
+#include "selkan/engine/PolTabelle.h"
 #include "SchemaTestHilfe.h"
-#include "GraBoxWC.h"
-#include "XMLPrefs.h"
+#include "shared/graphics/GraBoxWC.h"
+#include "shared/XMLPrefs.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

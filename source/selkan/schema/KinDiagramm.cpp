@@ -1,8 +1,8 @@
-#include "KinDiagramm.h"
+#include "selkan/schema/KinDiagramm.h"
 
-#include "Form_401.h"
-#include "GetriebeDaten.h"
-#include "OTGearElements.h"
+#include "shared/graphics/Form_401.h"
+#include "selkan/engine/GetriebeDaten.h"
+#include "selkan/schema/OTGearElements.h"
 
 #include <QAction>
 #include <QComboBox>

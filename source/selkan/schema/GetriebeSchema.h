@@ -2,9 +2,9 @@
 // Builders of the linkage schematic: each turns one aspect of an analysed document at position k
 // (1-based) into drawing elements and appends them to a collection. The schematic window calls
 // them in its own order whenever the picture or the position changes.
-#include "GetriebeDaten.h"
-#include "GrafikFarben.h"
-#include "OTGearElements.h"
+#include "selkan/engine/GetriebeDaten.h"
+#include "selkan/engine/GrafikFarben.h"
+#include "selkan/schema/OTGearElements.h"
 
 class TCustomXMLPreferences;
 

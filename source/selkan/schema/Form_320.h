@@ -1,7 +1,7 @@
 #pragma once
 // Transmission quantities: position, velocity or acceleration of the output link over the drive
 // variable, or all three at once on one scale.
-#include "KinDiagramm.h"
+#include "selkan/schema/KinDiagramm.h"
 
 class TUeGrDiagramForm : public TKinDiagrammForm {
     Q_OBJECT

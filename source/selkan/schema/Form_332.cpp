@@ -1,7 +1,7 @@
-#include "Form_332.h"
+#include "selkan/schema/Form_332.h"
 
-#include "GetriebeDaten.h"
-#include "KinDiagramm.h"
+#include "selkan/engine/GetriebeDaten.h"
+#include "selkan/schema/KinDiagramm.h"
 
 #include <QComboBox>
 #include <QGridLayout>

@@ -1,0 +1,9 @@
+// Start-up common to the four programs: names and the number-text locale.
+#pragma once
+
+#include <QString>
+
+// Call right after the QApplication is constructed. Qt sets the C library's locale from the
+// environment; numbers are written and read by our own locale-free routines, and LC_NUMERIC is
+// put back to "C" so that no library call below us writes a German decimal comma into a file.
+void InitBvkApplication(const QString &ApplicationName);

@@ -3,6 +3,11 @@ add_library(bvk_options INTERFACE)
 target_compile_options(bvk_options INTERFACE -Wall -Wextra)
 if(BVK_WERROR)
   target_compile_options(bvk_options INTERFACE -Werror)
+  # GCC's flow analysis under the sanitizers reports uninitialised members inside libstdc++
+  # (std::regex, std::function) that are not; the warning stays visible there.
+  if(BVK_SANITIZE AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(bvk_options INTERFACE -Wno-error=maybe-uninitialized)
+  endif()
 endif()
 if(BVK_SANITIZE)
   target_compile_options(bvk_options INTERFACE -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)

@@ -329,14 +329,16 @@ void TSelkanMainForm::UpdateStatusTexts()
 void TSelkanMainForm::UpdateActions()
 {
     const TActionFlags f = FActDocForm ? FActDocForm->GetActionFlags() : TActionFlags{};
+    // Actions without a flag keep their own state (the arrange actions follow the children).
     for (const TSknActionInfo &i : SknActions())
-        if (QAction *a = Action(QString::fromLatin1(i.Name))) a->setEnabled(SknActionEnabled(i, f));
+        if (QAction *a = Action(QString::fromLatin1(i.Name)); a && i.Flag >= 0) a->setEnabled(SknActionEnabled(i, f));
 }
 
 void TSelkanMainForm::UpdateWindowActions(int Flags)
 {
     if (Flags & 1) {
-        const bool any = !FMdiArea->subWindowList().isEmpty();
+        // The tree counts a closing window out at once; the area only when it is freed.
+        const bool any = FMdi->ChildCount() > 0;
         Action("aWindowArrange")->setEnabled(any);
         Action("aWindowArrangeSymbols")->setEnabled(any);
     }
@@ -407,12 +409,9 @@ void TSelkanMainForm::DocFormGone(TSknDocForm *DocForm)
     if (FClosing) return;
     FDocuments.Remove(DocForm);
     if (FActDocForm == DocForm) FActDocForm = nullptr;
-    // The sub-window leaves the area after this returns.
-    QTimer::singleShot(0, this, [this] {
-        UpdateWindowActions(1);
-        UpdateStatusTexts();
-        UpdateActions();
-    });
+    UpdateWindowActions(1);
+    UpdateStatusTexts();
+    UpdateActions();
 }
 
 bool TSelkanMainForm::NewDocument()

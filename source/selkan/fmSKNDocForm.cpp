@@ -20,7 +20,9 @@
 #include "shared/ui/SknFileDialogs.h"
 #include "shared/ui/Tools1Ui.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QStyle>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -50,6 +52,7 @@ TSknDocForm::TSknDocForm(TSelkanMainForm *Main) : QMdiSubWindow(nullptr), FMainF
     if (!FMainForm) throw std::invalid_argument("TSknDocForm.FMainForm is invalid");
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Neues Getriebe"));
+    setWindowIcon(QApplication::style()->standardIcon(QStyle::SP_FileIcon));
     FProjectNumber = FMainForm->NextProjectNumber();
     FProjectText = QStringLiteral("Projekt ") + QString::number(FProjectNumber);
     FDaten = GetriebeDatenNew();

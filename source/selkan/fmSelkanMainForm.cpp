@@ -438,9 +438,10 @@ bool TSelkanMainForm::NewDocument()
     return true;
 }
 
-bool TSelkanMainForm::OpenDocument(const QString &FileName)
+bool TSelkanMainForm::OpenDocument(const QString &Name)
 {
-    if (FileName.isEmpty()) return false;
+    if (Name.isEmpty()) return false;
+    const QString FileName = QFileInfo(Name).absoluteFilePath();
     auto *d = new TSknDocForm(this);
     bool ok = false;
     try {

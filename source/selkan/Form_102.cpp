@@ -5,11 +5,13 @@
 #include "selkan/engine/GetriebeDaten.h"
 #include "ui_Form_102.h"
 
+#include <QLayout>
+
 TDruckenForm::TDruckenForm(QWidget *Parent, const TGetriebeDaten &Doc, const QString &PrintFile)
     : QDialog(Parent), FUi(new Ui::TDruckenForm), FDoc(Doc), FPrintFile(PrintFile)
 {
     FUi->setupUi(this);
-    setFixedSize(size());
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
     FDGB = {FUi->ChBox_DGB1, FUi->ChBox_DGB2, FUi->ChBox_DGB3, FUi->ChBox_DGB4, FUi->ChBox_DGB5, FUi->ChBox_DGB6};
     FAufgabe = {FUi->cbPrintSA, FUi->cbPrintFK, FUi->cbPrintVV, FUi->cbPrintS};
     TDruckAuswahl a;

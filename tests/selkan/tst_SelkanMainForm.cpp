@@ -2,6 +2,8 @@
 // information, save, close through the close question, reopen; enabling per document state;
 // the print selection; a report printed to PDF.
 #include "selkan/Form_102.h"
+#include "selkan/Form_220.h"
+#include "selkan/Form_310.h"
 #include "selkan/SelkanDruck.h"
 #include "selkan/SelkanGlobals.h"
 #include "selkan/engine/GetriebeDaten.h"
@@ -16,6 +18,7 @@
 #include "support/TempDir.h"
 
 #include <QCheckBox>
+#include <QSpinBox>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -374,6 +377,66 @@ private slots:
         QCOMPARE(text, QStringLiteral("Die Druckdatei konnte nicht erstellt werden."));
         QVERIFY(!QFile::exists(pdf));
         SelkanDruckOhneDialog = false;
+    }
+
+    void previewOfAnEmptyReportShowsTheMessage()
+    {
+        TTempDir T;
+        const QString leer = QString::fromStdString(T.File("leer.txt"));
+        QFile f(leer);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.close();
+        for (const QString &name : {leer, QString()}) {
+            QString text;
+            AnswerMessage(&text);
+            ShowTextanzeige(nullptr, name, QString());
+            QCOMPARE(text, QStringLiteral("Folgende Datei kann nicht gelesen werden: \r\n") + name);
+        }
+    }
+
+    // "Nein" with "Nicht wieder nachfragen" stores "Nein"; "Abbrechen" changes nothing; two
+    // arguments or an automation start never ask.
+    void fileTypeQuestion()
+    {
+        TSelkanMainForm M;
+        SknPrefs().SetText("Global", "AskFileRegistration", "Ja");
+        QCOMPARE(M.FileTypeQuestion({"a.skn", "b.skn"}), -1);
+        QCOMPARE(M.FileTypeQuestion({"--automation"}), -1);
+        OnNextModal([](QWidget *W) {
+            QCOMPARE(W->windowTitle(), QStringLiteral("Dateitypen registrieren"));
+            C<QCheckBox>(W, "chkDoNotAsk")->setChecked(true);
+            C<QPushButton>(W, "btnAbbrechen")->click();
+        });
+        QCOMPARE(M.FileTypeQuestion({}), 0);
+        QCOMPARE(SknPrefs().GetText("Global", "AskFileRegistration"), std::string("Ja"));
+        OnNextModal([](QWidget *W) {
+            C<QCheckBox>(W, "chkDoNotAsk")->setChecked(true);
+            C<QPushButton>(W, "btnNein")->click();
+        });
+        QVERIFY(M.FileTypeQuestion({"eine.skn"}) > 0);
+        QCOMPARE(SknPrefs().GetText("Global", "AskFileRegistration"), std::string("Nein"));
+        QCOMPARE(M.FileTypeQuestion({}), -1);
+        SknPrefs().SetText("Global", "AskFileRegistration", "Ja");
+    }
+
+    void outputGroupDialog()
+    {
+        bool ok = false;
+        int index = 0;
+        ShowAktDGBDialog(nullptr, ok, index, 1);
+        QVERIFY(ok);
+        QCOMPARE(index, 1);
+        OnNextModal([](QWidget *W) {
+            auto *s = C<QSpinBox>(W, "SpinEdit1");
+            QCOMPARE(s->value(), 3);
+            QCOMPARE(s->maximum(), 3);
+            QTest::keyClick(s, Qt::Key_Minus);
+            C<QPushButton>(W, "btnOK")->click();
+        });
+        index = 7;
+        ShowAktDGBDialog(nullptr, ok, index, 3);
+        QVERIFY(ok);
+        QCOMPARE(index, 2);
     }
 
     void marginsAreRefusedOutsideTheirRange()

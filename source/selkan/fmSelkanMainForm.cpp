@@ -414,26 +414,36 @@ void TSelkanMainForm::DocFormGone(TSknDocForm *DocForm)
     UpdateActions();
 }
 
+// A new window that was refused or failed to load: freed, nothing listed. Accepted: shown,
+// listed and current.
+bool TSelkanMainForm::DokumentAufnehmen(TSknDocForm *D, bool Ok)
+{
+    if (!Ok) {
+        delete D;
+        UpdateStatusTexts();
+        UpdateActions();
+        return false;
+    }
+    FMdiArea->addSubWindow(D);
+    D->show();
+    FMdiArea->setActiveSubWindow(D);
+    FDocuments.Add(D);
+    FDocuments.SetCurrent(D);
+    UpdateWindowActions(1);
+    return true;
+}
+
 bool TSelkanMainForm::NewDocument()
 {
     auto *d = new TSknDocForm(this);
     bool ok = false;
     try {
         d->InputNewDocument(ok);
-    } catch (...) {
+    } catch (const std::exception &e) {
+        ErrorMessage(QString::fromUtf8(e.what()));
         ok = false;
     }
-    if (!ok) {
-        delete d;
-        UpdateStatusTexts();
-        UpdateActions();
-        return false;
-    }
-    FMdiArea->addSubWindow(d);
-    d->show();
-    FDocuments.Add(d);
-    FDocuments.SetCurrent(d);
-    UpdateWindowActions(1);
+    if (!DokumentAufnehmen(d, ok)) return false;
     d->ShowSchema();
     return true;
 }
@@ -450,22 +460,9 @@ bool TSelkanMainForm::OpenDocument(const QString &Name)
     } catch (const std::exception &e) {
         ErrorMessage(QString::fromUtf8(e.what()));
         ok = false;
-    } catch (...) {
-        ok = false;
     }
-    if (!ok) {
-        delete d;
-        UpdateStatusTexts();
-        UpdateActions();
-        return false;
-    }
+    if (!DokumentAufnehmen(d, ok)) return false;
     SknPrefs().SetText("Directories", "SknUserDirectory", (QFileInfo(FileName).absolutePath() + '/').toStdString());
-    FMdiArea->addSubWindow(d);
-    d->show();
-    FMdiArea->setActiveSubWindow(d);
-    FDocuments.Add(d);
-    FDocuments.SetCurrent(d);
-    UpdateWindowActions(1);
     Run("aShowShema");
     UpdateStatusTexts();
     UpdateActions();

@@ -94,6 +94,7 @@ private:
     void CreateToolBars();
     void CreateStatusBar();
     void Run(const char *Name);
+    bool DokumentAufnehmen(TSknDocForm *D, bool Ok);
     void ActiveDocChanged();
     void SubWindowActivated(QWidget *W);
     void FileOpen();

@@ -296,48 +296,50 @@ bool ForderungskatalogDrucken(TTextSchreiber &F, const TGetriebeDaten &D)
     return a.Ok();
 }
 
-bool VarVektorDrucken(TTextSchreiber &F, const TGetriebeDaten &D)
+namespace {
+// A titled table between border lines with one row per task variable and two empty lines after it.
+template <class Zeile>
+bool VariablenTabelle(TTextSchreiber &F, const TGetriebeDaten &D, const char *Titel, const char *Rand,
+                      const char *Kopf, Zeile zeile)
 {
     Ausgabe a(F);
-    const char *rand = "+------------+------------+------------------------------------------------+";
-    a.Zeile("Variablenvektor");
-    a.Zeile(rand);
-    a.Zeile("|  Variable  |  Grösse    |  Bezeichnung                                   |");
-    a.Zeile(rand);
+    a.Zeile(Titel);
+    a.Zeile(Rand);
+    a.Zeile(Kopf);
+    a.Zeile(Rand);
     const int n = OptVarAnzahl(D.Aufgabe);
     for (int i = 1; i <= n && i <= MaxOptVariablen; ++i) {
         const TOptVariable &v = D.Aufgabe.Variablen[i];
-        const std::string name = VarRegName(D.Aufgabe.Register, OptVarId(v));
-        const size_t bar = name.find('|');
-        const std::string lang = bar == std::string::npos ? std::string() : name.substr(bar + 1);
-        a.Zeile("|     X[" + Int(i, 3) + "] |  " + RechtsBuendig(OptVarName(v), 9) + " | " + LinksBuendig(lang, 46) +
-                " |");
+        a.Zeile("|     X[" + Int(i, 3) + "] |  " + RechtsBuendig(OptVarName(v), 9) + " | " + zeile(v) + " |");
     }
-    a.Zeile(rand);
+    a.Zeile(Rand);
     a.Zeile("");
     a.Zeile("");
     return a.Ok();
 }
+} // namespace
+
+bool VarVektorDrucken(TTextSchreiber &F, const TGetriebeDaten &D)
+{
+    return VariablenTabelle(F, D, "Variablenvektor",
+                            "+------------+------------+------------------------------------------------+",
+                            "|  Variable  |  Grösse    |  Bezeichnung                                   |",
+                            [&D](const TOptVariable &v) {
+                                const std::string name = VarRegName(D.Aufgabe.Register, OptVarId(v));
+                                const size_t bar = name.find('|');
+                                return LinksBuendig(bar == std::string::npos ? std::string() : name.substr(bar + 1), 46);
+                            });
+}
 
 bool SchrankenDrucken(TTextSchreiber &F, const TGetriebeDaten &D)
 {
-    Ausgabe a(F);
-    const char *rand = "+------------+------------+-------------+-----------------+----------------+";
-    a.Zeile("Schranken");
-    a.Zeile(rand);
-    a.Zeile("|  Variable  |  Grösse    |  Akt. Wert  | untere Schranke | obere Schranke |");
-    a.Zeile(rand);
-    const int n = OptVarAnzahl(D.Aufgabe);
-    for (int i = 1; i <= n && i <= MaxOptVariablen; ++i) {
-        const TOptVariable &v = D.Aufgabe.Variablen[i];
-        a.Zeile("|     X[" + Int(i, 3) + "] |  " + RechtsBuendig(OptVarName(v), 9) + " | " +
-                FestText(OptVarWert(v), 11, 3) + " | " + FestText(OptVarUntere(v), 15, 3) + " | " +
-                FestText(OptVarObere(v), 14, 3) + " |");
-    }
-    a.Zeile(rand);
-    a.Zeile("");
-    a.Zeile("");
-    return a.Ok();
+    return VariablenTabelle(F, D, "Schranken",
+                            "+------------+------------+-------------+-----------------+----------------+",
+                            "|  Variable  |  Grösse    |  Akt. Wert  | untere Schranke | obere Schranke |",
+                            [](const TOptVariable &v) {
+                                return FestText(OptVarWert(v), 11, 3) + " | " + FestText(OptVarUntere(v), 15, 3) +
+                                       " | " + FestText(OptVarObere(v), 14, 3);
+                            });
 }
 
 // Pole table.

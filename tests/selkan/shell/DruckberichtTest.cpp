@@ -1,6 +1,7 @@
 #include "selkan/shell/Druckbericht.h"
 
 #include "selkan/engine/GetrAnalyse.h"
+#include "selkan/engine/VariablenRegister.h"
 #include "selkan/engine/GetriebeAusgabe.h"
 #include "selkan/engine/GetriebeDatei.h"
 #include "selkan/engine/GetriebeDaten.h"
@@ -116,6 +117,44 @@ TEST(Druckbericht, CatalogueHeadingPerTaskDriveAndOutput)
         ASSERT_TRUE(ForderungskatalogDrucken(F, *D));
         EXPECT_EQ(F.Zeilen().at(3), f.Kopf) << f.Klasse << " " << f.Antrieb << " " << f.Typ;
     }
+}
+
+TEST(Druckbericht, VariableVectorAndBounds)
+{
+    auto D = Leer();
+    TOptimierungsAufgabe &A = D->Aufgabe;
+    A.Definiert = true;
+    A.Anzahl = 2;
+    ASSERT_TRUE(VarRegAdd(A.Register, {5, "r2", "Kurbellänge"}));
+    OptVarIdSetzen(A.Variablen[1], 5);
+    OptVarNameSetzen(A.Variablen[1], "r2");
+    OptVarGrenzenSetzen(A.Variablen[1], 10, 40.5);
+    OptVarIdSetzen(A.Variablen[2], 77);
+    A.Variablen[2].Name = "langername";  // longer than a name may be: the cell grows
+    OptVarGrenzenSetzen(A.Variablen[2], -1234.5678, 0);
+    TTextSchreiber F;
+    ASSERT_TRUE(VarVektorDrucken(F, *D));
+    ASSERT_TRUE(SchrankenDrucken(F, *D));
+    const std::vector<std::string> e = {
+        "Variablenvektor",
+        "+------------+------------+------------------------------------------------+",
+        "|  Variable  |  Grösse    |  Bezeichnung                                   |",
+        "+------------+------------+------------------------------------------------+",
+        "|     X[  1] |         r2 | Kurbellänge                                    |",
+        "|     X[  2] |  langername |                                                |",
+        "+------------+------------+------------------------------------------------+",
+        "",
+        "",
+        "Schranken",
+        "+------------+------------+-------------+-----------------+----------------+",
+        "|  Variable  |  Grösse    |  Akt. Wert  | untere Schranke | obere Schranke |",
+        "+------------+------------+-------------+-----------------+----------------+",
+        "|     X[  1] |         r2 |       0.000 |          10.000 |         40.500 |",
+        "|     X[  2] |  langername |       0.000 |       -1234.568 |          0.000 |",
+        "+------------+------------+-------------+-----------------+----------------+",
+        "",
+        ""};
+    EXPECT_EQ(F.Zeilen(), e);
 }
 
 TEST(Druckbericht, TextCellsPadByCharactersAndNeverCut)

@@ -17,6 +17,7 @@
 #include "shared/ui/ModalHelper.h"
 #include "support/TempDir.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QSpinBox>
 #include <QPlainTextEdit>
@@ -377,6 +378,61 @@ private slots:
         QCOMPARE(text, QStringLiteral("Die Druckdatei konnte nicht erstellt werden."));
         QVERIFY(!QFile::exists(pdf));
         SelkanDruckOhneDialog = false;
+    }
+
+    // The pole export starts in the document's folder and asks its own overwrite question.
+    void poleExportAsksBeforeOverwriting()
+    {
+        TTempDir T;
+        TSelkanMainForm M;
+        QVERIFY(M.OpenDocument(CopyFixture(T, "kurbel_tabellen.skn")));
+        TSknDocForm *d = M.ActDocForm();
+        QVERIFY(d->HasPoles());
+        const QString pol = QString::fromStdString(T.File("kurbel_tabellen.POL"));
+        QFile f(pol);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("alt");
+        f.close();
+        for (bool ja : {false, true}) {
+            QString frage, ordner;
+            OnNextModal([&, ja](QWidget *W) {
+                auto *fd = qobject_cast<QFileDialog *>(W);
+                QVERIFY(fd);
+                QCOMPARE(fd->windowTitle(), QStringLiteral("Momentanpole exportieren"));
+                ordner = fd->directory().absolutePath();
+                OnNextModal([&frage, ja](QWidget *Q) {
+                    auto *m = qobject_cast<QMessageBox *>(Q);
+                    QVERIFY(m);
+                    frage = m->text();
+                    for (QAbstractButton *b : m->buttons())
+                        if (m->buttonRole(b) == (ja ? QMessageBox::YesRole : QMessageBox::NoRole)) b->click();
+                });
+                fd->selectFile(pol);
+                static_cast<QDialog *>(fd)->accept();
+            });
+            M.Action("aExportPole")->trigger();
+            QCOMPARE(ordner, QString::fromStdString(T.Path.string()));
+            QCOMPARE(frage, QStringLiteral("Es gibt bereits eine Datei mit dem gleichen Namen. Soll diese Datei "
+                                           "überschrieben werden?"));
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QCOMPARE(f.readAll() == "alt", !ja);
+            f.close();
+        }
+    }
+
+    void activatingAWindowMakesItsDocumentCurrent()
+    {
+        TSelkanMainForm M;
+        M.show();
+        QVERIFY(QTest::qWaitForWindowActive(&M));
+        QVERIFY(M.OpenDocument(Fixture("kurbel_tabellen.skn")));
+        TSknDocForm *erstes = M.ActDocForm();
+        QVERIFY(M.OpenDocument(Fixture("zweikurbel_tabellen.skn")));
+        QVERIFY(M.ActDocForm() != erstes);
+        M.MdiArea()->setActiveSubWindow(erstes);
+        QTRY_COMPARE(M.ActDocForm(), erstes);
+        QCOMPARE(M.SelkanDocuments().CurrentIndex(), 0);
+        QCOMPARE(M.StatusPanel(0)->text(), QStringLiteral("kurbel_tabellen.skn"));
     }
 
     void previewOfAnEmptyReportShowsTheMessage()

@@ -70,6 +70,8 @@ bool IstPdf(const QString &Datei)
 class TestKinDiagramme : public QObject {
     Q_OBJECT
     QTemporaryDir FTemp;
+    // The settings the windows are given: the print label history in the temporary folder.
+    TSKNPreferences FPrefs;
 
     // Prints through the print-settings dialog (pressing "Drucken") into a PDF file.
     // The data the window hands to the dialog (landscape, no scale choice, the subject in line 2).
@@ -101,14 +103,14 @@ private slots:
     void initTestCase()
     {
         QVERIFY(FTemp.isValid());
-        SknPrefs().SetText("IniFiles", "SKNIniFile", FTemp.filePath("skn.ini").toStdString());
+        FPrefs.SetText("IniFiles", "SKNIniFile", FTemp.filePath("skn.ini").toStdString());
     }
 
     void guidanceWindow()
     {
         auto D = Analysiert("viergelenk.skn");
         QVERIFY(D && D->AnalyseGueltig);
-        TFueGroessenDiagramForm F(nullptr, *D);
+        TFueGroessenDiagramForm F(nullptr, *D, FPrefs);
         QCOMPARE(F.windowTitle(), QStringLiteral("Führungsgrößen"));
         QCOMPARE(F.size(), QSize(640, 480));
         QStringList punkte;
@@ -176,12 +178,12 @@ private slots:
         auto D = Analysiert("viergelenk.skn");
         QVERIFY(D);
         // Without external forces, and without a valid analysis, the window stays closed.
-        QVERIFY(!ShowAntriebskraftDiagram(nullptr, *D));
+        QVERIFY(!ShowAntriebskraftDiagram(nullptr, *D, FPrefs));
         auto E = MitKraft("viergelenk.skn");
         QVERIFY(E && E->AnalyseGueltig);
         E->AnalyseGueltig = false;
-        QVERIFY(!ShowAntriebskraftDiagram(nullptr, *E));
-        QVERIFY(!ShowUeGrDiagram(nullptr, *E));
+        QVERIFY(!ShowAntriebskraftDiagram(nullptr, *E, FPrefs));
+        QVERIFY(!ShowUeGrDiagram(nullptr, *E, FPrefs));
         E->AnalyseGueltig = true;
         // With valid data and forces both windows run modally.
         QString titel;
@@ -189,16 +191,16 @@ private slots:
             titel = d->windowTitle();
             d->reject();
         });
-        QVERIFY(ShowAntriebskraftDiagram(nullptr, *E));
+        QVERIFY(ShowAntriebskraftDiagram(nullptr, *E, FPrefs));
         QCOMPARE(titel, QStringLiteral("Antriebskraft"));
         BeiDialog<TUeGrDiagramForm>([&titel](TUeGrDiagramForm *d) {
             titel = d->windowTitle();
             d->reject();
         });
-        QVERIFY(ShowUeGrDiagram(nullptr, *E));
+        QVERIFY(ShowUeGrDiagram(nullptr, *E, FPrefs));
         QCOMPARE(titel, QStringLiteral("Übertragungsgrößen (Abtrieb am 1. DGB)"));
 
-        TForm321 F(nullptr, *E);
+        TForm321 F(nullptr, *E, FPrefs);
         QCOMPARE(F.windowTitle(), QStringLiteral("Antriebskraft"));
         QCOMPARE(F.minimumSize(), QSize(572, 400));
         QCOMPARE(F.GroesseBox()->currentText(), QStringLiteral("Antriebskraft"));
@@ -233,12 +235,12 @@ private slots:
         QVERIFY(GetriebeDatenLaden(*D, std::string(BVK_TEST_DATA) + "/skn/kurbel_polynom.skn", true));
         AnalyseAusfuehren(*D, false);
         QVERIFY(D->AnalyseGueltig);
-        TUeGrDiagramForm U(nullptr, *D);
+        TUeGrDiagramForm U(nullptr, *D, FPrefs);
         QCOMPARE(U.Variable().Name, std::string("Zeit"));
         QCOMPARE(U.Variable().Einheit, std::string("s"));
         for (int i = 0; i < 5; ++i) QCOMPARE(U.X()[size_t(i)], 0.5 * i);
         // The guidance window keeps the drive table.
-        TFueGroessenDiagramForm G(nullptr, *D);
+        TFueGroessenDiagramForm G(nullptr, *D, FPrefs);
         QCOMPARE(G.X()[0], D->Analyse.Antrieb[1]->Lage[1]);
         QVERIFY(G.X()[1] != 0.5);
     }
@@ -247,7 +249,7 @@ private slots:
     {
         auto D = Analysiert("viergelenk.skn");
         QVERIFY(D);
-        TUeGrDiagramForm F(nullptr, *D);
+        TUeGrDiagramForm F(nullptr, *D, FPrefs);
         QCOMPARE(F.windowTitle(), QStringLiteral("Übertragungsgrößen (Abtrieb am 1. DGB)"));
         QCOMPARE(F.minimumSize(), QSize(418, 250));
         QStringList g;
@@ -298,7 +300,7 @@ private slots:
             g.Geschw[i] = 7.5;
             g.Beschl[i] = 0;
         }
-        TUeGrDiagramForm F(nullptr, *D);
+        TUeGrDiagramForm F(nullptr, *D, FPrefs);
         QVERIFY(F.SchieberAbtrieb());
         QCOMPARE(F.GroesseBox()->itemText(0), QStringLiteral("Weg"));
         QCOMPARE(F.DisplayMode(), 16);

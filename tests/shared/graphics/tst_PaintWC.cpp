@@ -1,5 +1,6 @@
 // The world paint box offscreen: zoom steps, fit, rubber band, mouse events, scroll bars, keys, print.
 #include "shared/graphics/PaintWC.h"
+#include "support/PaintBoxFixture.h"
 
 #include <QFile>
 #include <QMenu>
@@ -36,22 +37,7 @@ void Key(QWidget *w, int key, Qt::KeyboardModifiers mods = Qt::NoModifier)
 
 bool Near(double a, double b, double tol = 1e-9) { return std::fabs(a - b) <= tol; }
 
-// A 201 x 101 box whose fitted window is exactly 0..200 x 0..100 (one pixel per unit).
-struct Box {
-    TPaintBoxWC B;
-    Box()
-    {
-        B.resize(201, 101);
-        B.OnInitWinWC = [](QObject *, double &xmin, double &ymin, double &xmax, double &ymax) {
-            xmin = 0;
-            ymin = 0;
-            xmax = 200;
-            ymax = 100;
-        };
-        B.show();
-        B.PaintNow();
-    }
-};
+using Box = TPaintBoxFixture;
 
 struct Probe : OTGraphic {
     int *Freed;

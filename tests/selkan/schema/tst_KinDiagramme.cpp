@@ -7,6 +7,7 @@
 #include "selkan/schema/GetriebeSchema.h"
 #include "SchemaTestHilfe.h"
 #include "shared/SknPreferences.h"
+#include "support/ModalHelper.h"
 #include "selkan/schema/fmFueGroessen.h"
 
 #include <QAction>
@@ -45,20 +46,6 @@ std::unique_ptr<TGetriebeDaten> MitKraft(const std::string &Name)
     return D;
 }
 
-// Runs Action once the next modal dialog of type T is up.
-template <class T> void BeiDialog(std::function<void(T *)> Action)
-{
-    QTimer::singleShot(0, [Action] {
-        for (int i = 0; i < 200; ++i) {
-            if (auto *d = qobject_cast<T *>(QApplication::activeModalWidget())) {
-                Action(d);
-                return;
-            }
-            QTest::qWait(10);
-        }
-    });
-}
-
 bool IstPdf(const QString &Datei)
 {
     QFile f(Datei);
@@ -81,7 +68,7 @@ class TestKinDiagramme : public QObject {
     {
         const QString pdf = FTemp.filePath(Name);
         F.PaintBox()->PrintPdfFile = pdf.toStdString();
-        BeiDialog<TForm401>([this](TForm401 *d) {
+        OnNextModalOf<TForm401>([this](TForm401 *d) {
             FDialogDaten = d->Data();
             d->PrintButton()->click();
         });
@@ -187,13 +174,13 @@ private slots:
         E->AnalyseGueltig = true;
         // With valid data and forces both windows run modally.
         QString titel;
-        BeiDialog<TForm321>([&titel](TForm321 *d) {
+        OnNextModalOf<TForm321>([&titel](TForm321 *d) {
             titel = d->windowTitle();
             d->reject();
         });
         QVERIFY(ShowAntriebskraftDiagram(nullptr, *E, FPrefs));
         QCOMPARE(titel, QStringLiteral("Antriebskraft"));
-        BeiDialog<TUeGrDiagramForm>([&titel](TUeGrDiagramForm *d) {
+        OnNextModalOf<TUeGrDiagramForm>([&titel](TUeGrDiagramForm *d) {
             titel = d->windowTitle();
             d->reject();
         });
@@ -321,7 +308,7 @@ private slots:
         QVERIFY(D);
         int code = 99, groesse = 0;
         bool ok = false;
-        BeiDialog<TForm332>([](TForm332 *d) {
+        OnNextModalOf<TForm332>([](TForm332 *d) {
             QCOMPARE(d->windowTitle(), QStringLiteral("Führungsgrößen"));
             QCOMPARE(d->GroesseBox()->currentIndex(), 0);
             QCOMPARE(d->GroesseBox()->currentText(), QStringLiteral("Koordinaten/ Ebenenlagenwinkel"));
@@ -334,7 +321,7 @@ private slots:
         QVERIFY(ok);
         QCOMPARE(code, 19); // the middle joint "B" of group 1
         QCOMPARE(groesse, 2);
-        BeiDialog<TForm332>([](TForm332 *d) {
+        OnNextModalOf<TForm332>([](TForm332 *d) {
             QCOMPARE(d->PunktBox()->currentText(), QStringLiteral("B"));
             d->AbbruchButton()->click();
         });

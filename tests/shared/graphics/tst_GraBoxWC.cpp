@@ -1,5 +1,6 @@
 // The graph box layout and its rulers, and the two overlays offscreen.
 #include "shared/graphics/GraBoxWC.h"
+#include "support/MouseEvents.h"
 #include "support/PaintBoxFixture.h"
 
 #include <QScrollBar>
@@ -9,8 +10,7 @@ namespace {
 
 void Move(QWidget *w, QPoint pos, Qt::MouseButtons buttons = Qt::NoButton)
 {
-    QMouseEvent e(QEvent::MouseMove, QPointF(pos), w->mapToGlobal(QPointF(pos)), Qt::NoButton, buttons, Qt::NoModifier);
-    QCoreApplication::sendEvent(w, &e);
+    SendMouse(w, QEvent::MouseMove, pos, Qt::NoButton, buttons);
 }
 
 // The box with a collection of extent 0..200 x 0..100: an invisible diagonal.

@@ -1,5 +1,6 @@
 // The world paint box offscreen: zoom steps, fit, rubber band, mouse events, scroll bars, keys, print.
 #include "shared/graphics/PaintWC.h"
+#include "support/MouseEvents.h"
 #include "support/PaintBoxFixture.h"
 
 #include <QFile>
@@ -12,19 +13,12 @@
 
 namespace {
 
-void Mouse(QWidget *w, QEvent::Type type, QPoint pos, Qt::MouseButton button, Qt::MouseButtons buttons,
-           Qt::KeyboardModifiers mods = Qt::NoModifier)
-{
-    QMouseEvent e(type, QPointF(pos), w->mapToGlobal(QPointF(pos)), button, buttons, mods);
-    QCoreApplication::sendEvent(w, &e);
-}
-
 void Drag(QWidget *w, QPoint from, QPoint to, QPoint release)
 {
-    Mouse(w, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
-    Mouse(w, QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
-    if (release != to) Mouse(w, QEvent::MouseMove, release, Qt::NoButton, Qt::LeftButton);
-    Mouse(w, QEvent::MouseButtonRelease, release, Qt::LeftButton, Qt::NoButton);
+    SendMouse(w, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+    SendMouse(w, QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
+    if (release != to) SendMouse(w, QEvent::MouseMove, release, Qt::NoButton, Qt::LeftButton);
+    SendMouse(w, QEvent::MouseButtonRelease, release, Qt::LeftButton, Qt::NoButton);
 }
 
 void Key(QWidget *w, int key, Qt::KeyboardModifiers mods = Qt::NoModifier)
@@ -238,7 +232,7 @@ private slots:
         b.resize(50, 50);
         int moves = 0;
         b.OnMouseMoveWC = [&](QObject *, TShiftState, int, int, double, double) { ++moves; };
-        Mouse(&b, QEvent::MouseMove, {5, 5}, Qt::NoButton, Qt::NoButton);
+        SendMouse(&b, QEvent::MouseMove, {5, 5}, Qt::NoButton, Qt::NoButton);
         QCOMPARE(moves, 0);
     }
 

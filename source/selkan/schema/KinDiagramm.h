@@ -18,7 +18,6 @@ class QComboBox;
 class QLabel;
 class QToolBar;
 class QVBoxLayout;
-class QWidget;
 class TCustomXMLPreferences;
 struct TGetriebeDaten;
 struct TPunktTabelle;

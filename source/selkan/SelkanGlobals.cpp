@@ -11,8 +11,8 @@ TSelkanGlobals &SelkanGlobals()
 bool OptionenLaden()
 {
     TSelkanGlobals &g = SelkanGlobals();
-    GrafikFarbenLaden(g.AktGrafikFarben);
-    GrafikOptionenLaden(g.AktGrafikOptionen);
+    GrafikFarbenLaden(g.AktGrafikFarben, SknPrefs());
+    GrafikOptionenLaden(g.AktGrafikOptionen, SknPrefs());
     const TSelkanOptionen o = OptionenLesen(SknPrefs());
     g.GlobalFehlerkrit = o.Fehlerkrit;
     g.PrintMargins = o.Margins;
@@ -24,8 +24,8 @@ bool OptionenLaden()
 void OptionenSpeichern(bool Begruessung)
 {
     const TSelkanGlobals &g = SelkanGlobals();
-    GrafikFarbenSpeichern(g.AktGrafikFarben);
-    GrafikOptionenSpeichern(g.AktGrafikOptionen);
+    GrafikFarbenSpeichern(g.AktGrafikFarben, SknPrefs());
+    GrafikOptionenSpeichern(g.AktGrafikOptionen, SknPrefs());
     TSelkanOptionen o;
     o.Begruessung = Begruessung;
     o.Fehlerkrit = g.GlobalFehlerkrit;

@@ -18,7 +18,7 @@ int AskFileRegistration(QWidget *Owner)
 {
     TRegFileTypesForm f(Owner);
     const int r = f.exec();
-    if (r == TRegFileTypesForm::Yes) RegisterFileTypes();
+    if (r == TRegFileTypesForm::Yes) RegisterFileTypes(QString::fromStdString(SknPrefs().GetText("Directories", "AppPath")));
     if (r != TRegFileTypesForm::Cancel)
         SknPrefs().SetText("Global", "AskFileRegistration", f.ui()->chkDoNotAsk->isChecked() ? "Nein" : "Ja");
     return r;

@@ -390,7 +390,7 @@ void TSknDocForm::ShowAntriebsdaten(int Kind)
     if (Kind == 2 && FDaten->Struktur.Antrieb != 6) return;
     if ((Kind == 3 || Kind == 4) && !DokHasKraefte(FDaten.get())) return;
     if (Kind == 4) {
-        ShowAntriebskraftDiagram(this, *FDaten);
+        ShowAntriebskraftDiagram(this, *FDaten, SknPrefs());
         return;
     }
     if (const auto &h = SknDocHooks().AntriebsTabelle) h(*this, Kind);
@@ -400,7 +400,7 @@ void TSknDocForm::ShowUeGroessen(int Kind)
 {
     if (!IsAnalysed()) return;
     if (Kind == 2) {
-        ShowUeGrDiagram(this, *FDaten);
+        ShowUeGrDiagram(this, *FDaten, SknPrefs());
         return;
     }
     if (const auto &h = SknDocHooks().UeGroessenTabelle) h(*this);

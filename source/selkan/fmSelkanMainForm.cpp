@@ -189,7 +189,7 @@ void TSelkanMainForm::CreateActions()
     h["aShowFGroessen"] = doc([](TSknDocForm &d) { d.ShowFGroessen(); });
     h["aShowFueGroessenDiagram"] = doc([](TSknDocForm &d) {
         if (!d.IsAnalysed()) return;
-        TFueGroessenDiagramForm f(&d, d.Daten());
+        TFueGroessenDiagramForm f(&d, d.Daten(), SknPrefs());
         f.exec();
     });
     h["aShowShema"] = doc([](TSknDocForm &d) { d.ShowSchema(); });
@@ -214,7 +214,7 @@ void TSelkanMainForm::CreateActions()
     h["aAbout"] = [this] { ShowAbout(); };
     h["aStartVortan"] = [] { StartVortan(QString()); };
     h["aStartTSU"] = [this] { StartTsu(); };
-    h["aShowDirInfo"] = [this] { ShowVerzInfoForm(this); };
+    h["aShowDirInfo"] = [this] { ShowVerzInfoForm(SknPrefs(), this); };
     h["aWindowMax"] = [this] { FitFormToWorkArea(this); };
     h["aWindowArrange"] = [this] { RestoreAllMdiChildren(FMdiArea); };
     h["aWindowArrangeSymbols"] = [this] { MinimizeAllMdiChildren(FMdiArea); };

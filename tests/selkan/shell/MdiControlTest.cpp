@@ -20,8 +20,9 @@ struct Fenster : TMdiWindow {
 
 // A frame with two documents, the first with a schematic window.
 struct Baum : ::testing::Test {
-    Fenster Haupt{false, "Haupt"}, D1{true, "Projekt 1"}, D2{true, "Projekt 2"}, S1{false, "Schema 1"};
+    // Outlives the windows: their controls report to it while they are freed.
     std::vector<std::string> Aktiv;
+    Fenster Haupt{false, "Haupt"}, D1{true, "Projekt 1"}, D2{true, "Projekt 2"}, S1{false, "Schema 1"};
     void SetUp() override
     {
         Haupt.Oeffnen(nullptr);

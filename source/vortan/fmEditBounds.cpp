@@ -16,7 +16,8 @@ TBoundsCheck CheckBoundsText(const std::string &LowerText, const std::string &Up
     if (!StrToFlt(LowerText, Lower)) return TBoundsCheck::LowerNotNumber;
     if (!StrToFlt(UpperText, Upper)) return TBoundsCheck::UpperNotNumber;
     if (Lower > Upper) return TBoundsCheck::LowerAboveUpper;
-    if (std::fabs(Lower - Upper) < 1e-6) return TBoundsCheck::TooClose;
+    // 1 and 1.000001 lie 1e-6 apart as typed, a hair less in binary: that pair is accepted.
+    if (std::fabs(Lower - Upper) < 1e-6 - 1e-15) return TBoundsCheck::TooClose;
     return TBoundsCheck::Ok;
 }
 

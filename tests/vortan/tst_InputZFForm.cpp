@@ -229,7 +229,6 @@ private slots:
         F.resize(640, 440);
         F.show();
         F.LoadExample(0);
-        F.H[0] = "x1*x2";
         F.findChild<QTabWidget *>("tabs")->setCurrentIndex(0);
         QVERIFY(QTest::qWaitForWindowExposed(&F));
         QTemporaryDir Temp;

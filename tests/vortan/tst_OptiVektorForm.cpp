@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTabWidget>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -228,7 +229,7 @@ private slots:
     void screenshot()
     {
         THost H;
-        Make(H.P, "x1/4+(x1*(x1-2)+x2^2)^2+h1", {"x1+x2-1.2", "x1-x2-0.5"}, {"x1*x2"});
+        Make(H.P, "x1/4+(x1*(x1-2)+x2^2)^2+h1", {"x1+x2-1.2", "x2-x1-1"}, {"x1*x2"});
         H.P.Data().XMin[0] = -0.5;
         H.P.Data().XMax[0] = 2;
         H.P.Data().XMin[1] = -1.25;
@@ -240,10 +241,11 @@ private slots:
         Lay->addWidget(A);
         Lay->addWidget(B);
         Frame.resize(420, 330);
-        const double X0[2] = {0.75, -0.25}, XS[2] = {0.9, 1.25};
+        const double X0[2] = {-0.5, 0.3}, XS[2] = {0.95, 0.25};
         Feed(*A, H.P, X0);
         Feed(*B, H.P, XS);
         B->BatchControl(5);
+        B->findChild<QTabWidget *>("tabs")->setCurrentIndex(1);
         Frame.show();
         QVERIFY(QTest::qWaitForWindowExposed(&Frame));
         QTemporaryDir Temp;

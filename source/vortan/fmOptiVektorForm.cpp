@@ -183,9 +183,8 @@ QString TOptiVektorForm::Title() const
 
 void TOptiVektorForm::CopyValues() { FHost.Project().CopyValues(FValues); }
 
-void TOptiVektorForm::StartVectorEvaluated(const double *X, const TFxResult &R)
+void TOptiVektorForm::TakeVector(const double *X, const TFxResult &R)
 {
-    if (FKind != 1) return;
     FResult = R;
     FResultDefined = true;
     ShowFLabels();
@@ -197,6 +196,12 @@ void TOptiVektorForm::StartVectorEvaluated(const double *X, const TFxResult &R)
             FPending |= ovVector;
             break;
         }
+}
+
+void TOptiVektorForm::StartVectorEvaluated(const double *X, const TFxResult &R)
+{
+    if (FKind != 1) return;
+    TakeVector(X, R);
     CopyValues();
     if (FBatch == 0) Refresh(FPending);
 }
@@ -204,17 +209,7 @@ void TOptiVektorForm::StartVectorEvaluated(const double *X, const TFxResult &R)
 void TOptiVektorForm::NewBestVector(const double *X, const TFxResult &R, bool Reevaluate)
 {
     if (FKind != 2) return;
-    FResult = R;
-    FResultDefined = true;
-    ShowFLabels();
-    if (FBatch == 0) FPending = 0;
-    const int N = std::clamp(int(FHost.Project().Data().N), 0, VortanMaxN);
-    for (int i = 0; i < N; ++i)
-        if (std::fabs(X[i] - FX[size_t(i)]) >= 1e-12) {
-            std::copy(X, X + N, FX.begin());
-            FPending |= ovVector;
-            break;
-        }
+    TakeVector(X, R);
     if (Reevaluate) {
         FPending |= ovVector;
         FHost.Project().EvaluateFX(FHost.Project().Data().XStar.data(), FResult, FValues);

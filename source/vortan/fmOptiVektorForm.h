@@ -86,6 +86,8 @@ protected:
     bool eventFilter(QObject *Watched, QEvent *Event) override;
 
 private:
+    // Stores the result and takes X when it moved (pending bit 1).
+    void TakeVector(const double *X, const TFxResult &R);
     void Refresh(int Bits);
     void RebuildVariables();
     void ShowFLabels();

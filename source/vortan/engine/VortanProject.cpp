@@ -292,36 +292,21 @@ TFxFlags TVortanProject::CalcFX(const double *X, double &F, double &Raw)
         if (!(rp & 1)) FoValueSet(FFParts[FPartS2], 0);
         else if (rp == pcAdded) FoValueSet(FFParts[FPartS2], Pr);
 
+        // Adds a penalty of code c; false (F 0, flags 0) when it overflows or F leaves the range.
+        const auto AddPenalty = [&F, &Flags](uint8_t c, double P) {
+            if (c == pcOverflow || !InRange(F + P)) {
+                F = 0;
+                Flags = 0;
+                return false;
+            }
+            F += P;
+            Flags = 1;
+            return true;
+        };
         bool BoundAdded = false, RestrAdded = false;
         if (bp == pcNone) Flags = 3;
-        else if (bp == pcOverflow) {
-            F = 0;
-            Flags = 0;
-        } else {
-            F += Pb;
-            if (!InRange(F)) {
-                F = 0;
-                Flags = 0;
-            } else {
-                Flags = 1;
-                BoundAdded = true;
-            }
-        }
-        if ((rp & 1) && (Flags & 1)) {
-            if (rp == pcOverflow) {
-                F = 0;
-                Flags = 0;
-            } else {
-                F += Pr;
-                if (!InRange(F)) {
-                    F = 0;
-                    Flags = 0;
-                } else {
-                    Flags = 1;
-                    RestrAdded = true;
-                }
-            }
-        }
+        else BoundAdded = AddPenalty(bp, Pb);
+        if ((rp & 1) && (Flags & 1)) RestrAdded = AddPenalty(rp, Pr);
         if (Flags & 1) {
             if (BoundAdded) Flags |= fxBoundPenalty;
             if (RestrAdded) Flags |= fxRestrictionPenalty;

@@ -511,16 +511,28 @@ void WinkelStetig(TGstDoubles &W, int n)
             a -= 360.0;
     }
     W[1] = a;
+    // Once a table has wrapped, every later raw value lies whole turns off its continued
+    // predecessor; dividing for each of them put a division and a floor into the chain from one
+    // value to the next. The turns added last are carried instead, and only a value that moves
+    // by nearly half a turn (or is huge or not finite) takes the division. Within the margin of
+    // 0.1 degree and below 1e6 that division would choose the same turns, and w + (-360 m)
+    // equals w - 360 m bit for bit; -0.0 (no turns) leaves every w as it is, -0.0 included.
     double vorher = a;
+    double versatz = -0.0;
     for (int k = 2; k <= n; ++k) {
         const double w = W[k];
-        const double d = w - vorher;
-        if (d >= -180.0 && d < 180.0) {
-            vorher = w;
+        const double t = w + versatz;
+        if (std::fabs(t - vorher) <= 179.9 && std::fabs(w) <= 1e6 && std::fabs(t) <= 1e6) {
+            W[k] = t;
+            vorher = t;
             continue;
         }
-        if (std::isfinite(d))
-            W[k] = w - 360.0 * std::floor((d + 180.0) / 360.0);
+        const double d = w - vorher;
+        versatz = -0.0;
+        if (!(d >= -180.0 && d < 180.0) && std::isfinite(d)) {
+            versatz = -(360.0 * std::floor((d + 180.0) / 360.0));
+            W[k] = w + versatz;
+        }
         vorher = W[k];
     }
 }

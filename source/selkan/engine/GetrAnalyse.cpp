@@ -246,8 +246,8 @@ void AntriebAnalyse(TAntriebErgebnis &B, int k, int &Code)
                             B.Lage[k], B.Geschw[k], B.Beschl[k], A, H);
         break;
     case 2:
-        SchieberLoesen(M.e2, Fuehrung(B.Fuehrung, M.gamma2), M.x2H, M.y2H, B.H.Benutzt > 0, B.Lage[k], B.Geschw[k],
-                       B.Beschl[k], A, H);
+        SchieberLoesen(M.e2, Fuehrung(B.Fuehrung, M.gamma2), M.x2H, M.y2H, B.H.Benutzt > 0,
+                       B.Lage[k], B.Geschw[k], B.Beschl[k], A, H);
         Code = 0;
         break;
     case 5:

@@ -309,17 +309,15 @@ TEST(Abmessungen, TableSnippets)
 
 TEST(Abmessungen, InitCopyChanged)
 {
-    TGetriebeStruktur S;
     TAbmessungen A, B;
     A.DGB[2].r3 = 5;
-    AbmessungenInit(A, &S);
-    EXPECT_EQ(A.Struktur, &S);
+    AbmessungenInit(A);
     EXPECT_EQ(A.DGB[2].r3, 0);
     EXPECT_EQ(A.DGB[6].bb, 1);
     EXPECT_EQ(A.Antrieb[2].bb, 1);
     EXPECT_FALSE(A.Gueltig);
 
-    AbmessungenInit(B, nullptr);
+    AbmessungenInit(B);
     EXPECT_FALSE(AbmessungenChanged(A, nullptr));
     EXPECT_TRUE(AbmessungenChanged(A, &B));  // neither valid
     A.Gueltig = B.Gueltig = true;
@@ -337,7 +335,6 @@ TEST(Abmessungen, InitCopyChanged)
 
     AbmessungenCopy(A, &B);
     EXPECT_EQ(A.DGB[6].bb, -1);
-    EXPECT_EQ(A.Struktur, &S);  // the reference stays
     EXPECT_FALSE(AbmessungenChanged(A, &B));
 }
 

@@ -30,7 +30,7 @@ void OptVarWerteSetzen(TGetriebeDaten &D, const double *X, int N);
 // when the actual values are valid. MueMinSoll in degrees, 0 for none. Ergebnis is the result
 // block the values came from (IstWerteErgebnis), which gives the guided point's speed.
 void FehlerkriteriumBerechnen(TIstWerte &I, const TForderungskatalog &K, int Kriterium, double MueMinSoll,
-                              const TDGBErgebnis *Ergebnis);
+                              const TDGBErgebnis *Ergebnis = nullptr);
 
 // Result of loading the document.
 enum class TExternLaden {

@@ -227,22 +227,21 @@ void IstWerteClear(TIstWerte &I)
     I = TIstWerte{};
 }
 
-void IstWerteBerechnen(TGetriebeDaten &Dokument)
+void IstWerteBerechnen(TGetriebeDaten &D)
 {
-    TIstWerte &I = Dokument.Aufgabe.IstWerte;
+    TIstWerte &I = D.Aufgabe.IstWerte;
     IstWerteClear(I);
-    const TGetriebeDaten *D = &Dokument;
-    const int Klasse = Dokument.Aufgabe.Klasse;
-    if (!(KlasseUebertragung(Klasse) || KlasseFuehrung(Klasse)) || !D->AnalyseGueltig)
+    const int Klasse = D.Aufgabe.Klasse;
+    if (!(KlasseUebertragung(Klasse) || KlasseFuehrung(Klasse)) || !D.AnalyseGueltig)
         return;
-    const int n = D->Steuerung.Stellungen;
-    const int g = D->Struktur.AktDGB;
-    if (n < 1 || n > MaxStellungen || n != D->Analyse.Stellungen)
+    const int n = D.Steuerung.Stellungen;
+    const int g = D.Struktur.AktDGB;
+    if (n < 1 || n > MaxStellungen || n != D.Analyse.Stellungen)
         return;
-    if (g < 1 || g > MaxDGB || g != D->Analyse.AktDGB)
+    if (g < 1 || g > MaxDGB || g != D.Analyse.AktDGB)
         return;
-    const TDGBErgebnis *E = D->Analyse.DGB[g].get();
-    if (E == nullptr || E->Typ != D->Struktur.DGBTyp[g])
+    const TDGBErgebnis *E = D.Analyse.DGB[g].get();
+    if (E == nullptr || E->Typ != D.Struktur.DGBTyp[g])
         return;
 
     I.Klasse = static_cast<uint16_t>(Klasse);
@@ -273,7 +272,7 @@ void IstWerteBerechnen(TGetriebeDaten &Dokument)
             I.Tabelle[3][k] = P.beta[k];
         }
     }
-    I.MueMin = D->Analyse.MueMin;
+    I.MueMin = D.Analyse.MueMin;
     I.Gueltig = true;
 }
 

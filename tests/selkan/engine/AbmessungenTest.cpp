@@ -338,4 +338,27 @@ TEST(Abmessungen, InitCopyChanged)
     EXPECT_FALSE(AbmessungenChanged(A, &B));
 }
 
+TEST(SymTable1, TableOfAConstRecordWritesButNeverReads)
+{
+    TDGBAbm Rec;
+    Rec.r3 = 12.5;
+    Rec.bb = -1;
+    const TDGBAbm &Fest = Rec;
+    TSymTable1 Lesbar, NurSchreiben;
+    ASSERT_TRUE(Lesbar.InitDGB(2, &Rec));
+    ASSERT_TRUE(NurSchreiben.InitDGB(2, &Fest));
+    TTextSchreiber A, B;
+    ASSERT_TRUE(Lesbar.WriteBlock(A));
+    ASSERT_TRUE(NurSchreiben.WriteBlock(B));
+    EXPECT_EQ(A.Zeilen(), B.Zeilen());
+
+    TTextLeser L(A.Zeilen());
+    EXPECT_FALSE(NurSchreiben.ReadBlock(L));
+    EXPECT_EQ(Rec.r3, 12.5);  // untouched, not even reset to the defaults
+    EXPECT_EQ(Rec.bb, -1);
+    TTextLeser L2(A.Zeilen());
+    EXPECT_TRUE(Lesbar.ReadBlock(L2));
+    EXPECT_EQ(Rec.r3, 12.5);
+}
+
 } // namespace

@@ -1,6 +1,7 @@
 // The built launcher on its own X server and a private session bus: its picture, and a click on
 // "VORTAN" that starts the built vortanw, which a stand-in of the main program then closes.
 #include "shared/comautomation/BvkDBusNames.h"
+#include "support/XvfbSession.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -10,7 +11,6 @@
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -46,124 +46,52 @@ bool WarteAufEnde(const QString &Name, int Ms)
 
 class TestBvkStartXvfbDBus : public QObject {
     Q_OBJECT
-    QProcess FXvfb;
+    TXvfbSession FX;
     QProcess FStart;
-    QString FDisplay;
     QString FFenster;
     QTemporaryDir FTemp;
-
-    QProcessEnvironment XUmgebung() const
-    {
-        QProcessEnvironment E = QProcessEnvironment::systemEnvironment();
-        E.insert(QStringLiteral("DISPLAY"), FDisplay);
-        E.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        return E;
-    }
-
-    // Runs a tool on the test's X server; true when it ended with exit code 0.
-    bool Starte(const QString &Tool, const QStringList &Args, QString *Ausgabe = nullptr, int Ms = 15000)
-    {
-        QProcess P;
-        P.setProcessEnvironment(XUmgebung());
-        P.start(Tool, Args);
-        if (!P.waitForFinished(Ms)) {
-            P.kill();
-            P.waitForFinished();
-            return false;
-        }
-        if (Ausgabe)
-            *Ausgabe = QString::fromUtf8(P.readAllStandardOutput());
-        return P.exitStatus() == QProcess::NormalExit && P.exitCode() == 0;
-    }
-
-    // The tool's standard output; empty on failure.
-    QString Werkzeug(const QString &Tool, const QStringList &Args)
-    {
-        QString Aus;
-        return Starte(Tool, Args, &Aus) ? Aus : QString();
-    }
-
-    // Grabs the screen into a PNG file; the file name, or empty on failure.
-    QString Bildschirm()
-    {
-        const QString Datei = FTemp.filePath(QStringLiteral("root.png"));
-        QFile::remove(Datei);
-        if (!Starte(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), Datei}))
-            return {};
-        return Datei;
-    }
-
-    // The colour of one pixel of a picture file as ImageMagick reads it, e.g. "srgb(73,120,167)".
-    QString Pixel(const QString &Datei, int X, int Y)
-    {
-        return Werkzeug(QStringLiteral("convert"),
-                        {Datei, QStringLiteral("-format"),
-                         QStringLiteral("%[pixel:p{%1,%2}]").arg(X).arg(Y), QStringLiteral("info:")})
-            .trimmed();
-    }
-
-    // True when the pixel is clearly blue (the launcher's background), not the X server's black.
-    bool Blau(const QString &Farbe)
-    {
-        const QStringList Teile = QString(Farbe).remove(QStringLiteral("srgb(")).remove(QLatin1Char(')')).split(QLatin1Char(','));
-        return Teile.size() == 3 && Teile[2].toInt() > 60 && Teile[2].toInt() > Teile[0].toInt();
-    }
 
 private slots:
     void initTestCase()
     {
-        for (const char *T : {"Xvfb", "xdotool", "import", "convert", "identify"})
-            if (QStandardPaths::findExecutable(QLatin1String(T)).isEmpty())
-                QSKIP(qPrintable(QStringLiteral("%1 is not installed").arg(QLatin1String(T))));
+        if (!TXvfbSession::Missing().isEmpty())
+            QSKIP(qPrintable(TXvfbSession::Missing() + QStringLiteral(" is not installed")));
         if (!QDBusConnection::sessionBus().isConnected())
             QSKIP("no session bus");
         QVERIFY(FTemp.isValid());
         QVERIFY(QFileInfo(Programm("bvkstart")).isExecutable());
-        // The X server picks a free display itself and writes its number to standard output.
-        FXvfb.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"),
-                                             QStringLiteral("-screen"), QStringLiteral("0"),
-                                             QStringLiteral("1280x800x24"), QStringLiteral("-nolisten"),
-                                             QStringLiteral("tcp")});
-        QVERIFY(FXvfb.waitForStarted());
-        QTRY_VERIFY_WITH_TIMEOUT(FXvfb.canReadLine(), 15000);
-        FDisplay = QStringLiteral(":") + QString::fromLatin1(FXvfb.readLine()).trimmed();
-        QVERIFY(FDisplay.size() > 1);
-
-        FStart.setProcessEnvironment(XUmgebung());
+        QVERIFY(FX.Start());
+        FStart.setProcessEnvironment(FX.Environment());
         FStart.start(Programm("bvkstart"), {});
         QVERIFY(FStart.waitForStarted());
-        FFenster = Werkzeug(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--sync"),
-                                                        QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
-                                                        QStringLiteral("SELKAN für Windows")})
-                       .section(QLatin1Char('\n'), 0, 0)
-                       .trimmed();
+        FFenster = FX.WaitForWindow(QStringLiteral("SELKAN für Windows"));
         QVERIFY2(!FFenster.isEmpty(), "the launcher window did not appear");
     }
 
     void windowCoversTheScreen()
     {
-        const QString G = Werkzeug(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"),
-                                                               QStringLiteral("--shell"), FFenster});
+        QString G;
+        QVERIFY(FX.Run(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), FFenster}, &G));
         QVERIFY(G.contains(QStringLiteral("WIDTH=1280")));
         QVERIFY(G.contains(QStringLiteral("HEIGHT=800")));
         // The window is painted once the background (blue, never black) shows at the bottom.
-        QString Datei;
+        QImage Bild;
         QDeadlineTimer Frist(20000);
+        auto Blau = [](QRgb P) { return qBlue(P) > 60 && qBlue(P) > qRed(P); };
         while (!Frist.hasExpired()) {
-            Datei = Bildschirm();
-            if (!Datei.isEmpty() && Blau(Pixel(Datei, 640, 760)))
+            Bild = FX.Grab(QStringLiteral("root"), FTemp.filePath(QStringLiteral("root.png")));
+            if (!Bild.isNull() && Blau(Bild.pixel(640, 760)))
                 break;
-            Datei.clear();
+            Bild = QImage();
             QTest::qWait(200);
         }
-        QVERIFY2(!Datei.isEmpty(), "the launcher window was not painted");
-        QCOMPARE(Werkzeug(QStringLiteral("identify"), {QStringLiteral("-format"), QStringLiteral("%wx%h"), Datei}),
-                 QStringLiteral("1280x800"));
+        QVERIFY2(!Bild.isNull(), "the launcher window was not painted");
+        QCOMPARE(Bild.size(), QSize(1280, 800));
         const QString Ziel = qEnvironmentVariableIsSet("BVK_DOCS_SCREENSHOTS")
                                  ? QStringLiteral(BVK_TEST_DATA "/../../docs/bvkstart.png")
                                  : FTemp.filePath(QStringLiteral("bvkstart.png"));
         QFile::remove(Ziel);
-        QVERIFY(QFile::copy(Datei, Ziel));
+        QVERIFY(QFile::copy(FTemp.filePath(QStringLiteral("root.png")), Ziel));
     }
 
     void vortanClickStartsVortanw()
@@ -171,7 +99,7 @@ private slots:
         auto *Bus = QDBusConnection::sessionBus().interface();
         QVERIFY(!Bus->isServiceRegistered(QLatin1String(BvkDBus::VortanwService)));
         // Inside the button's lower right corner: 40 from the right edge, 24 from the bottom.
-        QVERIFY(Starte(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--window"), FFenster,
+        QVERIFY(FX.Run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--window"), FFenster,
                                                    QStringLiteral("1230"), QStringLiteral("766"),
                                                    QStringLiteral("click"), QStringLiteral("1")}));
         if (!WarteAufName(QLatin1String(BvkDBus::VortanwService), 10000))
@@ -200,13 +128,7 @@ private slots:
             }
         }
         // Ending the X server also ends whatever the launcher started on it.
-        if (FXvfb.state() != QProcess::NotRunning) {
-            FXvfb.terminate();
-            if (!FXvfb.waitForFinished(5000)) {
-                FXvfb.kill();
-                FXvfb.waitForFinished();
-            }
-        }
+        FX.Stop();
     }
 };
 

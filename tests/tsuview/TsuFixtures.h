@@ -24,11 +24,11 @@ inline double At(double Min, double Max, int K)
 // Fills the grid with F(x, y) (flags 3), Undefined cells with flags 0x01, and the value range.
 inline void Fill(TIsoArray *G, double XMin, double XMax, double YMin, double YMax,
                  const std::function<double(double, double)> &F,
-                 const std::function<bool(int, int)> &Undefined = nullptr)
+                 const std::function<bool(int, int)> &Undefined = nullptr, double Alpha = 1.0)
 {
     IsoArraySetXRange(G, XMin, XMax);
     IsoArraySetYRange(G, YMin, YMax);
-    IsoArraySetColorParams(G, 0, 1.0);
+    IsoArraySetColorParams(G, 0, Alpha);
     for (int i = 1; i <= kIsoGridSize; ++i)
         for (int j = 1; j <= kIsoGridSize; ++j) {
             TIsoCell C;
@@ -50,10 +50,13 @@ inline double Himmelblau(double X, double Y)
     return A * A + B * B;
 }
 
-// A Nelder-Mead run on Himmelblau's function from (X0, Y0) within -5 ... 5: every new best point.
+// A Nelder-Mead run on Himmelblau's function from (X0, Y0) within -5 ... 5: the start, then
+// every new best point, as the workbench's history records them.
 inline std::unique_ptr<TIsoPath> NelderMeadPath(double X0, double Y0)
 {
     auto P = std::make_unique<TIsoPath>();
+    P->Points[0] = {X0, Y0};
+    P->Count = 1;
     const double Start[2] = {X0, Y0}, Lo[2] = {-5, -5}, Hi[2] = {5, 5};
     TOptParams O;
     O.N = 2;
@@ -84,12 +87,13 @@ inline std::unique_ptr<TIsoPath> NelderMeadPath(double X0, double Y0)
     return P;
 }
 
-// Writes the Himmelblau grid over -5 ... 5 with a Nelder-Mead path from (-4, -4).
-inline bool WriteHimmelblau(const std::string &File)
+// Writes the Himmelblau grid over -5 ... 5 (colour exponent 0.35) with a Nelder-Mead path from
+// (X0, Y0).
+inline bool WriteHimmelblau(const std::string &File, double X0 = 0.5, double Y0 = 4.5)
 {
     TIsoArrayHolder H;
-    Fill(H.Grid, -5, 5, -5, 5, Himmelblau);
-    return IsoArraySaveToFile(H.Grid, File, *NelderMeadPath(-4, -4));
+    Fill(H.Grid, -5, 5, -5, 5, Himmelblau, nullptr, 0.35);
+    return IsoArraySaveToFile(H.Grid, File, *NelderMeadPath(X0, Y0));
 }
 
 inline void PutDouble(std::vector<uint8_t> &B, size_t At, double V)

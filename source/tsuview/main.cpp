@@ -3,6 +3,7 @@
 #include "tsuview/fmMainForm.h"
 
 #include <QApplication>
+#include <QScreen>
 
 #include <exception>
 
@@ -13,6 +14,8 @@ int main(int argc, char *argv[])
     QApplication::setApplicationDisplayName(QStringLiteral("VORTAN-Grafik-Viewer"));
     try {
         TMainForm MainForm;
+        if (const QScreen *S = MainForm.screen())
+            MainForm.move(S->availableGeometry().center() - MainForm.rect().center());
         MainForm.show();
         MainForm.OpenCommandLineFile(QApplication::arguments().mid(1));
         return app.exec();

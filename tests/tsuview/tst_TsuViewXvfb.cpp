@@ -57,8 +57,14 @@ private slots:
         const QString Fenster = FX.WaitForWindow(QStringLiteral("VORTAN-Grafik-Viewer"));
         QVERIFY2(!Fenster.isEmpty(), "the viewer window did not appear");
         const QSize Groesse(900, 700);
-        QVERIFY(FX.Run(QStringLiteral("xdotool"), {QStringLiteral("windowsize"), Fenster, QString::number(Groesse.width()),
-                                                   QString::number(Groesse.height())}));
+        // At the screen's corner, so that the whole window is on the screen and in the grab.
+        auto Groesse_setzen = [&] {
+            return FX.Run(QStringLiteral("xdotool"), {QStringLiteral("windowmove"), Fenster, QStringLiteral("0"),
+                                                      QStringLiteral("0")}) &&
+                   FX.Run(QStringLiteral("xdotool"), {QStringLiteral("windowsize"), Fenster, QString::number(Groesse.width()),
+                                                      QString::number(Groesse.height())});
+        };
+        QVERIFY(Groesse_setzen());
 
         // Where the picture and the button lie: the same window laid out here at the same size.
         TMainForm Muster;
@@ -72,15 +78,20 @@ private slots:
 
         const QString Png = FTemp.filePath(QStringLiteral("fenster.png"));
         QImage Bild;
+        QString Zuletzt;
         QDeadlineTimer Frist(20000);
         while (!Frist.hasExpired()) {
             Bild = FX.Grab(Fenster, Png);
             if (!Bild.isNull() && Bild.size() == Groesse && Farben(Bild, Innen) > 40)
                 break;
+            // The program may still settle its own size right after mapping: ask again.
+            if (!Bild.isNull() && Bild.size() != Groesse)
+                Groesse_setzen();
+            Zuletzt = QStringLiteral("%1 x %2, %3 colours").arg(Bild.width()).arg(Bild.height()).arg(Bild.isNull() ? 0 : Farben(Bild, Innen.intersected(Bild.rect())));
             Bild = QImage();
             QTest::qWait(200);
         }
-        QVERIFY2(!Bild.isNull(), "the picture was not shown");
+        QVERIFY2(!Bild.isNull(), qPrintable(QStringLiteral("the picture was not shown: ") + Zuletzt));
         QCOMPARE(Schwarz(Bild, Innen), 0);
 
         QVERIFY(FX.Run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--window"), Fenster,

@@ -432,26 +432,26 @@ void TMainForm::ShowLegend()
 
 void TMainForm::ShowPath()
 {
-    if (!FHasPath || FPathShown)
-        return;
-    const bool HadFocus = FUi->SpeedButtonEinblenden->hasFocus();
-    FPathShown = true;
-    UpdatePathButtons();
-    FUi->PaintBox1->update();
-    if (HadFocus)
-        FUi->SpeedButtonAusblenden->setFocus();
+    SetPathShown(true);
 }
 
 void TMainForm::HidePath()
 {
-    if (!FHasPath || !FPathShown)
+    SetPathShown(false);
+}
+
+void TMainForm::SetPathShown(bool Show)
+{
+    if (!FHasPath || FPathShown == Show)
         return;
-    const bool HadFocus = FUi->SpeedButtonAusblenden->hasFocus();
-    FPathShown = false;
+    QToolButton *Von = Show ? FUi->SpeedButtonEinblenden : FUi->SpeedButtonAusblenden;
+    QToolButton *Partner = Show ? FUi->SpeedButtonAusblenden : FUi->SpeedButtonEinblenden;
+    const bool HadFocus = Von->hasFocus();
+    FPathShown = Show;
     UpdatePathButtons();
     FUi->PaintBox1->update();
     if (HadFocus)
-        FUi->SpeedButtonEinblenden->setFocus();
+        Partner->setFocus();
 }
 
 void TMainForm::TogglePathItem()

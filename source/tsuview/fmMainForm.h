@@ -88,6 +88,8 @@ private:
     void UpdateRulers();
     void DrawIterationPath(QPainter &P, QSize Size);
     void UpdatePathButtons();
+    // The path buttons: the pressed one is disabled and passes its focus to its partner.
+    void SetPathShown(bool Show);
     bool NoGraphic();
 
     std::unique_ptr<Ui::TMainForm> FUi;

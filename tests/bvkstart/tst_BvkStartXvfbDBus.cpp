@@ -120,13 +120,7 @@ private slots:
 
     void cleanupTestCase()
     {
-        if (FStart.state() != QProcess::NotRunning) {
-            FStart.terminate();
-            if (!FStart.waitForFinished(5000)) {
-                FStart.kill();
-                FStart.waitForFinished();
-            }
-        }
+        TXvfbSession::End(FStart);
         // Ending the X server also ends whatever the launcher started on it.
         FX.Stop();
     }

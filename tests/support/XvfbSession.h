@@ -36,18 +36,21 @@ public:
         return FDisplay.size() > 1;
     }
 
-    void Stop()
-    {
-        if (FServer.state() == QProcess::NotRunning)
-            return;
-        FServer.terminate();
-        if (!FServer.waitForFinished(5000)) {
-            FServer.kill();
-            FServer.waitForFinished();
-        }
-    }
+    void Stop() { End(FServer); }
 
     QString Display() const { return FDisplay; }
+
+    // Ends a program the test started (politely first).
+    static void End(QProcess &P)
+    {
+        if (P.state() == QProcess::NotRunning)
+            return;
+        P.terminate();
+        if (!P.waitForFinished(5000)) {
+            P.kill();
+            P.waitForFinished();
+        }
+    }
 
     // The environment of a program on this server (Qt's X11 platform).
     QProcessEnvironment Environment() const

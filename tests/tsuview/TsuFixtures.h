@@ -5,6 +5,9 @@
 #include "vortan/engine/IsoGraphicFile.h"
 #include "vortan/engine/OptStrategy.h"
 
+#include <QImage>
+#include <QRect>
+
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -143,6 +146,16 @@ inline bool WriteVersion100(const std::string &File)
     std::ofstream Out(File, std::ios::binary);
     Out.write(reinterpret_cast<const char *>(B.data()), std::streamsize(B.size()));
     return bool(Out);
+}
+
+// Pure black pixels in R: the path's colour, never one of the grid's.
+inline int BlackPixels(const QImage &B, const QRect &R)
+{
+    int N = 0;
+    for (int y = R.top(); y <= R.bottom(); ++y)
+        for (int x = R.left(); x <= R.right(); ++x)
+            N += (B.pixel(x, y) & 0xFFFFFF) == 0;
+    return N;
 }
 
 } // namespace tsufix

@@ -21,15 +21,6 @@ int Farben(const QImage &B, const QRect &R)
     return int(S.size());
 }
 
-int Schwarz(const QImage &B, const QRect &R)
-{
-    int N = 0;
-    for (int y = R.top(); y <= R.bottom(); ++y)
-        for (int x = R.left(); x <= R.right(); ++x)
-            N += (B.pixel(x, y) & 0xFFFFFF) == 0;
-    return N;
-}
-
 } // namespace
 
 class TestTsuViewXvfb : public QObject {
@@ -92,7 +83,7 @@ private slots:
             QTest::qWait(200);
         }
         QVERIFY2(!Bild.isNull(), qPrintable(QStringLiteral("the picture was not shown: ") + Zuletzt));
-        QCOMPARE(Schwarz(Bild, Innen), 0);
+        QCOMPARE(tsufix::BlackPixels(Bild, Innen), 0);
 
         QVERIFY(FX.Run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--window"), Fenster,
                                                    QString::number(Knopf.x()), QString::number(Knopf.y()),
@@ -100,7 +91,7 @@ private slots:
         Frist.setRemainingTime(20000);
         while (!Frist.hasExpired()) {
             Bild = FX.Grab(Fenster, Png);
-            if (!Bild.isNull() && Schwarz(Bild, Innen) > 50)
+            if (!Bild.isNull() && tsufix::BlackPixels(Bild, Innen) > 50)
                 break;
             Bild = QImage();
             QTest::qWait(200);
@@ -115,13 +106,7 @@ private slots:
 
     void cleanupTestCase()
     {
-        if (FViewer.state() != QProcess::NotRunning) {
-            FViewer.terminate();
-            if (!FViewer.waitForFinished(5000)) {
-                FViewer.kill();
-                FViewer.waitForFinished();
-            }
-        }
+        TXvfbSession::End(FViewer);
         FX.Stop();
     }
 };

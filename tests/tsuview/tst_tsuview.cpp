@@ -40,11 +40,7 @@ QImage Bild(TMainForm &F, QSize S = QSize(486, 486))
 
 int Schwarz(const QImage &B)
 {
-    int N = 0;
-    for (int y = 0; y < B.height(); ++y)
-        for (int x = 0; x < B.width(); ++x)
-            N += (B.pixel(x, y) & 0xFFFFFF) == 0;
-    return N;
+    return tsufix::BlackPixels(B, B.rect());
 }
 
 } // namespace

@@ -408,7 +408,7 @@ QImage DGBBildErzeugen(int Typ, int Antrieb, int Gruppe)
 {
     QImage B = Weiss(300, 300);
     if (Typ < 1 || Typ > 6) return B;
-    TZeichner Z(B, 2.3, {40, 60});
+    TZeichner Z(B, 2.3, {40, 45});
     DGBSkizze(Z, Typ);
     const int k = DGBBildKoppel(Antrieb, Gruppe), s = k + 1;
     const QString K = QString::number(k), Sn = QString::number(s);
@@ -418,7 +418,12 @@ QImage DGBBildErzeugen(int Typ, int Antrieb, int Gruppe)
     Z.GliedNr(A.x(), A.y(), k);
     Z.GliedNr(Bp.x(), Bp.y(), s);
     // Points K and S on their links, with their local axes.
+    // K and S sit in the planes of their links: a thin line ties each to the link it belongs to.
     auto KS = [&](double xk, double yk, double xs, double ys) {
+        Z.Strich(xk, yk, A.x(), A.y(), Qt::SolidLine);
+        Z.Strich(xs, ys, Bp.x(), Bp.y(), Qt::SolidLine);
+        Z.GliedNr(A.x(), A.y(), k);
+        Z.GliedNr(Bp.x(), Bp.y(), s);
         Z.Gelenk(xk, yk);
         Z.Punkt(xk + 3, yk - 3, "K(" + K + ")");
         Z.Gelenk(xs, ys);
@@ -432,8 +437,8 @@ QImage DGBBildErzeugen(int Typ, int Antrieb, int Gruppe)
         Z.Punkt(2, 40, "Q");
         Z.Punkt(74, 0, L);
         Z.Achse(30, 24, K);
-        Z.Achse(74, 58, Sn);
-        Z.Laenge(48, 10, K);
+        Z.Achse(58, 62, Sn);
+        Z.Laenge(50, 30, K);
         Z.Laenge(76, 30, Sn);
         KS(34, 12, 71, 50);
         Z.Griechisch(84, 14, Greek);

@@ -183,13 +183,7 @@ TForm241::TForm241(QWidget *Owner, const TAntriebAbm &R, int Mode, int Kind)
 {
     ui->setupUi(this);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
-    FGrid = ui->Grid;
-    FBereich = ui->LabelBereich;
-    FOk = ui->Butt_OK;
-    FAbbruch = ui->Butt_Abbruch;
-    FGrafik = ui->Butt_Grafik;
-    FBildPanel = ui->BildPanel;
-    FBild = ui->Bild;
+    Verbinden(*ui);
     auto L = std::make_unique<TDatOrgList_Antr>();
     L->Rec = &Rec;
     L->Art = Kind == 6 ? 1 : Kind;
@@ -206,14 +200,8 @@ TForm240::TForm240(QWidget *Owner, const TDGBAbm &R, int DriveType, int GroupTyp
     : TAbmessungForm(Owner, true), Rec(R), ui(std::make_unique<TUi>())
 {
     ui->setupUi(this);
-    FGrid = ui->Grid;
-    FBereich = ui->LabelBereich;
+    Verbinden(*ui);
     FHinweis = ui->LabelHinweis;
-    FOk = ui->Butt_OK;
-    FAbbruch = ui->Butt_Abbruch;
-    FGrafik = ui->Butt_Grafik;
-    FBildPanel = ui->BildPanel;
-    FBild = ui->Bild;
     setMinimumHeight(380);
     auto L = std::make_unique<TDatOrgList_DGB>();
     L->Rec = &Rec;

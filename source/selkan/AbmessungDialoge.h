@@ -30,6 +30,18 @@ protected:
     // After the list was built on the record copy.
     void Einrichten(const QString &Titel, const QImage &Bild);
     bool eventFilter(QObject *O, QEvent *E) override;
+    // The controls both forms have.
+    template <class U>
+    void Verbinden(U &ui)
+    {
+        FGrid = ui.Grid;
+        FBereich = ui.LabelBereich;
+        FOk = ui.Butt_OK;
+        FAbbruch = ui.Butt_Abbruch;
+        FGrafik = ui.Butt_Grafik;
+        FBildPanel = ui.BildPanel;
+        FBild = ui.Bild;
+    }
 
     std::unique_ptr<TDatOrgList> FListe;
     QTableWidget *FGrid = nullptr;

@@ -21,35 +21,41 @@ using TSchritt = std::function<void(QWidget *)>;
 
 class TDialogSkript {
 public:
-    void Dann(TSchritt S) { FSchritte.push_back(std::move(S)); }
-    // Starts polling; every modal window gets the next step.
+    void Dann(TSchritt S) { Z->Schritte.push_back(std::move(S)); }
+    // Starts polling; every modal window gets the next step. The polling outlives no script.
     void Start()
     {
-        QTimer::singleShot(10, [this] { Poll(); });
+        std::weak_ptr<TZustand> W = Z;
+        QTimer::singleShot(10, [W] { Poll(W); });
     }
-    bool Fertig() const { return FSchritte.empty(); }
-    int Beantwortet() const { return FBeantwortet; }
-    QStringList Titel;
+    bool Fertig() const { return Z->Schritte.empty(); }
+    int Beantwortet() const { return Z->Beantwortet; }
+    const QStringList &Titel() const { return Z->Titel; }
 
 private:
-    void Poll()
+    struct TZustand {
+        std::deque<TSchritt> Schritte;
+        int Beantwortet = 0;
+        int Versuche = 3000;
+        QStringList Titel;
+    };
+    static void Poll(const std::weak_ptr<TZustand> &Wz)
     {
-        if (FSchritte.empty()) return;
+        auto Z = Wz.lock();
+        if (!Z || Z->Schritte.empty()) return;
         QWidget *W = QApplication::activeModalWidget();
         if (W && W->isVisible() && !W->property("beantwortet").toBool()) {
             W->setProperty("beantwortet", true);
-            Titel << W->windowTitle();
+            Z->Titel << W->windowTitle();
             if (qEnvironmentVariableIsSet("BVK_SKRIPT_LOG")) qInfo("Dialog: %s", qPrintable(W->windowTitle()));
-            TSchritt S = std::move(FSchritte.front());
-            FSchritte.pop_front();
-            ++FBeantwortet;
+            TSchritt S = std::move(Z->Schritte.front());
+            Z->Schritte.pop_front();
+            ++Z->Beantwortet;
             S(W);
         }
-        if (--FVersuche > 0) QTimer::singleShot(10, [this] { Poll(); });
+        if (--Z->Versuche > 0) QTimer::singleShot(10, [Wz] { Poll(Wz); });
     }
-    std::deque<TSchritt> FSchritte;
-    int FBeantwortet = 0;
-    int FVersuche = 3000;
+    std::shared_ptr<TZustand> Z = std::make_shared<TZustand>();
 };
 
 template <class T>

@@ -117,7 +117,7 @@ private slots:
         S.Start();
         bool Ok = false;
         GetriebeDatenBearbeiten(*D, nullptr, nullptr, Ok, 0);
-        QVERIFY2(S.Fertig(), qPrintable(S.Titel.join(QStringLiteral(" | "))));
+        QVERIFY2(S.Fertig(), qPrintable(S.Titel().join(QStringLiteral(" | "))));
         QVERIFY(Ok);
         QVERIFY(D->DatenGueltig && D->Geaendert);
         QCOMPARE(GetrStrukturToString(D->Struktur), std::string("RR_RRR_$"));
@@ -161,7 +161,7 @@ private slots:
         S.Start();
         bool Ok = false;
         GetriebeDatenBearbeiten(*D, nullptr, nullptr, Ok, 0);
-        QVERIFY2(S.Fertig(), qPrintable(S.Titel.join(QStringLiteral(" | "))));
+        QVERIFY2(S.Fertig(), qPrintable(S.Titel().join(QStringLiteral(" | "))));
         QVERIFY(Ok);
         QCOMPARE(GetrStrukturToString(D->Struktur), std::string("RR_RRP_$"));
         QCOMPARE(int(D->Steuerung.Modus), 4);

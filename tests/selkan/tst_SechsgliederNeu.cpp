@@ -95,7 +95,7 @@ private slots:
         S.Start();
         bool Ok = false;
         GetriebeDatenBearbeiten(*D, nullptr, nullptr, Ok, 0);
-        QVERIFY2(S.Fertig(), qPrintable(S.Titel.join(QStringLiteral(" | "))));
+        QVERIFY2(S.Fertig(), qPrintable(S.Titel().join(QStringLiteral(" | "))));
         QVERIFY(Ok);
         QVERIFY(!GetriebestrukturForm());
         QCOMPARE(GetrStrukturToString(D->Struktur), std::string("RR_RRR_RRR_1*$"));

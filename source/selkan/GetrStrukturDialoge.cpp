@@ -28,7 +28,7 @@ public:
         if (E->type() == QEvent::MouseButtonDblClick) {
             auto *R = qobject_cast<QRadioButton *>(O);
             if (R && R->isEnabled()) {
-                R->setChecked(true);
+                R->click();  // selects through the button's own handler
                 FDialog->accept();
                 return true;
             }

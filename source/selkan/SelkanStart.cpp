@@ -1,6 +1,7 @@
 #include "selkan/SelkanStart.h"
 
 #include "selkan/SelkanGlobals.h"
+#include "selkan/SelkanHooks.h"
 #include "selkan/fmSelkanMainForm.h"
 #include "shared/SknPreferences.h"
 #include "shared/comautomation/BvkDBusNames.h"
@@ -23,6 +24,7 @@ int SelkanMain(QApplication &App)
     SknPrefs().LoadFromFile(SettingsFileName(ProgramFolder()));
     SelkanGlobals().PrintFileName = SelkanPrintFileName();
 
+    InstallSelkanHooks();
     TSelkanMainForm main;
     appObject.SetMainForm(&main);
     QObject::connect(&instance, &TSingleInstance::CommandLineReceived, &main, &TSelkanMainForm::CommandLineReceived);

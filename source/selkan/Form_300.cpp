@@ -152,6 +152,13 @@ TTabellenListe::TTabellenListe(bool Nummern, QWidget *Parent) : QWidget(Parent),
     FListe->setAccessibleName(QStringLiteral("Tabelle"));
 }
 
+void TTabellenListe::resizeEvent(QResizeEvent *E)
+{
+    QWidget::resizeEvent(E);
+    if (OnResize) OnResize(width());
+    FListe->viewport()->update();
+}
+
 void TTabellenListe::SetZeilen(const QStringList &Zeilen)
 {
     FListe->clear();
@@ -176,6 +183,7 @@ TForm300::TForm300(QWidget *Owner, const TTabelleV1 &Table, int GST, double MinW
     setWindowTitle(Table.GetTitle().empty() ? QStringLiteral("SELKAN - Ausgabe") : QString::fromStdString(Table.GetTitle()));
     auto *l = new QVBoxLayout(this);
     FTabelle = new TTabellenListe(true, this);
+    FTabelle->OnResize = [this](int W) { Spaltenbreiten(W); };
     l->addWidget(FTabelle, 1);
     FMueMin = new QLabel(this);
     FMueMin->setObjectName(QStringLiteral("pnlMueMin"));
@@ -202,17 +210,15 @@ TForm300::TForm300(QWidget *Owner, const TTabelleV1 &Table, int GST, double MinW
     resize(600, 366);
 }
 
-void TForm300::resizeEvent(QResizeEvent *E)
+// Section 0 40 pixels, the value sections share the rest.
+void TForm300::Spaltenbreiten(int w)
 {
-    QDialog::resizeEvent(E);
     TNewHeader *h = FTabelle->Header();
     const int n = FTable.Columns() < TTabelleV1::MaxSpalten ? FTable.Columns() : TTabelleV1::MaxSpalten;
     if (n < 1) return;
-    const int w = FTabelle->width();
     h->SetSectionWidth(0, 40);
     for (int s = 1; s < n; ++s) h->SetSectionWidth(s, (w - 40) / n);
     h->SetSectionWidth(n, w - 40 - (n - 1) * ((w - 40) / n));
-    FTabelle->Liste()->viewport()->update();
 }
 
 bool TForm300::Drucken()
@@ -226,6 +232,7 @@ TPolForm::TPolForm(QWidget *Owner, const TPolTabelle &Pole, int Position, int Ar
     setWindowTitle(QStringLiteral("Momentanpole in GST %1").arg(Position));
     auto *l = new QVBoxLayout(this);
     FTabelle = new TTabellenListe(false, this);
+    FTabelle->OnResize = [this](int W) { Spaltenbreiten(W); };
     l->addWidget(FTabelle, 1);
     Knopfzeile(l, FDrucken, FSchliessen, this);
     connect(FDrucken, &QPushButton::clicked, this, [this] { Drucken(); });
@@ -243,11 +250,9 @@ TPolForm::TPolForm(QWidget *Owner, const TPolTabelle &Pole, int Position, int Ar
     resize(480, 366);
 }
 
-void TPolForm::resizeEvent(QResizeEvent *E)
+void TPolForm::Spaltenbreiten(int cw)
 {
-    QDialog::resizeEvent(E);
     TNewHeader *h = FTabelle->Header();
-    const int cw = FTabelle->width();
     if (FArt == 1) {
         const int q = (cw - 50) / 4;
         const int w[5] = {50, q - 10, q - 10, q + 10, q + 10};
@@ -257,7 +262,6 @@ void TPolForm::resizeEvent(QResizeEvent *E)
         const int w[6] = {60, 50, q + 6, q + 6, q - 12, q};
         for (int s = 0; s < 6; ++s) h->SetSectionWidth(s, w[s]);
     }
-    FTabelle->Liste()->viewport()->update();
 }
 
 bool TPolForm::Drucken()

@@ -39,6 +39,11 @@ public:
     void SetZeilen(const QStringList &Zeilen);
     // The fields of a line as drawn, section by section (the row number first with Nummern).
     QStringList Felder(int Zeile) const;
+    // Sizes the header sections to the new width.
+    std::function<void(int Width)> OnResize;
+
+protected:
+    void resizeEvent(QResizeEvent *E) override;
 
 private:
     TNewHeader *FHeader;
@@ -58,10 +63,8 @@ public:
     // Writes the text table into the print file and prints it; false when it failed.
     bool Drucken();
 
-protected:
-    void resizeEvent(QResizeEvent *E) override;
-
 private:
+    void Spaltenbreiten(int W);
     const TTabelleV1 &FTable;
     TTabellenListe *FTabelle;
     QLabel *FMueMin;
@@ -77,10 +80,8 @@ public:
     QPushButton *DruckenButton() const { return FDrucken; }
     bool Drucken();
 
-protected:
-    void resizeEvent(QResizeEvent *E) override;
-
 private:
+    void Spaltenbreiten(int W);
     const TPolTabelle &FPole;
     int FPosition, FArt;
     TTabellenListe *FTabelle;

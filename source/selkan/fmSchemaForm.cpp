@@ -231,6 +231,9 @@ TSchemaForm::TSchemaForm(QWidget *Parent, TCustomXMLPreferences &Prefs, const TG
             }
     };
 
+    // Resizing the scheme box zooms it to fit.
+    FScheme->installEventFilter(this);
+
     setMinimumSize(460, 345);
     UpdateCaption();
     FLabel1->hide();
@@ -246,6 +249,13 @@ TSchemaForm::~TSchemaForm()
     FJob->Stop();
     FIndikator->SetPaintBoxWC(nullptr);
     FMouseAxis->SetPaintBoxWC(nullptr);
+}
+
+bool TSchemaForm::eventFilter(QObject *W, QEvent *E)
+{
+    if (W == FScheme && E->type() == QEvent::Resize)
+        QMetaObject::invokeMethod(this, [this] { FScheme->ZoomToFit(); }, Qt::QueuedConnection);
+    return QWidget::eventFilter(W, E);
 }
 
 QAction *TSchemaForm::Action(const char *Name) const { return findChild<QAction *>(QString::fromLatin1(Name)); }

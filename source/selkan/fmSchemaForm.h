@@ -84,6 +84,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *E) override;
+    bool eventFilter(QObject *W, QEvent *E) override;
 
 private:
     void UpdateCaption();

@@ -9,6 +9,7 @@
 #include "shared/graphics/Form_401.h"
 #include "shared/graphics/GraBoxWC.h"
 #include "shared/ui/NewHead.h"
+#include "support/Bildschirmfoto.h"
 #include "support/ModalHelper.h"
 
 #include <QAction>
@@ -61,9 +62,12 @@ class TestSchemaFenster : public QObject {
 
     void Bild(QWidget &W, const QString &Name)
     {
-        const QImage bild = W.grab().toImage();
+        const QImage bild = GrabSettled(W);
         QVERIFY(!bild.isNull());
-        QVERIFY(bild.save(FTemp.filePath(Name), "PNG"));
+        const QString ziel = qEnvironmentVariableIsSet("BVK_DOCS_SCREENSHOTS") && Name.startsWith(QStringLiteral("selkanw-"))
+                                 ? QStringLiteral(BVK_TEST_DATA "/../../docs/") + Name
+                                 : FTemp.filePath(Name);
+        QVERIFY(bild.save(ziel, "PNG"));
     }
 
 private slots:
@@ -408,6 +412,42 @@ private slots:
         });
         PolFensterZeigen(nullptr, *D, 2);
         QCOMPARE(text, QStringLiteral("Für die Getriebestellung 5 liegen keine Informationen zur Berechnungsreihenfolge der Momentanpole vor!"));
+    }
+
+    // The pictures of the README: the four-bar with paths, velocity vector, poles and the
+    // diagram; the transmission table.
+    void readmePictures()
+    {
+        auto D = Analysiert("viergelenk.skn");
+        QVERIFY(D);
+        TAnalyseOptionen &o = D->Optionen;
+        o.Anzeige[1][0] = 1;  // path of A
+        o.Anzeige[1][1] = 1;  // path of K
+        o.Anzeige[3][1] = 1;  // velocity of K
+        o.GrafikOptionen[7] = true;
+        o.GrafikOptionen[8] = false;
+        o.PolAuswahl[PolPaarIndex(1, 3)] = 1;
+        o.PolAuswahl[PolPaarIndex(2, 4)] = 1;
+        TSchemaForm F(nullptr, FPrefs, FFarben, &FMaster);
+        F.SetProjektText(QStringLiteral("viergelenk.skn"));
+        F.resize(1100, 620);
+        F.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&F));
+        F.SetDocument(D.get());
+        F.Action("aToggleDiagramView")->trigger();
+        F.StepPosition(false);
+        F.StepPosition(false);
+        QVERIFY(F.DiagramVisible());
+        Bild(F, QStringLiteral("selkanw-getriebeschema.png"));
+
+        TTabelleV1 t = TabelleUeGroessen(*D, 1);
+        double m = 0;
+        int gst = 0;
+        UeGroessenMueMin(*D, 1, m, gst);
+        TForm300 f(nullptr, t, gst, m);
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        Bild(f, QStringLiteral("selkanw-tabelle.png"));
     }
 
     void positionChoice()

@@ -7,6 +7,7 @@
 #include "selkan/schema/GetriebeSchema.h"
 #include "SchemaTestHilfe.h"
 #include "shared/SknPreferences.h"
+#include "support/Bildschirmfoto.h"
 #include "support/ModalHelper.h"
 #include "selkan/schema/fmFueGroessen.h"
 
@@ -78,7 +79,7 @@ class TestKinDiagramme : public QObject {
 
     void Bild(QWidget &W, const QString &Name)
     {
-        const QImage bild = W.grab().toImage();
+        const QImage bild = GrabSettled(W);
         QVERIFY(!bild.isNull());
         const QString ziel = qEnvironmentVariableIsSet("BVK_DOCS_SCREENSHOTS")
                                  ? QStringLiteral(BVK_TEST_DATA "/../../docs/") + Name

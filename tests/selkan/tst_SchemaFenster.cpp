@@ -138,6 +138,7 @@ private slots:
         });
         QVERIFY(F.Drucken());
         QVERIFY(IstPdf(pdf));
+        if (qEnvironmentVariableIsSet("BVK_KEEP_SHOTS")) QFile::copy(pdf, QStringLiteral("/tmp/schema_druck.pdf"));
         QCOMPARE(daten.ScaleMode, uint8_t(2));
         QCOMPARE(daten.Line2, std::string("Getriebeschema, GST 2/12"));
         QVERIFY(F.Action("aPrint")->isEnabled());

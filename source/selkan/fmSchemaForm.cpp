@@ -405,7 +405,12 @@ void TSchemaForm::RefreshView()
 void TSchemaForm::StepPosition(bool Backward)
 {
     FBackward = Backward;
-    FGST = StellungSchritt(FGST, FN, Backward);
+    SetPosition(StellungSchritt(FGST, FN, Backward));
+}
+
+void TSchemaForm::SetPosition(int k)
+{
+    FGST = std::clamp(k, 1, std::max(1, FN));
     FIndikator->SetFixedPosition(false);
     UpdateMarker();
     BuildScheme();

@@ -47,6 +47,8 @@ public:
     void StartAnimation(bool Backward);
     void StopAnimation(bool ClosePending);
     void StepPosition(bool Backward);
+    // Goes to position k (1 … number of positions) as a step does.
+    void SetPosition(int k);
     void SetDiagramIsVisible(bool V);
     void ShowDiagram();
     void ToggleAxisCross();

@@ -558,12 +558,7 @@ void TSchemaForm::FillDiagramFunctions()
     }
     const int k = FDoc->Struktur.AktDGB;
     const bool lin = k >= 1 && k <= MaxDGB && AbtriebLinear(FDoc->Struktur.DGBTyp[k]);
-    if (lin)
-        FFunctions->addItems({QStringLiteral("Weg"), QStringLiteral("Geschwindigkeit"), QStringLiteral("Beschleunigung")});
-    else
-        FFunctions->addItems({QStringLiteral("Winkel"), QStringLiteral("Winkelgeschwindigkeit"),
-                              QStringLiteral("Winkelbeschleunigung")});
-    FFunctions->addItem(QStringLiteral("alle Übertragungsgrößen"));
+    FFunctions->addItems(UeGroessenNamen(lin));
     FFunctions->setCurrentIndex(0);
 }
 

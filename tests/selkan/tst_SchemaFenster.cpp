@@ -62,12 +62,7 @@ class TestSchemaFenster : public QObject {
 
     void Bild(QWidget &W, const QString &Name)
     {
-        const QImage bild = GrabSettled(W);
-        QVERIFY(!bild.isNull());
-        const QString ziel = qEnvironmentVariableIsSet("BVK_DOCS_SCREENSHOTS") && Name.startsWith(QStringLiteral("selkanw-"))
-                                 ? QStringLiteral(BVK_TEST_DATA "/../../docs/") + Name
-                                 : FTemp.filePath(Name);
-        QVERIFY(bild.save(ziel, "PNG"));
+        QVERIFY(SaveSettled(W, Name, FTemp.path(), Name.startsWith(QStringLiteral("selkanw-"))));
     }
 
 private slots:

@@ -77,15 +77,7 @@ class TestKinDiagramme : public QObject {
         return IstPdf(pdf);
     }
 
-    void Bild(QWidget &W, const QString &Name)
-    {
-        const QImage bild = GrabSettled(W);
-        QVERIFY(!bild.isNull());
-        const QString ziel = qEnvironmentVariableIsSet("BVK_DOCS_SCREENSHOTS")
-                                 ? QStringLiteral(BVK_TEST_DATA "/../../docs/") + Name
-                                 : FTemp.filePath(Name);
-        QVERIFY(bild.save(ziel, "PNG"));
-    }
+    void Bild(QWidget &W, const QString &Name) { QVERIFY(SaveSettled(W, Name, FTemp.path())); }
 
 private slots:
     void initTestCase()

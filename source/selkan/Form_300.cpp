@@ -22,20 +22,7 @@
 
 #include <exception>
 
-#if __has_include("selkan/shell/Druckbericht.h")
 #include "selkan/shell/Druckbericht.h"
-#else
-#include "shared/TextDatei.h"
-// Until the report module is there: the pole lines as the window shows them.
-static bool PolTabelleDrucken(const std::string &FileName, const TPolTabelle &T, int Position)
-{
-    if (FileName.empty()) return false;
-    TTextSchreiber f;
-    f.WriteLine("Momentanpole für die Getriebestellung " + std::to_string(Position));
-    for (const std::string &z : MomentanPolZeilen(T, Position)) f.WriteLine(z);
-    return SaveTextLines(FileName, f.Zeilen());
-}
-#endif
 
 TTextDruck &SelkanTextDruck()
 {

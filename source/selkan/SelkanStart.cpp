@@ -1,6 +1,7 @@
 #include "selkan/SelkanStart.h"
 
 #include "selkan/SelkanGlobals.h"
+#include "selkan/SchemaAnbindung.h"
 #include "selkan/SelkanHooks.h"
 #include "selkan/fmSelkanMainForm.h"
 #include "shared/SknPreferences.h"
@@ -23,6 +24,7 @@ int SelkanMain(QApplication &App)
 
     SknPrefs().LoadFromFile(SettingsFileName(ProgramFolder()));
     SelkanGlobals().PrintFileName = SelkanPrintFileName();
+    InstallSchemaHooks();
 
     InstallSelkanHooks();
     TSelkanMainForm main;

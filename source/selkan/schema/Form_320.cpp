@@ -32,12 +32,7 @@ TUeGrDiagramForm::TUeGrDiagramForm(QWidget *Owner, TGetriebeDaten &Doc, const TC
     setWindowTitle(QStringLiteral("Übertragungsgrößen (Abtrieb am ") + QString::number(FDGB) + QStringLiteral(". DGB)"));
     setMinimumSize(418, 250);
     FGroesseBox = new QComboBox(this);
-    if (FLinear)
-        FGroesseBox->addItems({QStringLiteral("Weg"), QStringLiteral("Geschwindigkeit"), QStringLiteral("Beschleunigung")});
-    else
-        FGroesseBox->addItems({QStringLiteral("Winkel"), QStringLiteral("Winkelgeschwindigkeit"),
-                               QStringLiteral("Winkelbeschleunigung")});
-    FGroesseBox->addItem(QStringLiteral("alle Übertragungsgrößen"));
+    FGroesseBox->addItems(UeGroessenNamen(FLinear));
     ToolBarFuellen({FGroesseBox});
     StatusPanelAnlegen();
     FAxis->SetShowAxis(true);

@@ -24,6 +24,16 @@ std::string DiagrammZahl(double V)
     return s;
 }
 
+QStringList UeGroessenNamen(bool Linear)
+{
+    QStringList n = Linear ? QStringList{QStringLiteral("Weg"), QStringLiteral("Geschwindigkeit"),
+                                         QStringLiteral("Beschleunigung")}
+                           : QStringList{QStringLiteral("Winkel"), QStringLiteral("Winkelgeschwindigkeit"),
+                                         QStringLiteral("Winkelbeschleunigung")};
+    n << QStringLiteral("alle Übertragungsgrößen");
+    return n;
+}
+
 TAntriebsVariable AntriebsVariable(const TGetriebeDaten &Doc, bool Zeit)
 {
     TAntriebsVariable v;

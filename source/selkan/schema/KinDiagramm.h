@@ -6,6 +6,7 @@
 #include "selkan/engine/ModellKonstanten.h"
 
 #include <QDialog>
+#include <QStringList>
 
 #include <array>
 #include <initializer_list>
@@ -38,6 +39,10 @@ TAntriebsVariable AntriebsVariable(const TGetriebeDaten &Doc, bool Zeit);
 // d * 16 + 2 "S(n + 1)", d * 16 + 3 the middle joint of group d.
 std::vector<std::pair<int, std::string>> FuePunktListe(const TGetriebeDaten &Doc);
 const TPunktTabelle *FuePunktTabelle(const TGetriebeDaten &Doc, int Code);
+
+// The transmission quantities of an output group (linear: output types 2, 4 and 8), then
+// "alle Übertragungsgrößen".
+QStringList UeGroessenNamen(bool Linear);
 
 // Whether the document holds valid data with a complete analysis.
 bool DiagrammDatenGueltig(const TGetriebeDaten &Doc);

@@ -684,6 +684,8 @@ void TCanvasWC::CircleWC(double X, double Y, double R)
 void TCanvasWC::CirclePxRadius(double X, double Y, int R)
 {
     if (!FDC) return;
+    // R counts screen pixels: on paper one stands for 0.3 mm.
+    if (FPrinting) R = RoundPx(R * FPPMX / ScreenPixelsPerMM);
     const int i = WorldToPixelX(X), j = WorldToPixelY(Y);
     ApplyPen();
     FDC->SetBrush(FTransparent ? 1 : FBrushStyle, FBrushColor);

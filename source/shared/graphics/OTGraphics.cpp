@@ -313,8 +313,12 @@ void SplineSlopes(const double *u, const double *v, int n, double *s)
     for (size_t i = m; i-- > 0;) s[i] = (r[i] - c[i] * s[i + 1]) / Guard(b[i]);
 }
 
+// Below this parameter step two points count as one x (a dwell).
+double DwellStep(double Total) { return 1e-12 * std::max(1.0, std::fabs(Total)); }
+
 double EvalInterval(const double *u, const double *v, const double *s, int k, double at)
 {
+    if (u[k + 1] - u[k] <= DwellStep(u[k + 1])) return at > u[k] ? v[k + 1] : v[k];
     const double h = Guard(u[k + 1] - u[k]);
     const double d = (v[k + 1] - v[k]) / h;
     const double c = (3 * d - 2 * s[k] - s[k + 1]) / h;
@@ -368,8 +372,22 @@ void OTSpline::Setup(const QPointF *Points, int N, int Steps, bool Smooth, bool 
             FParam[static_cast<size_t>(k)] =
                 FParam[static_cast<size_t>(k - 1)] + (Parametric ? 1.0 : std::fabs(xs[static_cast<size_t>(k)] - xs[static_cast<size_t>(k - 1)]));
         const double *u = FParam.data();
-        SplineSlopes(u, ys.data(), n, sy.data());
-        if (Parametric) SplineSlopes(u, xs.data(), n, sx.data());
+        if (Parametric) {
+            SplineSlopes(u, ys.data(), n, sy.data());
+            SplineSlopes(u, xs.data(), n, sx.data());
+        } else {
+            // A dwell (equal x, different y) would make the spline shoot off: each run between
+            // dwells gets its own spline and the dwell is drawn straight.
+            int a = 0;
+            for (int b = 1; b <= n; ++b) {
+                if (b < n && u[b] - u[b - 1] > DwellStep(u[n - 1])) continue;
+                const int m = b - a;
+                if (m >= 3) SplineSlopes(u + a, ys.data() + a, m, sy.data() + a);
+                else if (m == 2) sy[static_cast<size_t>(a)] = sy[static_cast<size_t>(a + 1)] = (ys[static_cast<size_t>(a + 1)] - ys[static_cast<size_t>(a)]) / (u[a + 1] - u[a]);
+                else sy[static_cast<size_t>(a)] = 0;
+                a = b;
+            }
+        }
         const double total = u[n - 1];
         int k = 0;
         for (int i = 0; i < Steps; ++i) {

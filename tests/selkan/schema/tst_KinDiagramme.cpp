@@ -7,6 +7,7 @@
 #include "selkan/schema/GetriebeSchema.h"
 #include "SchemaTestHilfe.h"
 #include "shared/SknPreferences.h"
+#include "support/Bildschirmfoto.h"
 #include "support/ModalHelper.h"
 #include "selkan/schema/fmFueGroessen.h"
 
@@ -76,15 +77,7 @@ class TestKinDiagramme : public QObject {
         return IstPdf(pdf);
     }
 
-    void Bild(QWidget &W, const QString &Name)
-    {
-        const QImage bild = W.grab().toImage();
-        QVERIFY(!bild.isNull());
-        const QString ziel = qEnvironmentVariableIsSet("BVK_DOCS_SCREENSHOTS")
-                                 ? QStringLiteral(BVK_TEST_DATA "/../../docs/") + Name
-                                 : FTemp.filePath(Name);
-        QVERIFY(bild.save(ziel, "PNG"));
-    }
+    void Bild(QWidget &W, const QString &Name) { QVERIFY(SaveSettled(W, Name, FTemp.path())); }
 
 private slots:
     void initTestCase()

@@ -504,6 +504,12 @@ private slots:
         QVERIFY(std::fabs(c.ScaleY() - 20.0) < 1e-9);
         // Printed sizes keep the screen proportions: one screen pixel is 0.3 mm.
         QVERIFY(std::fabs(c.WorldPerPixelX() - 0.15) < 1e-12);
+        // A symbol circle of 3 screen pixels is 0.9 mm on paper: 9 device pixels at 10 per mm.
+        c.CirclePxRadius(10, 10, 3);
+        const TDrawCall *e = LastOf(target.Rec, "Ellipse");
+        QVERIFY(e);
+        QCOMPARE(e->Args[2] - e->Args[0], 18);
+        QCOMPARE(e->Args[3] - e->Args[1], 18);
         c.SetPenColor(qRgb(255, 0, 0));
         QCOMPARE(c.PenColor(), qRgb(0, 0, 0));
         c.SetPenColor(qRgb(255, 255, 255));

@@ -150,6 +150,24 @@ private slots:
         QCOMPARE(lines[1]->Args, (std::vector<int>{20, 90, 10, 100}));
     }
 
+    // A dwell (equal x, different y) inside a smooth curve: no overshoot; the runs on both sides
+    // stay straight lines where their points are collinear, and the curve reaches both ends.
+    void dwellDoesNotOvershoot()
+    {
+        const double x[8] = {0, 1, 2, 3, 3, 4, 5, 6}, y[8] = {0, 1, 2, 3, 10, 11, 12, 13};
+        OTDiscreetFunc f(x, y, 8, 8, true, false, true, 0);
+        QVERIFY(f.IsSmooth());
+        QVERIFY(f.ComputedCount() > 8);
+        for (int i = 0; i < f.ComputedCount(); ++i) {
+            const QPointF p = f.Computed(i);
+            QVERIFY2(p.y() >= -1e-9 && p.y() <= 13 + 1e-9, qPrintable(QString::number(p.y())));
+            // On each side of the dwell the points lie on y = x and y = x + 7.
+            if (p.x() < 3 - 1e-9) QVERIFY(std::fabs(p.y() - p.x()) < 1e-9);
+            if (p.x() > 3 + 1e-9) QVERIFY(std::fabs(p.y() - p.x() - 7) < 1e-9);
+        }
+        QCOMPARE(f.Computed(f.ComputedCount() - 1).y(), 13.0);
+    }
+
     void twoPointsAreOneSegment()
     {
         const double x[2] = {0, 1}, y[2] = {0, 1};

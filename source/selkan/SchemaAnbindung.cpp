@@ -1,0 +1,85 @@
+#include "selkan/SchemaAnbindung.h"
+
+#include "selkan/Form_300.h"
+#include "selkan/SelkanDruck.h"
+#include "selkan/SelkanGlobals.h"
+#include "selkan/fmSKNDocForm.h"
+#include "selkan/fmSchemaForm.h"
+#include "selkan/fmSelkanMainForm.h"
+#include "shared/SknPreferences.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+
+#include <map>
+
+namespace {
+
+// The schematic window of each document window (at most one).
+std::map<const TSknDocForm *, QPointer<TSchemaForm>> &Schemas()
+{
+    static std::map<const TSknDocForm *, QPointer<TSchemaForm>> m;
+    return m;
+}
+
+TSchemaForm *SchemaOf(const TSknDocForm &D)
+{
+    const auto it = Schemas().find(&D);
+    return it == Schemas().end() ? nullptr : it->second.data();
+}
+
+QWidget *Rahmen(TSchemaForm *F) { return F->parentWidget() ? F->parentWidget() : F; }
+
+void ShowSchema(TSknDocForm &D)
+{
+    TSelkanMainForm *m = D.GetMainForm();
+    QMdiArea *area = m ? m->MdiArea() : nullptr;
+    TSchemaForm *f = SchemaOf(D);
+    if (!f) {
+        f = new TSchemaForm(nullptr, SknPrefs(), SelkanGlobals().AktGrafikFarben);
+        f->setAttribute(Qt::WA_DeleteOnClose);
+        if (area) {
+            QMdiSubWindow *w = area->addSubWindow(f);
+            w->setAttribute(Qt::WA_DeleteOnClose);
+        }
+        Schemas()[&D] = f;
+        const TSknDocForm *key = &D;
+        QObject::connect(&D, &QObject::destroyed, [key] { Schemas().erase(key); });
+        f->SetProjektText(D.GetProjectText());
+        if (area) f->PlaceWindow(area->viewport()->width(), area->viewport()->height());
+        if (D.State() == 3 || D.State() == 4) f->SetDocument(&D.Daten());
+    }
+    Rahmen(f)->show();
+    f->show();
+    if (area) {
+        if (auto *w = qobject_cast<QMdiSubWindow *>(f->parentWidget())) area->setActiveSubWindow(w);
+    }
+}
+
+} // namespace
+
+void InstallSchemaHooks()
+{
+    TTextDruck &druck = SelkanTextDruck();
+    druck.DateiName = SelkanGlobals().PrintFileName.toStdString();
+    druck.Drucken = [](QWidget *W, const QString &Datei) { return SelkanTextDrucken(W, Datei); };
+    druck.FehlerMelden = [](QWidget *) { DruckdateiFehlerMelden(); };
+
+    TSknDocHooks &h = SknDocHooks();
+    h.ShowSchema = ShowSchema;
+    h.SchemaBinden = [](TSknDocForm &D, bool Binden) {
+        if (TSchemaForm *f = SchemaOf(D)) f->SetDocument(Binden ? &D.Daten() : nullptr);
+    };
+    h.SchemaSchliessen = [](TSknDocForm &D) {
+        TSchemaForm *f = SchemaOf(D);
+        if (!f) return;
+        f->SetDocument(nullptr);
+        Rahmen(f)->close();
+    };
+    h.AntriebsTabelle = [](TSknDocForm &D, int Kind) { AntriebsTabelleZeigen(&D, D.Daten(), Kind); };
+    h.UeGroessenTabelle = [](TSknDocForm &D) { UeGroessenTabelleZeigen(&D, D.Daten()); };
+    h.FGroessenTabelle = [](TSknDocForm &D, int q, int Code) { FGroessenTabelleZeigen(&D, D.Daten(), q, Code); };
+    h.PolFenster = [](TSknDocForm &D, int Mode) { PolFensterZeigen(&D, D.Daten(), Mode); };
+    h.IstWerteTabelle = [](TSknDocForm &D) { IstWerteTabelleZeigen(&D, D.Daten()); };
+}

@@ -1,0 +1,57 @@
+#include "vortan/VortanMain.h"
+
+#include "vortan/MsgBoxen.h"
+#include "vortan/fmVortanMainForm.h"
+#include "vortan/uVortanApplication.h"
+
+#include "shared/SknPreferences.h"
+#include "shared/comautomation/BvkDBusNames.h"
+#include "shared/comautomation/SingleInstance.h"
+#include "shared/ui/RegFileTypesForm.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QMessageBox>
+
+bool CheckHelpFile()
+{
+    const QString Path = QString::fromStdString(SknPrefs().GetText("Directories", "AppPath")) +
+                         QStringLiteral("hilfe/selkanhilfe.html");
+    if (QFileInfo(Path).isFile())
+        return true;
+    QMessageBox::information(nullptr, QStringLiteral("VORTAN"), QStringLiteral("Hilfe-Datei nicht gefunden\r") + Path);
+    return false;
+}
+
+int VortanMain(const QStringList &Arguments)
+{
+    const bool Automation = Arguments.contains(QLatin1String(BvkDBus::AutomationArgument));
+    const std::string AppPath = SknPrefs().GetText("Directories", "AppPath");
+    SknPrefs().LoadFromFile(SettingsFileName(AppPath));
+
+    QDBusConnection Bus = QDBusConnection::sessionBus();
+    TVortanMainForm Main(Bus);
+    CreateProjectDialogs(&Main);
+
+    // The name is owned before any window shows, so a caller waiting for it is served soon.
+    QObject Application;
+    new TAutoVortanApplication(&Application, &Main, Bus);
+    TSingleInstance Instance(QString::fromLatin1(BvkDBus::VortanwService));
+    QObject::connect(&Instance, &TSingleInstance::CommandLineReceived, &Main, [&Main](const QStringList &Items) {
+        Main.BringToFront();
+        Main.HandleSecondStart(Items);
+    });
+    if (!Instance.Claim(&Application, Arguments))
+        return 0;
+
+    if (!Automation)
+        CheckHelpFile();
+    Main.SetStartParameters(Arguments);
+    Main.showMaximized();
+    AskFileRegistration(&Main, int(Arguments.size()), Automation);
+    if (Arguments.isEmpty() && Main.Settings.Begruessung)
+        Main.ShowWelcome();
+    const int Result = QApplication::exec();
+    Bus.unregisterObject(QString::fromLatin1(BvkDBus::ApplicationPath));
+    return Result;
+}

@@ -1,0 +1,83 @@
+#include "vortan/uVortanApplication.h"
+
+#include "vortan/SelkanClient.h"
+#include "vortan/fmVortanMainForm.h"
+
+#include "shared/comautomation/BvkDBusNames.h"
+
+#include <QDBusConnectionInterface>
+#include <QDBusReply>
+#include <QTimer>
+
+TAutoVortanApplication::TAutoVortanApplication(QObject *ApplicationObject, TVortanMainForm *Main, QDBusConnection Bus)
+    : QDBusAbstractAdaptor(ApplicationObject), FMain(Main), FBus(Bus)
+{
+}
+
+QString TAutoVortanApplication::NotAllowedText()
+{
+    return QStringLiteral("Diese Funktion von VORTAN darf nur SELKAN aufrufen.");
+}
+
+bool TAutoVortanApplication::CallerIsSelkan(const QDBusMessage &Message) const
+{
+    // The owner may have changed since the last call (a restarted main program).
+    if (!FBus.interface())
+        return false;
+    const QDBusReply<QString> Owner = FBus.interface()->serviceOwner(QString::fromLatin1(BvkDBus::SelkanwService));
+    return Owner.isValid() && !Owner.value().isEmpty() && Owner.value() == Message.service();
+}
+
+bool TAutoVortanApplication::Refuse(const QDBusMessage &Message, const QString &Text)
+{
+    Message.setDelayedReply(true);
+    FBus.send(BvkErrorReply(Message, Text));
+    return false;
+}
+
+void TAutoVortanApplication::GetCurrentSelkanDocument(const QDBusMessage &Message)
+{
+    if (!FMain) {
+        Refuse(Message, QStringLiteral("VORTAN wird beendet."));
+        return;
+    }
+    if (!CallerIsSelkan(Message)) {
+        Refuse(Message, NotAllowedText());
+        return;
+    }
+    Message.setDelayedReply(true);
+    QDBusConnection Bus = FBus;
+    // From the event loop, not inside this call: the fetch calls back into the caller.
+    QTimer::singleShot(0, FMain, [Main = FMain, Message, Bus]() mutable {
+        if (!Main) {
+            Bus.send(BvkErrorReply(Message, QStringLiteral("VORTAN wird beendet.")));
+            return;
+        }
+        Main->GetCurrentOptimizationProject([Message, Bus](const QString &Error) mutable {
+            Bus.send(Error.isEmpty() ? Message.createReply() : BvkErrorReply(Message, Error));
+        });
+    });
+}
+
+void TAutoVortanApplication::BringToFront(const QDBusMessage &)
+{
+    if (FMain)
+        FMain->BringToFront();
+}
+
+void TAutoVortanApplication::Close(const QDBusMessage &Message)
+{
+    if (!FMain) {
+        Refuse(Message, QStringLiteral("VORTAN wird beendet."));
+        return;
+    }
+    if (!CallerIsSelkan(Message)) {
+        Refuse(Message, NotAllowedText());
+        return;
+    }
+    // The close asks its questions from the event loop; the caller is not kept waiting.
+    QTimer::singleShot(0, FMain, [Main = FMain] {
+        if (Main)
+            Main->RequestClose();
+    });
+}

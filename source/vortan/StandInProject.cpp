@@ -2,6 +2,7 @@
 
 #include "vortan/fmVortanMainForm.h"
 
+#include <QCloseEvent>
 #include <QFileInfo>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -20,7 +21,16 @@ TStandInProjectForm::TStandInProjectForm(TVortanMainForm &Main, const QString &F
 }
 
 // The views and graphic windows go with their project.
-TStandInProjectForm::~TStandInProjectForm()
+TStandInProjectForm::~TStandInProjectForm() { CloseChildren(); }
+
+void TStandInProjectForm::closeEvent(QCloseEvent *Event)
+{
+    TVortanProjectWindow::closeEvent(Event);
+    if (Event->isAccepted())
+        CloseChildren();
+}
+
+void TStandInProjectForm::CloseChildren()
 {
     for (const auto &C : FChildren)
         if (C) {

@@ -24,9 +24,18 @@ public:
 
     // Tests: the answer of the close question.
     bool AllowClose = true;
-    bool CloseQuery() override { return AllowClose; }
+    int CloseQuestions = 0;
+    bool CloseQuery() override
+    {
+        ++CloseQuestions;
+        return AllowClose;
+    }
+
+protected:
+    void closeEvent(QCloseEvent *Event) override;
 
 private:
+    void CloseChildren();
     QWidget *NewChild(const QString &Title);
 
     TVortanMainForm &FMain;

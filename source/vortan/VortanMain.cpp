@@ -2,11 +2,10 @@
 
 #include "vortan/MsgBoxen.h"
 #include "vortan/fmVortanMainForm.h"
-#include "vortan/uVortanApplication.h"
+#include "vortan/VortanServer.h"
 
 #include "shared/SknPreferences.h"
 #include "shared/comautomation/BvkDBusNames.h"
-#include "shared/comautomation/SingleInstance.h"
 #include "shared/ui/RegFileTypesForm.h"
 
 #include <QApplication>
@@ -34,14 +33,8 @@ int VortanMain(const QStringList &Arguments)
     CreateProjectDialogs(&Main);
 
     // The name is owned before any window shows, so a caller waiting for it is served soon.
-    QObject Application;
-    new TAutoVortanApplication(&Application, &Main, Bus);
-    TSingleInstance Instance(QString::fromLatin1(BvkDBus::VortanwService));
-    QObject::connect(&Instance, &TSingleInstance::CommandLineReceived, &Main, [&Main](const QStringList &Items) {
-        Main.BringToFront();
-        Main.HandleSecondStart(Items);
-    });
-    if (!Instance.Claim(&Application, Arguments))
+    TVortanServer Server(Main, Bus);
+    if (!Server.Claim(Arguments))
         return 0;
 
     if (!Automation)
@@ -51,7 +44,5 @@ int VortanMain(const QStringList &Arguments)
     AskFileRegistration(&Main, int(Arguments.size()), Automation);
     if (Arguments.isEmpty() && Main.Settings.Begruessung)
         Main.ShowWelcome();
-    const int Result = QApplication::exec();
-    Bus.unregisterObject(QString::fromLatin1(BvkDBus::ApplicationPath));
-    return Result;
+    return QApplication::exec();
 }

@@ -31,6 +31,21 @@ namespace {
 
 TVortanMainForm *GMainForm = nullptr;
 
+// The frame of a child window: it tells when a close was accepted.
+class TChildFrame : public QMdiSubWindow
+{
+public:
+    std::function<void()> OnClosed;
+
+protected:
+    void closeEvent(QCloseEvent *Event) override
+    {
+        QMdiSubWindow::closeEvent(Event);
+        if (Event->isAccepted() && OnClosed)
+            OnClosed();
+    }
+};
+
 QMdiSubWindow *FrameOf(QWidget *W)
 {
     if (!W)
@@ -126,6 +141,9 @@ TVortanMainForm::~TVortanMainForm()
     for (auto &Done : Pending)
         if (Done)
             Done(QStringLiteral("VORTAN wurde beendet."));
+    // The child windows go while the book they leave still exists.
+    delete FMdi;
+    FMdi = nullptr;
     if (GMainForm == this)
         GMainForm = nullptr;
 }
@@ -142,23 +160,25 @@ QMdiSubWindow *TVortanMainForm::AddChildWindow(QWidget *Window)
 {
     QMdiSubWindow *S = FrameOf(Window);
     if (!S)
-        S = FMdi->addSubWindow(Window);
+        S = NewFrame(Window);
     S->show();
     RegisterWindow(Window);
     ChildActivated(Window);
     return S;
 }
 
-bool TVortanMainForm::eventFilter(QObject *Watched, QEvent *Event)
+// A closed child leaves the book at once, not when it is deleted later.
+QMdiSubWindow *TVortanMainForm::NewFrame(QWidget *Window, Qt::WindowFlags Flags)
 {
-    // A child's frame that is hidden on purpose has been closed: it leaves the book at once,
-    // not when it is deleted later.
-    if (Event->type() == QEvent::Hide) {
-        auto *S = qobject_cast<QMdiSubWindow *>(Watched);
-        if (S && S->isHidden() && S->widget())
-            UnregisterWindow(S->widget());
-    }
-    return QMainWindow::eventFilter(Watched, Event);
+    auto *S = new TChildFrame;
+    S->setWidget(Window);
+    S->setAttribute(Qt::WA_DeleteOnClose);
+    S->OnClosed = [this, W = QPointer<QWidget>(Window)] {
+        if (W)
+            UnregisterWindow(W);
+    };
+    FMdi->addSubWindow(S, Flags);
+    return S;
 }
 
 void TVortanMainForm::RegisterWindow(QWidget *Window)
@@ -167,8 +187,6 @@ void TVortanMainForm::RegisterWindow(QWidget *Window)
         return;
     FRegisteredWindows << Window;
     ++FRegistered;
-    if (QMdiSubWindow *S = FrameOf(Window))
-        S->installEventFilter(this);
     connect(Window, &QObject::destroyed, this, [this, Window] { UnregisterWindow(Window); });
     if (auto *P = qobject_cast<TVortanProjectWindow *>(Window)) {
         FProjects << P;
@@ -296,7 +314,7 @@ void TVortanMainForm::ShowWinList()
     }
     RestoreActiveChild();
     auto *L = new TWinListForm(this);
-    QMdiSubWindow *S = FMdi->addSubWindow(L, Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+    QMdiSubWindow *S = NewFrame(L, Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                                                  Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     S->setFixedSize(TWinListForm::FormWidth, TWinListForm::FormHeight);
     AddChildWindow(L);

@@ -106,9 +106,9 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent *Event) override;
-    bool eventFilter(QObject *Watched, QEvent *Event) override;
 
 private:
+    QMdiSubWindow *NewFrame(QWidget *Window, Qt::WindowFlags Flags = Qt::WindowFlags());
     void OpenParamFiles();
     void StartNextFetch();
     void FinishFetch(const QString &Error);

@@ -19,6 +19,11 @@ QString TAutoVortanApplication::NotAllowedText()
     return QStringLiteral("Diese Funktion von VORTAN darf nur SELKAN aufrufen.");
 }
 
+QString TAutoVortanApplication::WrongArgumentsText()
+{
+    return QStringLiteral("Diese Funktion von VORTAN erwartet keine Argumente.");
+}
+
 bool TAutoVortanApplication::CallerIsSelkan(const QDBusMessage &Message) const
 {
     // The owner may have changed since the last call (a restarted main program).
@@ -37,6 +42,10 @@ bool TAutoVortanApplication::Refuse(const QDBusMessage &Message, const QString &
 
 void TAutoVortanApplication::GetCurrentSelkanDocument(const QDBusMessage &Message)
 {
+    if (!Message.arguments().isEmpty()) {
+        Refuse(Message, WrongArgumentsText());
+        return;
+    }
     if (!FMain) {
         Refuse(Message, QStringLiteral("VORTAN wird beendet."));
         return;
@@ -59,14 +68,22 @@ void TAutoVortanApplication::GetCurrentSelkanDocument(const QDBusMessage &Messag
     });
 }
 
-void TAutoVortanApplication::BringToFront(const QDBusMessage &)
+void TAutoVortanApplication::BringToFront(const QDBusMessage &Message)
 {
+    if (!Message.arguments().isEmpty()) {
+        Refuse(Message, WrongArgumentsText());
+        return;
+    }
     if (FMain)
         FMain->BringToFront();
 }
 
 void TAutoVortanApplication::Close(const QDBusMessage &Message)
 {
+    if (!Message.arguments().isEmpty()) {
+        Refuse(Message, WrongArgumentsText());
+        return;
+    }
     if (!FMain) {
         Refuse(Message, QStringLiteral("VORTAN wird beendet."));
         return;

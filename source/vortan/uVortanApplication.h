@@ -19,6 +19,7 @@ public:
 
     // The German refusal of a caller that is not the main program.
     static QString NotAllowedText();
+    static QString WrongArgumentsText();
 
 public slots:
     // Replies when the fetch is done (a delayed reply): the main program waits meanwhile and

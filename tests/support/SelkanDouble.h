@@ -11,6 +11,7 @@
 #include <QDBusVirtualObject>
 #include <QMap>
 #include <QStringList>
+#include <QTimer>
 
 class TSelkanDouble : public QDBusVirtualObject
 {
@@ -45,8 +46,9 @@ public:
     // The script. Current: the id of the current document, empty for none.
     QMap<QString, TDocument> Documents;
     QString Current;
-    // Members that answer with an error; members that never answer.
+    // Members that answer with an error; members that never answer; a delay of every answer.
     QStringList Failing, Silent;
+    int ReplyDelayMs = 0;
     // The log: "Member path" per call.
     QStringList Log;
     int QuitCalls() const { return int(Log.filter(QStringLiteral("Quit ")).size()); }
@@ -89,7 +91,10 @@ public:
             Out << Documents.value(Id).HasOptimizationProject;
         else if (Member == QLatin1String("TemporaryProjectFile"))
             Out << Documents.value(Id).TemporaryProjectFile;
-        C.send(Message.createReply(Out));
+        if (ReplyDelayMs > 0)
+            QTimer::singleShot(ReplyDelayMs, [C, Reply = Message.createReply(Out)]() mutable { C.send(Reply); });
+        else
+            C.send(Message.createReply(Out));
         return true;
     }
 

@@ -3,6 +3,7 @@
 #include "vortan/fmVortanMainForm.h"
 
 #include <QCloseEvent>
+#include <QMdiSubWindow>
 #include <QFileInfo>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -17,7 +18,7 @@ TStandInProjectForm::TStandInProjectForm(TVortanMainForm &Main, const QString &F
     setWindowTitle(FName);
     auto *L = new QVBoxLayout(this);
     L->addWidget(new QLabel(Document.isEmpty() ? FileName : QStringLiteral("SELKAN-Dokument ") + Document, this));
-    resize(320, 120);
+    setMinimumSize(320, 120);
 }
 
 // The views and graphic windows go with their project.
@@ -54,11 +55,15 @@ QWidget *TStandInProjectForm::NewChild(const QString &Title)
 {
     auto *W = new QWidget;
     W->setWindowTitle(Title);
-    W->resize(260, 160);
+    W->setMinimumSize(260, 160);
+    auto *L = new QVBoxLayout(W);
+    L->addWidget(new QLabel(Title, W));
     FMain.NextWindowNumber();
     new TChildFormList(W, this, [W] { return W->windowTitle(); }, 0);
     FChildren << W;
-    FMain.AddChildWindow(W);
+    QWidget *Frame = FMain.AddChildWindow(W);
+    if (QWidget *Own = parentWidget())
+        Frame->move(Own->pos() + QPoint(30, 30) * int(FChildren.size()));
     FMain.ProjectWindowsChanged(this);
     return W;
 }

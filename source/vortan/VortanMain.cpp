@@ -30,6 +30,7 @@ int VortanMain(const QStringList &Arguments)
 
     QDBusConnection Bus = QDBusConnection::sessionBus();
     TVortanMainForm Main(Bus);
+    Main.SetStartParameters(Arguments);
     CreateProjectDialogs(&Main);
 
     // The name is owned before any window shows, so a caller waiting for it is served soon.
@@ -39,7 +40,6 @@ int VortanMain(const QStringList &Arguments)
 
     if (!Automation)
         CheckHelpFile();
-    Main.SetStartParameters(Arguments);
     Main.showMaximized();
     AskFileRegistration(&Main, int(Arguments.size()), Automation);
     if (Arguments.isEmpty() && Main.Settings.Begruessung)

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the suite and runs every test, then once more under a German
-# locale; replays the fuzz corpora and fuzzes every reader briefly; finally builds the tests with
-# AddressSanitizer and UndefinedBehaviorSanitizer in a second build folder and runs them there.
+# Checks that docs/CODEMAP.md is up to date, installs what is missing, builds the suite and runs
+# every test, then once more under a German locale; replays the fuzz corpora and fuzzes every
+# reader briefly; finally builds the tests with AddressSanitizer and UndefinedBehaviorSanitizer in
+# a second build folder and runs them there.
 #   BUILD_DIR=…        the build folder (build/)
 #   ASAN_BUILD_DIR=…   the sanitizer build folder (build-asan/)
 #   FUZZ_SECONDS=…     fuzzing time per target (10); FUZZ_SECONDS=0 replays the corpora only
@@ -9,6 +10,8 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$root/build}
 asan=${ASAN_BUILD_DIR:-$root/build-asan}
+# The code map must describe the headers as they are (scripts/codemap.py writes it anew).
+python3 "$root/scripts/codemap.py" --check
 "$root/scripts/setup-deps.sh"
 BUILD_DIR=$build "$root/scripts/build.sh" -DBVK_WERROR=ON
 export QT_QPA_PLATFORM=offscreen

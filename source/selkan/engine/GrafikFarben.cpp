@@ -115,8 +115,6 @@ void GrafikFarbenLaden(TGrafikFarben &F, const TSKNPreferences &P)
     F.Geaendert = false;
 }
 
-void GrafikFarbenSpeichern(const TGrafikFarben &F) { GrafikFarbenSpeichern(F, SknPrefs()); }
-void GrafikFarbenLaden(TGrafikFarben &F) { GrafikFarbenLaden(F, SknPrefs()); }
 
 void GrafikOptionenSetzen(TGrafikOptionen &O, const bool (&optionen)[GrafikOptionenAnzahl])
 {
@@ -146,6 +144,3 @@ void GrafikOptionenLaden(TGrafikOptionen &O, const TSKNPreferences &P)
     }
     O.Geaendert = false;
 }
-
-void GrafikOptionenSpeichern(const TGrafikOptionen &O) { GrafikOptionenSpeichern(O, SknPrefs()); }
-void GrafikOptionenLaden(TGrafikOptionen &O) { GrafikOptionenLaden(O, SknPrefs()); }

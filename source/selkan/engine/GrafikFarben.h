@@ -1,6 +1,6 @@
 #pragma once
-// The program-wide colours and options of the schematic display, and their keys in the
-// program's own settings section. Colours are platform colour values $00BBGGRR.
+// The colours and options of the schematic display, and their keys in the program's own
+// settings section of the store the caller hands in. Colours are platform colour values $00BBGGRR.
 #include <cstdint>
 #include <string>
 
@@ -31,9 +31,6 @@ void GrafikFarbenCopy(const TGrafikFarben &Src, TGrafikFarben &Dest);
 void GrafikFarbenSpeichern(const TGrafikFarben &F, TSKNPreferences &P);
 // A value that is not "$" + hexadecimal digits keeps the built-in default; clears the flag.
 void GrafikFarbenLaden(TGrafikFarben &F, const TSKNPreferences &P);
-// The same on the program's settings object.
-void GrafikFarbenSpeichern(const TGrafikFarben &F);
-void GrafikFarbenLaden(TGrafikFarben &F);
 
 void GrafikOptionenSetzen(TGrafikOptionen &O, const bool (&Optionen)[GrafikOptionenAnzahl]);
 void GrafikOptionenCopy(const TGrafikOptionen &Src, TGrafikOptionen &Dest);
@@ -41,8 +38,6 @@ void GrafikOptionenCopy(const TGrafikOptionen &Src, TGrafikOptionen &Dest);
 void GrafikOptionenSpeichern(const TGrafikOptionen &O, TSKNPreferences &P);
 // Only the integers 0 and 1 are taken, anything else keeps the default; clears the flag.
 void GrafikOptionenLaden(TGrafikOptionen &O, const TSKNPreferences &P);
-void GrafikOptionenSpeichern(const TGrafikOptionen &O);
-void GrafikOptionenLaden(TGrafikOptionen &O);
 
 // The six-digit text of a colour without "$" ("FF0000" for $00FF0000); colours beyond 24 bits
 // keep all their digits.

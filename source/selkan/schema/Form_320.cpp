@@ -5,10 +5,7 @@
 
 #include <QAction>
 #include <QComboBox>
-#include <QHBoxLayout>
 #include <QLabel>
-#include <QToolBar>
-#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -26,7 +23,8 @@ void Spanne(const std::array<double, MaxStellungen> &Y, int N, double &Min, doub
 
 } // namespace
 
-TUeGrDiagramForm::TUeGrDiagramForm(QWidget *Owner, TGetriebeDaten &Doc) : TKinDiagrammForm(Owner, Doc)
+TUeGrDiagramForm::TUeGrDiagramForm(QWidget *Owner, TGetriebeDaten &Doc, const TCustomXMLPreferences &Prefs)
+    : TKinDiagrammForm(Owner, Doc, Prefs)
 {
     FDGB = std::clamp(Doc.Struktur.AktDGB, 1, MaxDGB);
     const int typ = Doc.Struktur.DGBTyp[FDGB];
@@ -40,20 +38,8 @@ TUeGrDiagramForm::TUeGrDiagramForm(QWidget *Owner, TGetriebeDaten &Doc) : TKinDi
         FGroesseBox->addItems({QStringLiteral("Winkel"), QStringLiteral("Winkelgeschwindigkeit"),
                                QStringLiteral("Winkelbeschleunigung")});
     FGroesseBox->addItem(QStringLiteral("alle Übertragungsgrößen"));
-    FToolBar->addWidget(FGroesseBox);
-    FToolBar->addWidget(FLinienTyp);
-    FToolBar->addAction(FDrucken);
-    FToolBar->addAction(FAchsenkreuz);
-    auto *status = new QWidget(this);
-    status->setObjectName(QStringLiteral("statCoordinates"));
-    auto *sl = new QHBoxLayout(status);
-    sl->setContentsMargins(4, 2, 4, 2);
-    for (auto &p : FPanel) {
-        p = new QLabel(status);
-        p->setFrameShape(QFrame::StyledPanel);
-        sl->addWidget(p, 1);
-    }
-    FLayout->addWidget(status);
+    ToolBarFuellen({FGroesseBox});
+    StatusPanelAnlegen();
     FAxis->SetShowAxis(true);
     FAxis->SetActive(false);
     connect(FGroesseBox, qOverload<int>(&QComboBox::activated), this, [this](int i) { SetGroesse(i); });
@@ -158,10 +144,10 @@ void TUeGrDiagramForm::MausBewegt(double X, double Y)
     FPanel[1]->setText(QString::fromStdString(n + ": " + yw + " " + e));
 }
 
-bool ShowUeGrDiagram(QWidget *DocWindow, TGetriebeDaten &Doc)
+bool ShowUeGrDiagram(QWidget *DocWindow, TGetriebeDaten &Doc, const TCustomXMLPreferences &Prefs)
 {
     if (!DiagrammDatenGueltig(Doc)) return false;
-    TUeGrDiagramForm f(DocWindow, Doc);
+    TUeGrDiagramForm f(DocWindow, Doc, Prefs);
     f.exec();
     return true;
 }

@@ -6,9 +6,8 @@
 class TUeGrDiagramForm : public TKinDiagrammForm {
     Q_OBJECT
 public:
-    TUeGrDiagramForm(QWidget *Owner, TGetriebeDaten &Doc);
+    TUeGrDiagramForm(QWidget *Owner, TGetriebeDaten &Doc, const TCustomXMLPreferences &Prefs);
     QComboBox *GroesseBox() const { return FGroesseBox; }
-    QLabel *Panel(int I) const { return FPanel[static_cast<size_t>(I)]; }
     // Entry index, plus 16 for a slider output; 3 (19) shows all quantities.
     int DisplayMode() const { return FModus; }
     void SetGroesse(int Index);
@@ -26,11 +25,10 @@ private:
     bool Alle() const { return FModus % 16 == 3; }
     void GroesseName(std::string &Name, std::string &Einheit) const;
     QComboBox *FGroesseBox;
-    std::array<QLabel *, 2> FPanel{};
     int FDGB = 1, FModus = 0;
     bool FLinear = false;
     TAntriebsVariable FVar;
 };
 
 // Runs the window modally, only for valid data; false when it stays closed.
-bool ShowUeGrDiagram(QWidget *DocWindow, TGetriebeDaten &Doc);
+bool ShowUeGrDiagram(QWidget *DocWindow, TGetriebeDaten &Doc, const TCustomXMLPreferences &Prefs);

@@ -5,22 +5,19 @@
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
-#include <QToolBar>
 #include <QVBoxLayout>
 
 #include <algorithm>
 
-TForm321::TForm321(QWidget *Owner, TGetriebeDaten &Doc) : TKinDiagrammForm(Owner, Doc)
+TForm321::TForm321(QWidget *Owner, TGetriebeDaten &Doc, const TCustomXMLPreferences &Prefs)
+    : TKinDiagrammForm(Owner, Doc, Prefs)
 {
     setWindowTitle(QStringLiteral("Antriebskraft"));
     setMinimumSize(572, 400);
     FGroesseBox = new QComboBox(this);
     FGroesseBox->addItem(QStringLiteral("Antriebskraft"));
-    FToolBar->addWidget(FGroesseBox);
-    FToolBar->addWidget(FLinienTyp);
     FDrucken->setToolTip(QStringLiteral("Diagramm drucken"));
-    FToolBar->addAction(FDrucken);
-    FToolBar->addAction(FAchsenkreuz);
+    ToolBarFuellen({FGroesseBox});
     // Bottom panel: the labels are placed by hand, so the units can follow their values.
     auto *panel = new QWidget(this);
     panel->setFixedHeight(24);
@@ -76,10 +73,10 @@ void TForm321::MausBewegt(double X, double Y)
     FYEinheit->move(FYWert->x() + FYWert->width() + 4, 4);
 }
 
-bool ShowAntriebskraftDiagram(QWidget *DocWindow, TGetriebeDaten &Doc)
+bool ShowAntriebskraftDiagram(QWidget *DocWindow, TGetriebeDaten &Doc, const TCustomXMLPreferences &Prefs)
 {
     if (!DiagrammDatenGueltig(Doc) || !Doc.Kraefte.Definiert) return false;
-    TForm321 f(DocWindow, Doc);
+    TForm321 f(DocWindow, Doc, Prefs);
     f.exec();
     return true;
 }

@@ -5,7 +5,7 @@
 class TForm321 : public TKinDiagrammForm {
     Q_OBJECT
 public:
-    TForm321(QWidget *Owner, TGetriebeDaten &Doc);
+    TForm321(QWidget *Owner, TGetriebeDaten &Doc, const TCustomXMLPreferences &Prefs);
     QComboBox *GroesseBox() const { return FGroesseBox; }
     QLabel *XName() const { return FXName; }
     QLabel *XWert() const { return FXWert; }
@@ -29,4 +29,4 @@ private:
 
 // Runs the window modally, only for valid data with defined external forces; false when it
 // stays closed.
-bool ShowAntriebskraftDiagram(QWidget *DocWindow, TGetriebeDaten &Doc);
+bool ShowAntriebskraftDiagram(QWidget *DocWindow, TGetriebeDaten &Doc, const TCustomXMLPreferences &Prefs);

@@ -1,7 +1,7 @@
 #include "selkan/schema/GetriebeSchema.h"
 
 #include "selkan/engine/PolTabelle.h"
-#include "shared/SknPreferences.h"
+#include "shared/XMLPrefs.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,11 +15,6 @@ constexpr double Grad = std::numbers::pi / 180.0;
 
 // Display kinds of the analysis options.
 constexpr int ArtBahn = 1, ArtEbene = 2, ArtVVektor = 3, ArtAVektor = 4, ArtVHodograph = 5, ArtAHodograph = 6;
-
-const TCustomXMLPreferences &Quelle(const TCustomXMLPreferences *P)
-{
-    return P ? *P : static_cast<const TCustomXMLPreferences &>(SknPrefs());
-}
 
 bool Option(const TGetriebeDaten &Doc, int i)
 {
@@ -131,9 +126,9 @@ bool TSchemaEinstellungen::PlaneShowNumbers(int d, int e) const
     return Prefs->GetBoolean(Kategorie, name, false);
 }
 
-TSchemaEinstellungen SchemaEinstellungenLesen(const TCustomXMLPreferences *Prefs)
+TSchemaEinstellungen SchemaEinstellungenLesen(const TCustomXMLPreferences &Prefs)
 {
-    const TCustomXMLPreferences &p = Quelle(Prefs);
+    const TCustomXMLPreferences &p = Prefs;
     TSchemaEinstellungen e;
     e.Prefs = &p;
     // A key the store does not know keeps the registered default.
@@ -231,7 +226,7 @@ void AddMechanism(OTGraphCollection &Coll, const TGrafikFarben &Colours, const T
 }
 
 void AddPlanePositions(OTGraphCollection &Coll, const TGrafikFarben &Colours, const TGetriebeDaten &Doc, int k,
-                       const TCustomXMLPreferences *Prefs)
+                       const TCustomXMLPreferences &Prefs)
 {
     if (!PositionGueltig(Doc, k)) return;
     const TSchemaEinstellungen e = SchemaEinstellungenLesen(Prefs);
@@ -256,7 +251,7 @@ void AddPlanePositions(OTGraphCollection &Coll, const TGrafikFarben &Colours, co
 }
 
 void AddCouplerPaths(OTGraphCollection &Coll, const TGrafikFarben &Colours, const TGetriebeDaten &Doc, int k,
-                     const TCustomXMLPreferences *Prefs)
+                     const TCustomXMLPreferences &Prefs)
 {
     if (!PositionGueltig(Doc, k)) return;
     const int n = SchemaStellungen(Doc, k);
@@ -272,7 +267,7 @@ void AddCouplerPaths(OTGraphCollection &Coll, const TGrafikFarben &Colours, cons
 }
 
 void AddPrescribedPositions(OTGraphCollection &Coll, const TGrafikFarben &Colours, const TGetriebeDaten &Doc, int k,
-                            const TCustomXMLPreferences *Prefs)
+                            const TCustomXMLPreferences &Prefs)
 {
     if (!PositionGueltig(Doc, k)) return;
     const TOptimierungsAufgabe &a = Doc.Aufgabe;
@@ -334,14 +329,14 @@ void AddPrescribedPositions(OTGraphCollection &Coll, const TGrafikFarben &Colour
 }
 
 void AddVelocityVectors(OTGraphCollection &Coll, const TGrafikFarben &Colours, const TGetriebeDaten &Doc, int k,
-                        const TCustomXMLPreferences *Prefs)
+                        const TCustomXMLPreferences &Prefs)
 {
     Hodographen(Coll, Doc, k, true, SchemaFarbe(Colours, sfGeschwHodograph), SchemaFarbe(Colours, sfGeschwVektor),
                 SchemaEinstellungenLesen(Prefs));
 }
 
 void AddAccelerationVectors(OTGraphCollection &Coll, const TGrafikFarben &Colours, const TGetriebeDaten &Doc, int k,
-                            const TCustomXMLPreferences *Prefs)
+                            const TCustomXMLPreferences &Prefs)
 {
     Hodographen(Coll, Doc, k, false, SchemaFarbe(Colours, sfBeschlHodograph), SchemaFarbe(Colours, sfBeschlVektor),
                 SchemaEinstellungenLesen(Prefs));
@@ -374,7 +369,7 @@ void AddForceArrows(OTGraphCollection &Coll, const TGrafikFarben &Colours, const
 }
 
 void AddPoles(OTGraphCollection &Coll, const TGrafikFarben &Colours, const TGetriebeDaten &Doc, int k,
-              const TCustomXMLPreferences *Prefs)
+              const TCustomXMLPreferences &Prefs)
 {
     if (!PositionGueltig(Doc, k)) return;
     const TSchemaEinstellungen e = SchemaEinstellungenLesen(Prefs);

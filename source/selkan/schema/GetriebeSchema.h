@@ -33,8 +33,8 @@ enum TSchemaFarbe {
 // The colour as drawn: the settings keep $00BBGGRR.
 QRgb SchemaFarbe(const TGrafikFarben &Colours, int Index);
 
-// The settings of the category "GraphicOptions" that the builders read; Prefs nullptr means the
-// program's settings.
+// The settings of the category "GraphicOptions" that the builders read from the store they are
+// given; a key the store does not hold keeps its registered default.
 struct TSchemaEinstellungen {
     bool ShowCouplePathNumbers = false;
     bool HideLinesBetweenPoints = false;
@@ -45,7 +45,7 @@ struct TSchemaEinstellungen {
     bool PlaneShowNumbers(int d, int e) const;
     const TCustomXMLPreferences *Prefs = nullptr;
 };
-TSchemaEinstellungen SchemaEinstellungenLesen(const TCustomXMLPreferences *Prefs = nullptr);
+TSchemaEinstellungen SchemaEinstellungenLesen(const TCustomXMLPreferences &Prefs);
 
 // Positions drawn for paths, plane series, error lines and pole curves: k with option 8 on
 // (animated pictures grow with the animation), else all positions of the document.
@@ -56,15 +56,15 @@ int SchemaGliedNummer(const TGetriebeDaten &Doc, int i);
 void AddSchemeAxes(OTGraphCollection &Coll, const TGrafikFarben &Colours, int Mode);
 void AddMechanism(OTGraphCollection &Coll, const TGrafikFarben &Colours, const TGetriebeDaten &Doc, int k);
 void AddPlanePositions(OTGraphCollection &Coll, const TGrafikFarben &Colours, const TGetriebeDaten &Doc, int k,
-                       const TCustomXMLPreferences *Prefs = nullptr);
+                       const TCustomXMLPreferences &Prefs);
 void AddCouplerPaths(OTGraphCollection &Coll, const TGrafikFarben &Colours, const TGetriebeDaten &Doc, int k,
-                     const TCustomXMLPreferences *Prefs = nullptr);
+                     const TCustomXMLPreferences &Prefs);
 void AddPrescribedPositions(OTGraphCollection &Coll, const TGrafikFarben &Colours, const TGetriebeDaten &Doc, int k,
-                            const TCustomXMLPreferences *Prefs = nullptr);
+                            const TCustomXMLPreferences &Prefs);
 void AddVelocityVectors(OTGraphCollection &Coll, const TGrafikFarben &Colours, const TGetriebeDaten &Doc, int k,
-                        const TCustomXMLPreferences *Prefs = nullptr);
+                        const TCustomXMLPreferences &Prefs);
 void AddAccelerationVectors(OTGraphCollection &Coll, const TGrafikFarben &Colours, const TGetriebeDaten &Doc, int k,
-                            const TCustomXMLPreferences *Prefs = nullptr);
+                            const TCustomXMLPreferences &Prefs);
 void AddForceArrows(OTGraphCollection &Coll, const TGrafikFarben &Colours, const TGetriebeDaten &Doc, int k);
 void AddPoles(OTGraphCollection &Coll, const TGrafikFarben &Colours, const TGetriebeDaten &Doc, int k,
-              const TCustomXMLPreferences *Prefs = nullptr);
+              const TCustomXMLPreferences &Prefs);

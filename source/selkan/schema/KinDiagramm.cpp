@@ -3,9 +3,12 @@
 #include "shared/graphics/Form_401.h"
 #include "selkan/engine/GetriebeDaten.h"
 #include "selkan/schema/OTGearElements.h"
+#include "shared/XMLPrefs.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -84,7 +87,8 @@ bool DiagrammDatenGueltig(const TGetriebeDaten &Doc)
 
 // ------------------------------------------------------------------ window
 
-TKinDiagrammForm::TKinDiagrammForm(QWidget *Owner, TGetriebeDaten &Doc) : QDialog(Owner), FDoc(Doc)
+TKinDiagrammForm::TKinDiagrammForm(QWidget *Owner, TGetriebeDaten &Doc, const TCustomXMLPreferences &Prefs)
+    : QDialog(Owner), FDoc(Doc), FPrefs(Prefs)
 {
     FLayout = new QVBoxLayout(this);
     FLayout->setContentsMargins(0, 0, 0, 0);
@@ -128,6 +132,28 @@ TKinDiagrammForm::TKinDiagrammForm(QWidget *Owner, TGetriebeDaten &Doc) : QDialo
 TKinDiagrammForm::~TKinDiagrammForm()
 {
     FAxis->SetPaintBoxWC(nullptr);
+}
+
+void TKinDiagrammForm::ToolBarFuellen(std::initializer_list<QWidget *> Auswahl)
+{
+    for (QWidget *w : Auswahl) FToolBar->addWidget(w);
+    FToolBar->addWidget(FLinienTyp);
+    FToolBar->addAction(FDrucken);
+    FToolBar->addAction(FAchsenkreuz);
+}
+
+void TKinDiagrammForm::StatusPanelAnlegen()
+{
+    auto *status = new QWidget(this);
+    status->setObjectName(QStringLiteral("statCoordinates"));
+    auto *sl = new QHBoxLayout(status);
+    sl->setContentsMargins(4, 2, 4, 2);
+    for (auto &p : FPanel) {
+        p = new QLabel(status);
+        p->setFrameShape(QFrame::StyledPanel);
+        sl->addWidget(p, 1);
+    }
+    FLayout->addWidget(status);
 }
 
 void TKinDiagrammForm::KurvenAufbauen()
@@ -182,7 +208,7 @@ void TKinDiagrammForm::Drucken()
     d.Line2 = DruckBetreff();
     d.Window = PaintBox()->VisibleWindow();
     bool ok = false;
-    ShowDruckEinstellungen(this, ok, d);
+    ShowDruckEinstellungen(this, ok, d, FPrefs.GetText("IniFiles", "SKNIniFile"));
     if (ok) {
         TPaintBoxWC *pb = PaintBox();
         ApplyPrintSettings(*pb, d);

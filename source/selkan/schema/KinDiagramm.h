@@ -8,6 +8,7 @@
 #include <QDialog>
 
 #include <array>
+#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,6 +18,7 @@ class QComboBox;
 class QLabel;
 class QToolBar;
 class QVBoxLayout;
+class TCustomXMLPreferences;
 struct TGetriebeDaten;
 struct TPunktTabelle;
 
@@ -43,7 +45,8 @@ bool DiagrammDatenGueltig(const TGetriebeDaten &Doc);
 class TKinDiagrammForm : public QDialog {
     Q_OBJECT
 public:
-    TKinDiagrammForm(QWidget *Owner, TGetriebeDaten &Doc);
+    // Prefs is the settings store that names the print label history (IniFiles/SKNIniFile).
+    TKinDiagrammForm(QWidget *Owner, TGetriebeDaten &Doc, const TCustomXMLPreferences &Prefs);
     ~TKinDiagrammForm() override;
 
     TGraphBoxWC *GraphBox() const { return FGraph; }
@@ -53,6 +56,8 @@ public:
     QAction *DruckenAction() const { return FDrucken; }
     QAction *AchsenkreuzAction() const { return FAchsenkreuz; }
     QToolBar *ToolBar() const { return FToolBar; }
+    // The two panels of the status line (nullptr in a window without one).
+    QLabel *Panel(int I) const { return FPanel[static_cast<size_t>(I)]; }
 
     // The curves now shown.
     int Anzahl() const { return FN; }
@@ -78,11 +83,17 @@ protected:
     virtual std::string AchsenNameY() const = 0;
     virtual void MausBewegt(double X, double Y) = 0;
     void KurvenAufbauen();
+    // The tool bar of every diagram window: the window's own choosers, then line type, print and
+    // cross-hair.
+    void ToolBarFuellen(std::initializer_list<QWidget *> Auswahl);
+    // The status line of two equal panels below the graph.
+    void StatusPanelAnlegen();
     // Cross-hair switch as the guidance and transmission windows have it: ShowAxis on, the switch
     // sets Active, the cross-hair is hidden while the left button is held.
     void AchsenkreuzUmschalten(bool On);
 
     TGetriebeDaten &FDoc;
+    const TCustomXMLPreferences &FPrefs;
     int FN = 0, FKurven = 0;
     std::array<double, MaxStellungen> FX{};
     std::array<std::array<double, MaxStellungen>, 3> FY{};
@@ -97,4 +108,5 @@ protected:
     QAction *FDrucken, *FAchsenkreuz;
     TGraphBoxWC *FGraph;
     TPaintBoxWCMouseAxis *FAxis;
+    std::array<QLabel *, 2> FPanel{};
 };

@@ -61,6 +61,38 @@ void DrawRod(TCanvasWC &C, const QPointF &F, const QPointF &E1, const QPointF &E
     if (ShowNumber) DrawLinkNumber(C, n1, n2, Number);
 }
 
+// One link as the drives and groups draw it: its colour, its joints (nullptr left out), its
+// outline two pixels wide, and with ShowNumber its number beside the segment P1-P2.
+template <class Outline>
+void DrawMember(TCanvasWC &C, QRgb Color, std::initializer_list<const QPointF *> Joints, Outline &&DrawOutline,
+                bool ShowNumber, const QPointF &P1, const QPointF &P2, int Number)
+{
+    Colour(C, Color);
+    for (const QPointF *j : Joints)
+        if (j) DrawJoint(C, *j);
+    C.SetLineWidth(2);
+    DrawOutline();
+    C.SetLineWidth(1);
+    if (ShowNumber) DrawLinkNumber(C, P1, P2, Number);
+}
+
+// The labels of group n: its frame pivot, K(n) and the middle joint on the first link, S(n + 1)
+// on the second; nullptr leaves a label out.
+void DrawGroupLabels(TCanvasWC &C, QRgb FrameColor, QRgb Link1Color, QRgb Link2Color, int N,
+                     const QPointF *FramePivot, const QPointF *K, const QPointF *M, int MPlacement,
+                     const QPointF *S)
+{
+    if (FramePivot) {
+        Colour(C, FrameColor);
+        DrawJointLabel(C, *FramePivot, Letter(N) + "o", 0);
+    }
+    Colour(C, Link1Color);
+    if (K) DrawJointLabel(C, *K, "K(" + IntText(N) + ")", 2);
+    if (M) DrawJointLabel(C, *M, Letter(N), MPlacement);
+    Colour(C, Link2Color);
+    if (S) DrawJointLabel(C, *S, "S(" + IntText(N + 1) + ")", 2);
+}
+
 } // namespace
 
 // ------------------------------------------------------------------ helpers
@@ -254,17 +286,16 @@ void OTAntrieb_RR::Draw(TCanvasWC &C)
 {
     Colour(C, FrameColor);
     DrawFramePivot(C, Pivot, Flags.ShowNumbers);
-    Colour(C, LinkColor);
-    DrawJoint(C, A);
-    if (ShowH) DrawJoint(C, H);
-    C.SetLineWidth(2);
-    DrawLink(C, Pivot, A);
-    if (ShowH) {
-        DrawLink(C, Pivot, H);
-        DrawLink(C, A, H);
-    }
-    C.SetLineWidth(1);
-    if (Flags.ShowNumbers) DrawLinkNumber(C, Pivot, A, Number);
+    DrawMember(
+        C, LinkColor, {&A, ShowH ? &H : nullptr},
+        [&] {
+            DrawLink(C, Pivot, A);
+            if (ShowH) {
+                DrawLink(C, Pivot, H);
+                DrawLink(C, A, H);
+            }
+        },
+        Flags.ShowNumbers, Pivot, A, Number);
     if (!Flags.ShowLabels) return;
     // An H that sits on A (a crank without auxiliary point) gets its label on the left of the
     // joint, so that it never covers the label of A.
@@ -300,14 +331,13 @@ void OTAntrieb_PR::Draw(TCanvasWC &C)
 {
     Colour(C, FrameColor);
     DrawSliderGuide(C, Guide, Flags.ShowNumbers);
-    Colour(C, LinkColor);
-    DrawJoint(C, A);
-    if (ShowH) DrawJoint(C, H);
-    C.SetLineWidth(2);
-    DrawSliderBlock(C, A, Guide.Cos, Guide.Sin);
-    if (ShowH) DrawLink(C, A, H);
-    C.SetLineWidth(1);
-    if (Flags.ShowNumbers) DrawLinkNumber(C, A, H, Number);
+    DrawMember(
+        C, LinkColor, {&A, ShowH ? &H : nullptr},
+        [&] {
+            DrawSliderBlock(C, A, Guide.Cos, Guide.Sin);
+            if (ShowH) DrawLink(C, A, H);
+        },
+        Flags.ShowNumbers, A, H, Number);
     if (!Flags.ShowLabels) return;
     DrawJointLabel(C, A, "A", 1);
     if (ShowH) DrawJointLabel(C, H, "H", 0);
@@ -332,13 +362,7 @@ void OTAntrieb_TRR::Draw(TCanvasWC &C)
     Colour(C, FrameColor);
     DrawFramePivot(C, Ao, Flags.ShowNumbers);
     DrawFramePivot(C, Ho, Flags.ShowNumbers);
-    Colour(C, LinkColor);
-    DrawJoint(C, A);
-    DrawJoint(C, H);
-    C.SetLineWidth(2);
-    DrawLinkTriangle(C, Ao, A, H);
-    C.SetLineWidth(1);
-    if (Flags.ShowNumbers) DrawLinkNumber(C, Ao, A, Number);
+    DrawMember(C, LinkColor, {&A, &H}, [&] { DrawLinkTriangle(C, Ao, A, H); }, Flags.ShowNumbers, Ao, A, Number);
     if (!Flags.ShowLabels) return;
     Colour(C, FrameColor);
     DrawJointLabel(C, Ao, "Ao", 0);
@@ -368,29 +392,11 @@ void OTDGB_RRR::Draw(TCanvasWC &C)
         Colour(C, FrameColor);
         DrawFramePivot(C, B, Flags.ShowNumbers);
     }
-    Colour(C, Link1Color);
-    DrawJoint(C, K);
-    C.SetLineWidth(2);
-    DrawLinkTriangle(C, A, K, M);
-    C.SetLineWidth(1);
-    if (Flags.ShowNumbers) DrawLinkNumber(C, A, M, N);
-    Colour(C, Link2Color);
-    DrawJoint(C, M);
-    DrawJoint(C, S);
-    C.SetLineWidth(2);
-    DrawLinkTriangle(C, M, S, B);
-    C.SetLineWidth(1);
-    if (Flags.ShowNumbers) DrawLinkNumber(C, M, B, N + 1);
+    DrawMember(C, Link1Color, {&K}, [&] { DrawLinkTriangle(C, A, K, M); }, Flags.ShowNumbers, A, M, N);
+    DrawMember(C, Link2Color, {&M, &S}, [&] { DrawLinkTriangle(C, M, S, B); }, Flags.ShowNumbers, M, B, N + 1);
     if (!Flags.ShowLabels) return;
-    if (OuterOnFrame) {
-        Colour(C, FrameColor);
-        DrawJointLabel(C, B, Letter(N) + "o", 0);
-    }
-    Colour(C, Link1Color);
-    if (!KEqualsA) DrawJointLabel(C, K, "K(" + IntText(N) + ")", 2);
-    DrawJointLabel(C, M, Letter(N), 0);
-    Colour(C, Link2Color);
-    if (!SEqualsB) DrawJointLabel(C, S, "S(" + IntText(N + 1) + ")", 2);
+    DrawGroupLabels(C, FrameColor, Link1Color, Link2Color, N, OuterOnFrame ? &B : nullptr, KEqualsA ? nullptr : &K,
+                    &M, 0, SEqualsB ? nullptr : &S);
 }
 
 void OTDGB_RRR::GetDimensions(TRectWC &R)
@@ -410,26 +416,17 @@ void OTDGB_RRP::Draw(TCanvasWC &C)
 {
     Colour(C, FrameColor);
     DrawSliderGuide(C, Guide, Flags.ShowNumbers);
-    Colour(C, Link1Color);
-    DrawJoint(C, K);
-    C.SetLineWidth(2);
-    DrawLinkTriangle(C, A, K, M);
-    C.SetLineWidth(1);
-    if (Flags.ShowNumbers) DrawLinkNumber(C, A, M, N);
-    Colour(C, Link2Color);
-    DrawJoint(C, M);
-    DrawJoint(C, S);
-    C.SetLineWidth(2);
-    DrawSliderBlock(C, M, Guide.Cos, Guide.Sin);
-    DrawLink(C, M, S);
-    C.SetLineWidth(1);
-    if (Flags.ShowNumbers) DrawLinkNumber(C, M, S, N + 1);
+    DrawMember(C, Link1Color, {&K}, [&] { DrawLinkTriangle(C, A, K, M); }, Flags.ShowNumbers, A, M, N);
+    DrawMember(
+        C, Link2Color, {&M, &S},
+        [&] {
+            DrawSliderBlock(C, M, Guide.Cos, Guide.Sin);
+            DrawLink(C, M, S);
+        },
+        Flags.ShowNumbers, M, S, N + 1);
     if (!Flags.ShowLabels) return;
-    Colour(C, Link1Color);
-    if (!KEqualsA) DrawJointLabel(C, K, "K(" + IntText(N) + ")", 2);
-    DrawJointLabel(C, M, Letter(N), 1);
-    Colour(C, Link2Color);
-    if (!MEqualsS) DrawJointLabel(C, S, "S(" + IntText(N + 1) + ")", 2);
+    DrawGroupLabels(C, FrameColor, Link1Color, Link2Color, N, nullptr, KEqualsA ? nullptr : &K, &M, 1,
+                    MEqualsS ? nullptr : &S);
 }
 
 void OTDGB_RRP::GetDimensions(TRectWC &R)
@@ -454,28 +451,25 @@ void OTDGB_RPR::Draw(TCanvasWC &C)
         Colour(C, FrameColor);
         DrawFramePivot(C, B, Flags.ShowNumbers);
     }
-    Colour(C, Link1Color);
-    DrawJoint(C, K);
-    C.SetLineWidth(2);
-    DrawSliderBlock(C, A, RodCos, RodSin);
-    DrawLink(C, A, K);
-    C.SetLineWidth(1);
-    if (Flags.ShowNumbers) DrawLinkNumber(C, A, K, N);
-    Colour(C, Link2Color);
-    DrawJoint(C, S);
-    C.SetLineWidth(2);
-    DrawLink(C, B, S);
-    DrawLink(C, B, F);
-    DrawRod(C, F, E1, E2, B, RodCos, RodSin, SliderMin, SliderMax, N + 1, Flags.ShowNumbers);
+    DrawMember(
+        C, Link1Color, {&K},
+        [&] {
+            DrawSliderBlock(C, A, RodCos, RodSin);
+            DrawLink(C, A, K);
+        },
+        Flags.ShowNumbers, A, K, N);
+    // The rod numbers its own visible part.
+    DrawMember(
+        C, Link2Color, {&S},
+        [&] {
+            DrawLink(C, B, S);
+            DrawLink(C, B, F);
+            DrawRod(C, F, E1, E2, B, RodCos, RodSin, SliderMin, SliderMax, N + 1, Flags.ShowNumbers);
+        },
+        false, B, S, N + 1);
     if (!Flags.ShowLabels) return;
-    if (OuterOnFrame) {
-        Colour(C, FrameColor);
-        DrawJointLabel(C, B, Letter(N) + "o", 0);
-    }
-    Colour(C, Link1Color);
-    if (!KEqualsA) DrawJointLabel(C, K, "K(" + IntText(N) + ")", 2);
-    Colour(C, Link2Color);
-    if (!BEqualsS) DrawJointLabel(C, S, "S(" + IntText(N + 1) + ")", 2);
+    DrawGroupLabels(C, FrameColor, Link1Color, Link2Color, N, OuterOnFrame ? &B : nullptr, KEqualsA ? nullptr : &K,
+                    nullptr, 0, BEqualsS ? nullptr : &S);
 }
 
 void OTDGB_RPR::GetDimensions(TRectWC &R)
@@ -500,25 +494,24 @@ void OTDGB_RPP::Draw(TCanvasWC &C)
 {
     Colour(C, FrameColor);
     DrawSliderGuide(C, Guide, Flags.ShowNumbers);
-    Colour(C, Link1Color);
-    DrawJoint(C, K);
-    C.SetLineWidth(2);
-    DrawSliderBlock(C, A, -Guide.Sin, Guide.Cos);
-    DrawLink(C, A, K);
-    C.SetLineWidth(1);
-    if (Flags.ShowNumbers) DrawLinkNumber(C, A, K, N);
-    Colour(C, Link2Color);
-    DrawJoint(C, S);
-    C.SetLineWidth(2);
-    DrawSliderBlock(C, M, Guide.Cos, Guide.Sin);
-    DrawLink(C, M, S);
-    DrawRod(C, M, E1, E2, M, -Guide.Sin, Guide.Cos, SliderMin, SliderMax, N + 1, false);
-    if (Flags.ShowNumbers) DrawLinkNumber(C, M, S, N + 1);
+    DrawMember(
+        C, Link1Color, {&K},
+        [&] {
+            DrawSliderBlock(C, A, -Guide.Sin, Guide.Cos);
+            DrawLink(C, A, K);
+        },
+        Flags.ShowNumbers, A, K, N);
+    DrawMember(
+        C, Link2Color, {&S},
+        [&] {
+            DrawSliderBlock(C, M, Guide.Cos, Guide.Sin);
+            DrawLink(C, M, S);
+            DrawRod(C, M, E1, E2, M, -Guide.Sin, Guide.Cos, SliderMin, SliderMax, N + 1, false);
+        },
+        Flags.ShowNumbers, M, S, N + 1);
     if (!Flags.ShowLabels) return;
-    Colour(C, Link1Color);
-    if (!KEqualsA) DrawJointLabel(C, K, "K(" + IntText(N) + ")", 2);
-    Colour(C, Link2Color);
-    if (!MEqualsS) DrawJointLabel(C, S, "S(" + IntText(N + 1) + ")", 2);
+    DrawGroupLabels(C, FrameColor, Link1Color, Link2Color, N, nullptr, KEqualsA ? nullptr : &K, nullptr, 0,
+                    MEqualsS ? nullptr : &S);
 }
 
 void OTDGB_RPP::GetDimensions(TRectWC &R)

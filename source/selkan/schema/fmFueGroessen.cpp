@@ -4,14 +4,13 @@
 
 #include <QAction>
 #include <QComboBox>
-#include <QHBoxLayout>
 #include <QLabel>
-#include <QToolBar>
-#include <QVBoxLayout>
 
 #include <algorithm>
 
-TFueGroessenDiagramForm::TFueGroessenDiagramForm(QWidget *Owner, TGetriebeDaten &Doc) : TKinDiagrammForm(Owner, Doc)
+TFueGroessenDiagramForm::TFueGroessenDiagramForm(QWidget *Owner, TGetriebeDaten &Doc,
+                                                 const TCustomXMLPreferences &Prefs)
+    : TKinDiagrammForm(Owner, Doc, Prefs)
 {
     setWindowTitle(QStringLiteral("Führungsgrößen"));
     FGroesseBox = new QComboBox(this);
@@ -19,20 +18,8 @@ TFueGroessenDiagramForm::TFueGroessenDiagramForm(QWidget *Owner, TGetriebeDaten 
     FPunktBox = new QComboBox(this);
     FPunkte = FuePunktListe(Doc);
     for (const auto &p : FPunkte) FPunktBox->addItem(QString::fromStdString(p.second));
-    FToolBar->addWidget(FGroesseBox);
-    FToolBar->addWidget(FPunktBox);
-    FToolBar->addWidget(FLinienTyp);
-    FToolBar->addAction(FDrucken);
-    FToolBar->addAction(FAchsenkreuz);
-    auto *status = new QWidget(this);
-    auto *sl = new QHBoxLayout(status);
-    sl->setContentsMargins(4, 2, 4, 2);
-    for (auto &p : FPanel) {
-        p = new QLabel(status);
-        p->setFrameShape(QFrame::StyledPanel);
-        sl->addWidget(p, 1);
-    }
-    FLayout->addWidget(status);
+    ToolBarFuellen({FGroesseBox, FPunktBox});
+    StatusPanelAnlegen();
     const int d = std::clamp(Doc.Struktur.AktDGB, 1, std::max(1, Doc.Struktur.DGBAnzahl));
     FPunktCode = d * 16 + 1;
     if (!FPunkte.empty() && std::none_of(FPunkte.begin(), FPunkte.end(), [&](auto &p) { return p.first == FPunktCode; }))

@@ -2,15 +2,13 @@
 // Guidance quantities: velocity or acceleration of a chosen point over the drive variable.
 #include "selkan/schema/KinDiagramm.h"
 
-class QStatusBar;
 
 class TFueGroessenDiagramForm : public TKinDiagrammForm {
     Q_OBJECT
 public:
-    TFueGroessenDiagramForm(QWidget *Owner, TGetriebeDaten &Doc);
+    TFueGroessenDiagramForm(QWidget *Owner, TGetriebeDaten &Doc, const TCustomXMLPreferences &Prefs);
     QComboBox *GroesseBox() const { return FGroesseBox; }
     QComboBox *PunktBox() const { return FPunktBox; }
-    QLabel *Panel(int I) const { return FPanel[static_cast<size_t>(I)]; }
     // 0 velocity, 1 acceleration.
     int Groesse() const { return FGroesse; }
     int PunktCode() const { return FPunktCode; }
@@ -29,7 +27,6 @@ protected:
 
 private:
     QComboBox *FGroesseBox, *FPunktBox;
-    std::array<QLabel *, 2> FPanel{};
     std::vector<std::pair<int, std::string>> FPunkte;
     int FGroesse = 0, FPunktCode = 0;
     TAntriebsVariable FVar;

@@ -815,92 +815,74 @@ void TCanvasWC::ScaleValues(double A, double B, double &Step, double &V0) const
     for (int guard = 0; V0 < A && guard < 4; ++guard) V0 += Step;
 }
 
-void TCanvasWC::DrawXScale(int Row, bool SkipZero, bool Grid)
+// One scale: along x with its ticks on row Pos and labels below them, or along y with its ticks
+// on column Pos and labels left of them. Grid draws thin lines across the whole area.
+void TCanvasWC::DrawScale(bool AlongY, int Pos, bool SkipZero, bool Grid)
 {
     if (!FDC) return;
+    const double lo = AlongY ? FYMin : FXMin, hi = AlongY ? FYMax : FXMax;
+    auto pixel = [&](double V) { return AlongY ? WorldToPixelY(V) : WorldToPixelX(V); };
+    // A tick (or a grid line when From and To span the area) across the scale at pixel P.
+    auto strich = [&](int P, int From, int To) {
+        if (AlongY)
+            HLinePx(From, To, P);
+        else
+            VLinePx(P, From, To);
+    };
     double step, v0;
-    ScaleValues(FXMin, FXMax, step, v0);
-    const double b = std::max(FXMin, FXMax);
-    const int z = WorldToPixelX(0);
+    ScaleValues(lo, hi, step, v0);
+    const double b = std::max(lo, hi);
+    const int z = pixel(0);
     const TPenState pen = GetPenState();
     // At most a few dozen values: the step is an eighth of the range.
-    auto count = [&] { return std::min(64, static_cast<int>(std::ceil((b - v0) / step)) + 1); };
-    const int n = count();
+    const int n = std::min(64, static_cast<int>(std::ceil((b - v0) / step)) + 1);
+    // Calls Draw(v, p) for each value inside the range, without the zero when SkipZero.
+    auto jeWert = [&](auto Draw) {
+        for (int k = 0; k < n; ++k) {
+            const double v = v0 + k * step;
+            if (!(v < b)) break;
+            const int p = pixel(v);
+            if (SkipZero && p >= z - 1 && p <= z + 1) continue;
+            Draw(v, p);
+        }
+    };
     if (Grid) {
         SetPenStyle(0);
         FScaleDrawing = true;
         SetLineWidth(0);
         FScaleDrawing = false;
-        for (int k = 0; k < n; ++k) {
-            const double v = v0 + k * step;
-            if (!(v < b)) break;
-            const int i = WorldToPixelX(v);
-            if (SkipZero && i >= z - 1 && i <= z + 1) continue;
-            VLinePx(i, 0, FH);
-        }
+        jeWert([&](double, int p) { strich(p, 0, AlongY ? FW : FH); });
     }
     SetPenStyle(0);
     SetLineWidth(1);
-    if (Row >= 0 && Row <= FH) {
+    if (Pos >= 0 && Pos <= (AlongY ? FW : FH)) {
         const TFontSaveRec font = SaveFont();
         SetLabelFont();
-        SetTextAlignFlags(22);
-        const int t = RoundPx(FPPMY), d = RoundPx(FPPMY * 2.5);
-        for (int k = 0; k < n; ++k) {
-            const double v = v0 + k * step;
-            if (!(v < b)) break;
-            const int i = WorldToPixelX(v);
-            if (SkipZero && i >= z - 1 && i <= z + 1) continue;
-            VLinePx(i, Row - t, Row + t);
+        SetTextAlignFlags(AlongY ? 18 : 22);
+        const double ppm = AlongY ? FPPMX : FPPMY;
+        const int t = RoundPx(ppm), d = RoundPx(ppm * (AlongY ? 1.5 : 2.5));
+        jeWert([&](double v, int p) {
+            strich(p, Pos - t, Pos + t);
             const std::string label = FloatToShortStr(v);
-            if (!(SkipZero && label == "0")) TextBoxPx(i, Row + d, label);
-        }
+            if (SkipZero && label == "0") return;
+            if (AlongY)
+                TextBoxPx(Pos - d, p, label);
+            else
+                TextBoxPx(p, Pos + d, label);
+        });
         RestoreFont(font);
     }
     SetPenState(pen);
 }
 
+void TCanvasWC::DrawXScale(int Row, bool SkipZero, bool Grid)
+{
+    DrawScale(false, Row, SkipZero, Grid);
+}
+
 void TCanvasWC::DrawYScale(int Column, bool SkipZero, bool Grid)
 {
-    if (!FDC) return;
-    double step, v0;
-    ScaleValues(FYMin, FYMax, step, v0);
-    const double b = std::max(FYMin, FYMax);
-    const int z = WorldToPixelY(0);
-    const TPenState pen = GetPenState();
-    const int n = std::min(64, static_cast<int>(std::ceil((b - v0) / step)) + 1);
-    if (Grid) {
-        SetPenStyle(0);
-        FScaleDrawing = true;
-        SetLineWidth(0);
-        FScaleDrawing = false;
-        for (int k = 0; k < n; ++k) {
-            const double v = v0 + k * step;
-            if (!(v < b)) break;
-            const int j = WorldToPixelY(v);
-            if (SkipZero && j >= z - 1 && j <= z + 1) continue;
-            HLinePx(0, FW, j);
-        }
-    }
-    SetPenStyle(0);
-    SetLineWidth(1);
-    if (Column >= 0 && Column <= FW) {
-        const TFontSaveRec font = SaveFont();
-        SetLabelFont();
-        SetTextAlignFlags(18);
-        const int t = RoundPx(FPPMX), d = RoundPx(FPPMX * 1.5);
-        for (int k = 0; k < n; ++k) {
-            const double v = v0 + k * step;
-            if (!(v < b)) break;
-            const int j = WorldToPixelY(v);
-            if (SkipZero && j >= z - 1 && j <= z + 1) continue;
-            HLinePx(Column - t, Column + t, j);
-            const std::string label = FloatToShortStr(v);
-            if (!(SkipZero && label == "0")) TextBoxPx(Column - d, j, label);
-        }
-        RestoreFont(font);
-    }
-    SetPenState(pen);
+    DrawScale(true, Column, SkipZero, Grid);
 }
 
 void TCanvasWC::DrawAxes(int Flags)

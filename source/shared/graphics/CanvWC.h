@@ -252,6 +252,7 @@ private:
     double DevY(double Y) const { return FH - (Y - FYMin) * FSY; }
     void DrawLineDev(double X1, double Y1, double X2, double Y2);
     void ScaleValues(double A, double B, double &Step, double &V0) const;
+    void DrawScale(bool AlongY, int Pos, bool SkipZero, bool Grid);
     void SetPrintWorld(double XMin, double XMax, double YMin, double YMax);
     void SetDrawingArea(int OffX, int OffY, int W, int H);
 

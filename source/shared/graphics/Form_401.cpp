@@ -2,7 +2,6 @@
 
 #include "shared/ui/HistCoBo.h"
 #include "shared/graphics/PaintWC.h"
-#include "shared/SknPreferences.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -164,11 +163,6 @@ std::array<std::string, 3> TForm401::BoxTexts() const
 void TForm401::SetBoxTexts(const std::array<std::string, 3> &Texts)
 {
     for (int i = 0; i < 3; ++i) FBoxes[static_cast<size_t>(i)]->setEditText(QString::fromStdString(Texts[static_cast<size_t>(i)]));
-}
-
-void ShowDruckEinstellungen(QWidget *Owner, bool &Ok, TForm401Data &Data)
-{
-    ShowDruckEinstellungen(Owner, Ok, Data, SknPrefs().GetText("IniFiles", "SKNIniFile"));
 }
 
 void ShowDruckEinstellungen(QWidget *Owner, bool &Ok, TForm401Data &Data, const std::string &IniFileName)

@@ -57,8 +57,8 @@ private:
 
 // The banner line used for an empty line 1.
 std::string PrintBannerLine();
-// The label history lives in the INI file named by the setting IniFiles/SKNIniFile.
-void ShowDruckEinstellungen(QWidget *Owner, bool &Ok, TForm401Data &Data);
+// The label history lives in the INI file IniFileName (the program's setting
+// IniFiles/SKNIniFile).
 void ShowDruckEinstellungen(QWidget *Owner, bool &Ok, TForm401Data &Data, const std::string &IniFileName);
 // The dialog's choices as the print texts and parameters of a paint box.
 void ApplyPrintSettings(TPaintBoxWC &Box, const TForm401Data &Data);

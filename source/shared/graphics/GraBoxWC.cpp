@@ -117,45 +117,74 @@ std::unique_ptr<OTLine> AxisLine(double X1, double Y1, double X2, double Y2)
 
 } // namespace
 
-// ------------------------------------------------------------------ cross-hair
+// ------------------------------------------------------------------ overlays
 
-TPaintBoxWCMouseAxis::TPaintBoxWCMouseAxis(QObject *Parent) : QObject(Parent) {}
-
-TPaintBoxWCMouseAxis::~TPaintBoxWCMouseAxis() { Detach(true); }
-
-void TPaintBoxWCMouseAxis::Detach(bool Restore)
+void TPaintBoxCrossHairOverlay::Detach(bool Restore)
 {
     // Without Restore the box is being destroyed: only its QWidget part is left, so it is not
     // touched (not even read through the QPointer, which would cast it to a TPaintBoxWC).
     if (Restore && FBox) {
         FBox->OnMouseMoveWC = FSavedMove;
-        FBox->OnMouseDown = FSavedDown;
-        FBox->OnMouseUp = FSavedUp;
         FBox->RemoveOverlay(this);
     }
+    Detached(Restore);
     QObject::disconnect(FDestroyed);
     FBox = nullptr;
     FSavedMove = nullptr;
-    FSavedDown = nullptr;
-    FSavedUp = nullptr;
     FLineH.reset();
     FLineV.reset();
 }
 
-void TPaintBoxWCMouseAxis::SetPaintBoxWC(TPaintBoxWC *B)
+void TPaintBoxCrossHairOverlay::SetPaintBoxWC(TPaintBoxWC *B)
 {
     if (B == FBox) return;
     Detach(true);
     if (!B) return;
     FBox = B;
     FSavedMove = B->OnMouseMoveWC;
-    FSavedDown = B->OnMouseDown;
-    FSavedUp = B->OnMouseUp;
+    Attached(*B);
     FDestroyed = connect(B, &QObject::destroyed, this, [this] { Detach(false); });
     B->OnMouseMoveWC = [this](QObject *S, TShiftState Sh, int iX, int iY, double X, double Y) {
         MouseMove(S, Sh, iX, iY, X, Y);
     };
     B->AddOverlay(this);
+}
+
+void TPaintBoxCrossHairOverlay::SetCrossHair(bool Show, double X, double Y)
+{
+    FLineH.reset();
+    FLineV.reset();
+    if (!Show || !FBox) return;
+    FLineH = AxisLine(FBox->XMin(), Y, FBox->XMax(), Y);
+    FLineV = AxisLine(X, FBox->YMin(), X, FBox->YMax());
+}
+
+void TPaintBoxCrossHairOverlay::DrawCrossHair(TCanvasWC &Canvas) const
+{
+    if (FLineH) FLineH->Draw(Canvas);
+    if (FLineV) FLineV->Draw(Canvas);
+}
+
+// ------------------------------------------------------------------ cross-hair
+
+TPaintBoxWCMouseAxis::TPaintBoxWCMouseAxis(QObject *Parent) : TPaintBoxCrossHairOverlay(Parent) {}
+
+TPaintBoxWCMouseAxis::~TPaintBoxWCMouseAxis() { Detach(true); }
+
+void TPaintBoxWCMouseAxis::Attached(TPaintBoxWC &B)
+{
+    FSavedDown = B.OnMouseDown;
+    FSavedUp = B.OnMouseUp;
+}
+
+void TPaintBoxWCMouseAxis::Detached(bool Restore)
+{
+    if (Restore && FBox) {
+        FBox->OnMouseDown = FSavedDown;
+        FBox->OnMouseUp = FSavedUp;
+    }
+    FSavedDown = nullptr;
+    FSavedUp = nullptr;
 }
 
 void TPaintBoxWCMouseAxis::MouseMove(QObject *Sender, TShiftState Shift, int iX, int iY, double X, double Y)
@@ -173,12 +202,7 @@ void TPaintBoxWCMouseAxis::DrawAxis(TShiftState Shift, double X, double Y)
         X = FFrozenX;
         Y = FFrozenY;
     }
-    FLineH.reset();
-    FLineV.reset();
-    if (InWindow(FBox, X, Y) && FShowAxis && FBox->GraphCollection() && !(Shift & ssLeft)) {
-        FLineH = AxisLine(FBox->XMin(), Y, FBox->XMax(), Y);
-        FLineV = AxisLine(X, FBox->YMin(), X, FBox->YMax());
-    }
+    SetCrossHair(InWindow(FBox, X, Y) && FShowAxis && FBox->GraphCollection() && !(Shift & ssLeft), X, Y);
     FBox->PaintNow();
 }
 
@@ -209,43 +233,18 @@ void TPaintBoxWCMouseAxis::SetFixedPosition(bool V)
 
 void TPaintBoxWCMouseAxis::DrawOverlay(TCanvasWC &Canvas)
 {
-    if (FLineH) FLineH->Draw(Canvas);
-    if (FLineV) FLineV->Draw(Canvas);
+    DrawCrossHair(Canvas);
 }
 
 // ------------------------------------------------------------------ position marker
 
-TPaintBoxWCGSTIndikator::TPaintBoxWCGSTIndikator(QObject *Parent) : QObject(Parent) {}
+TPaintBoxWCGSTIndikator::TPaintBoxWCGSTIndikator(QObject *Parent) : TPaintBoxCrossHairOverlay(Parent) {}
 
 TPaintBoxWCGSTIndikator::~TPaintBoxWCGSTIndikator() { Detach(true); }
 
-void TPaintBoxWCGSTIndikator::Detach(bool Restore)
+void TPaintBoxWCGSTIndikator::Detached(bool)
 {
-    // Without Restore the box is being destroyed and is not touched (see the cross-hair).
-    if (Restore && FBox) {
-        FBox->OnMouseMoveWC = FSavedMove;
-        FBox->RemoveOverlay(this);
-    }
-    QObject::disconnect(FDestroyed);
-    FBox = nullptr;
-    FSavedMove = nullptr;
-    FLineH.reset();
-    FLineV.reset();
     FMarker.reset();
-}
-
-void TPaintBoxWCGSTIndikator::SetPaintBoxWC(TPaintBoxWC *B)
-{
-    if (B == FBox) return;
-    Detach(true);
-    if (!B) return;
-    FBox = B;
-    FSavedMove = B->OnMouseMoveWC;
-    FDestroyed = connect(B, &QObject::destroyed, this, [this] { Detach(false); });
-    B->OnMouseMoveWC = [this](QObject *S, TShiftState Sh, int iX, int iY, double X, double Y) {
-        MouseMove(S, Sh, iX, iY, X, Y);
-    };
-    B->AddOverlay(this);
 }
 
 void TPaintBoxWCGSTIndikator::MouseMove(QObject *Sender, TShiftState Shift, int iX, int iY, double X, double Y)
@@ -276,17 +275,12 @@ void TPaintBoxWCGSTIndikator::DrawIndikator(double X, double Y)
 void TPaintBoxWCGSTIndikator::DrawAxis(double X, double Y)
 {
     if (!FBox) return;
-    FLineH.reset();
-    FLineV.reset();
     if (FFixedPosition) {
         X = FFrozenX;
         Y = FFrozenY;
     }
     // No window test: lines for a far point fall outside the device and are clipped away.
-    if (FShowMouseAxis && FBox->GraphCollection()) {
-        FLineH = AxisLine(FBox->XMin(), Y, FBox->XMax(), Y);
-        FLineV = AxisLine(X, FBox->YMin(), X, FBox->YMax());
-    }
+    SetCrossHair(FShowMouseAxis && FBox->GraphCollection(), X, Y);
     FBox->PaintNow();
 }
 
@@ -316,6 +310,5 @@ void TPaintBoxWCGSTIndikator::SetFixedPosition(bool V)
 void TPaintBoxWCGSTIndikator::DrawOverlay(TCanvasWC &Canvas)
 {
     if (FMarker) FMarker->Draw(Canvas);
-    if (FLineH) FLineH->Draw(Canvas);
-    if (FLineV) FLineV->Draw(Canvas);
+    DrawCrossHair(Canvas);
 }

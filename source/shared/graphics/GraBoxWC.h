@@ -55,15 +55,46 @@ private:
     bool FRulersEnabled = true, FRulerXEnabled = true, FRulerYEnabled = true, FShowOnlyYZero = false;
 };
 
+// What both overlays share: they hang into a paint box's mouse-move event (the previous handler
+// keeps running), let go when the box goes away, and may draw a cross-hair.
+class TPaintBoxCrossHairOverlay : public QObject, public TPaintBoxOverlay {
+    Q_OBJECT
+public:
+    TPaintBoxWC *PaintBoxWC() const { return FBox; }
+    void SetPaintBoxWC(TPaintBoxWC *B);
+    // The lines drawn now (nullptr when hidden).
+    const OTLine *LineH() const { return FLineH.get(); }
+    const OTLine *LineV() const { return FLineV.get(); }
+
+protected:
+    explicit TPaintBoxCrossHairOverlay(QObject *Parent) : QObject(Parent) {}
+    virtual void MouseMove(QObject *Sender, TShiftState Shift, int iX, int iY, double X, double Y) = 0;
+    // Hooks of SetPaintBoxWC and Detach.
+    virtual void Attached(TPaintBoxWC &) {}
+    virtual void Detached(bool) {}
+    // Without Restore the box is being destroyed and is not touched. The derived destructors call
+    // it, so that the hooks still reach their part.
+    void Detach(bool Restore);
+    // Lines through (X, Y) across the box's window, or none.
+    void SetCrossHair(bool Show, double X, double Y);
+    void DrawCrossHair(TCanvasWC &Canvas) const;
+
+    QPointer<TPaintBoxWC> FBox;
+    TPaintBoxWC::TMouseMoveWCEvent FSavedMove;
+    double FLastX = -1e300, FLastY = -1e300, FFrozenX = -1e300, FFrozenY = -1e300;
+
+private:
+    QMetaObject::Connection FDestroyed;
+    std::unique_ptr<OTLine> FLineH, FLineV;
+};
+
 // Cross-hair through the mouse position.
-class TPaintBoxWCMouseAxis : public QObject, public TPaintBoxOverlay {
+class TPaintBoxWCMouseAxis : public TPaintBoxCrossHairOverlay {
     Q_OBJECT
 public:
     explicit TPaintBoxWCMouseAxis(QObject *Parent = nullptr);
     ~TPaintBoxWCMouseAxis() override;
 
-    TPaintBoxWC *PaintBoxWC() const { return FBox; }
-    void SetPaintBoxWC(TPaintBoxWC *B);
     bool ShowAxis() const { return FShowAxis; }
     bool Active() const { return FActive; }
     bool FixedPosition() const { return FFixedPosition; }
@@ -71,36 +102,27 @@ public:
     void SetActive(bool V);
     void SetFixedPosition(bool V);
     void Redraw();
-    // The lines drawn now (nullptr when hidden).
-    const OTLine *LineH() const { return FLineH.get(); }
-    const OTLine *LineV() const { return FLineV.get(); }
 
     void DrawOverlay(TCanvasWC &Canvas) override;
 
 private:
-    void Detach(bool Restore);
-    void MouseMove(QObject *Sender, TShiftState Shift, int iX, int iY, double X, double Y);
+    void MouseMove(QObject *Sender, TShiftState Shift, int iX, int iY, double X, double Y) override;
+    void Attached(TPaintBoxWC &B) override;
+    void Detached(bool Restore) override;
     void DrawAxis(TShiftState Shift, double X, double Y);
 
-    QPointer<TPaintBoxWC> FBox;
-    QMetaObject::Connection FDestroyed;
-    TPaintBoxWC::TMouseMoveWCEvent FSavedMove;
     TPaintBoxWC::TMouseEvent FSavedDown, FSavedUp;
-    std::unique_ptr<OTLine> FLineH, FLineV;
-    double FLastX = -1e300, FLastY = -1e300, FFrozenX = -1e300, FFrozenY = -1e300;
     bool FShowAxis = false, FActive = false, FFixedPosition = false;
 };
 
 // Marker on the mechanism position nearest to the mouse, asked from the owner, plus a cross-hair.
-class TPaintBoxWCGSTIndikator : public QObject, public TPaintBoxOverlay {
+class TPaintBoxWCGSTIndikator : public TPaintBoxCrossHairOverlay {
     Q_OBJECT
 public:
     using TGetGST = std::function<void(QObject *Sender, double x, double y, int &GST, double &xpos, double &ypos)>;
     explicit TPaintBoxWCGSTIndikator(QObject *Parent = nullptr);
     ~TPaintBoxWCGSTIndikator() override;
 
-    TPaintBoxWC *PaintBoxWC() const { return FBox; }
-    void SetPaintBoxWC(TPaintBoxWC *B);
     bool ShowIndikator() const { return FShowIndikator; }
     bool ShowMouseAxis() const { return FShowMouseAxis; }
     bool Active() const { return FActive; }
@@ -114,21 +136,14 @@ public:
 
     void DrawIndikator(double X, double Y);
     const OTCircleWC *Marker() const { return FMarker.get(); }
-    const OTLine *LineH() const { return FLineH.get(); }
-    const OTLine *LineV() const { return FLineV.get(); }
 
     void DrawOverlay(TCanvasWC &Canvas) override;
 
 private:
-    void Detach(bool Restore);
-    void MouseMove(QObject *Sender, TShiftState Shift, int iX, int iY, double X, double Y);
+    void MouseMove(QObject *Sender, TShiftState Shift, int iX, int iY, double X, double Y) override;
+    void Detached(bool Restore) override;
     void DrawAxis(double X, double Y);
 
-    QPointer<TPaintBoxWC> FBox;
-    QMetaObject::Connection FDestroyed;
-    TPaintBoxWC::TMouseMoveWCEvent FSavedMove;
-    std::unique_ptr<OTLine> FLineH, FLineV;
     std::unique_ptr<OTCircleWC> FMarker;
-    double FLastX = -1e300, FLastY = -1e300, FFrozenX = -1e300, FFrozenY = -1e300;
     bool FShowIndikator = false, FShowMouseAxis = false, FActive = false, FFixedPosition = false;
 };

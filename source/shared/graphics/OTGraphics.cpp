@@ -323,6 +323,15 @@ double EvalInterval(const double *u, const double *v, const double *s, int k, do
     return v[k] + s[k] * t + c * t * t + e * t * t * t;
 }
 
+// Text in TextColor on a box of BoxColor.
+void TextColours(TCanvasWC &Canvas, QRgb TextColor, QRgb BoxColor, int FontSize)
+{
+    Canvas.SetFontColor(TextColor);
+    Canvas.SetPenColor(TextColor);
+    Canvas.SetBrushColor(BoxColor);
+    Canvas.SetFontSize(FontSize);
+}
+
 } // namespace
 
 OTSpline::OTSpline(const QPointF *Points, int N, int Steps, bool Smooth, bool Parametric, bool ShowPoints,
@@ -430,10 +439,7 @@ OTTextWC::OTTextWC(std::string Text, QRgb BoxColor, QRgb TextColor, int FontSize
 
 void OTTextWC::Draw(TCanvasWC &Canvas)
 {
-    Canvas.SetFontColor(TextColor);
-    Canvas.SetPenColor(TextColor);
-    Canvas.SetBrushColor(BoxColor);
-    Canvas.SetFontSize(FontSize);
+    TextColours(Canvas, TextColor, BoxColor, FontSize);
     const int i = Canvas.WorldToPixelX(X), j = Canvas.WorldToPixelY(Y);
     const TTextExtent e = Canvas.TextExtent(Text);
     Canvas.FillRectPx(i + 2, j + 2, i + e.Width + 3, j + e.Height + 3);
@@ -455,10 +461,7 @@ OTText::OTText(int X, int Y, int FontSize, QRgb TextColor, QRgb BoxColor, std::s
 
 void OTText::Draw(TCanvasWC &Canvas)
 {
-    Canvas.SetFontColor(TextColor);
-    Canvas.SetPenColor(TextColor);
-    Canvas.SetBrushColor(BoxColor);
-    Canvas.SetFontSize(FontSize);
+    TextColours(Canvas, TextColor, BoxColor, FontSize);
     const TTextExtent e = Canvas.TextExtent(Text);
     Canvas.FillRectPx(X - 1, Y - 1, X + e.Width, Y + e.Height);
     Canvas.SetTextAlignFlags(0);

@@ -2,7 +2,6 @@
 
 #include "shared/SafeFile.h"
 #include "shared/ui/SknAppStartUtils.h"
-#include "shared/SknPreferences.h"
 
 #include <QDir>
 #include <QFile>
@@ -219,11 +218,6 @@ void UpdateDatabases()
         LaunchProgramWait(Desktop, {DataHome() + QStringLiteral("/applications")});
 }
 
-QString AppPathSetting()
-{
-    return QString::fromStdString(SknPrefs().GetText("Directories", "AppPath"));
-}
-
 } // namespace
 
 QString MimeTypeForExt(const QString &Ext)
@@ -271,11 +265,6 @@ bool RegisterFileTypes(const QString &AppPath)
     const bool Vtw = RegisterFileType(QStringLiteral("vtw"), QStringLiteral("VORTAN Projektdatei"), Dir + QStringLiteral("vortanw"));
     const bool Tsu = RegisterFileType(QStringLiteral("tsu"), QStringLiteral("VORTAN Isofläche"), Dir + QStringLiteral("tsuview"));
     return Skn && Vtw && Tsu;
-}
-
-bool RegisterFileTypes()
-{
-    return RegisterFileTypes(AppPathSetting());
 }
 
 QString GetSknFileProgram()

@@ -17,8 +17,6 @@ QString GetRegisteredProgram(const QString &Ext);
 
 // skn, vtw and tsu with the programs beside each other in AppPath (ends with "/").
 bool RegisterFileTypes(const QString &AppPath);
-// The same with the program folder of the settings (Directories/AppPath).
-bool RegisterFileTypes();
 QString GetSknFileProgram();
 QString GetVtwFileProgram();
 QString GetTsuFileProgram();

@@ -15,7 +15,8 @@ bool OutsideSingle(double V)
     return V < -SingleRange || V > SingleRange;
 }
 
-// Keys that move or delete within the text; they go to the edit unchanged.
+} // namespace
+
 bool IsEditingKey(int Key)
 {
     switch (Key) {
@@ -23,17 +24,22 @@ bool IsEditingKey(int Key)
     case Qt::Key_Delete:
     case Qt::Key_Left:
     case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
     case Qt::Key_Home:
     case Qt::Key_End:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
     case Qt::Key_Tab:
     case Qt::Key_Backtab:
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
         return true;
     default:
         return false;
     }
 }
-
-} // namespace
 
 char16_t FloatKeyChar(char16_t C)
 {

@@ -74,3 +74,6 @@ private:
 // The character a float edit or a float grid column takes for a typed one, or 0 when dropped:
 // "," becomes ".", "e" becomes "E"; then backspace, "+", "-", ".", digits and "E" pass.
 char16_t FloatKeyChar(char16_t C);
+// Keys that move, delete or only modify; a float edit and a grid cell pass them on unchanged
+// (the float edit answers Up and Down itself first when someone listens to them).
+bool IsEditingKey(int Key);

@@ -1,6 +1,7 @@
 #include "shared/ui/GridUtil.h"
 
 #include "shared/FlEditCo.h"
+#include "shared/ui/FltEdit.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -155,30 +156,6 @@ bool InCharSet(uint8_t Kind, char16_t C)
     case gckInt32:
     case gckInt8: return C == u'-' || (C >= u'0' && C <= u'9');
     default: return C >= u'0' && C <= u'9';
-    }
-}
-
-bool IsEditingKey(int Key)
-{
-    switch (Key) {
-    case Qt::Key_Backspace:
-    case Qt::Key_Delete:
-    case Qt::Key_Left:
-    case Qt::Key_Right:
-    case Qt::Key_Up:
-    case Qt::Key_Down:
-    case Qt::Key_Home:
-    case Qt::Key_End:
-    case Qt::Key_PageUp:
-    case Qt::Key_PageDown:
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-    case Qt::Key_Shift:
-    case Qt::Key_Control:
-    case Qt::Key_Alt:
-        return true;
-    default:
-        return false;
     }
 }
 
@@ -624,12 +601,9 @@ bool TGridExtender::HandleKey(QKeyEvent *E, QLineEdit *Editor)
     if (Typed.size() != 1)
         return true;
     char16_t C = Typed.at(0).unicode();
-    if (IsFloatKind(Kind)) {
-        if (C == u',')
-            C = u'.';
-        else if (C == u'e')
-            C = u'E';
-    }
+    // A float column takes what a float edit takes.
+    if (IsFloatKind(Kind))
+        C = FloatKeyChar(C);
     if (!InCharSet(Kind, C))
         return true;
     if (Editor && C == Typed.at(0).unicode())

@@ -150,8 +150,8 @@ void TVerzInfoForm::btnSetDefaultDirsClick()
     ShowFolders();
 }
 
-void ShowVerzInfoForm(QWidget *Owner)
+void ShowVerzInfoForm(TSKNPreferences &Prefs, QWidget *Owner)
 {
-    TVerzInfoForm Form(SknPrefs(), Owner);
+    TVerzInfoForm Form(Prefs, Owner);
     Form.exec();
 }

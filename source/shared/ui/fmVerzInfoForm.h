@@ -29,5 +29,5 @@ private:
     QPushButton *btnSetDefaultDirs, *Button2, *btnOK;
 };
 
-// Shows the dialog modally for the program's settings.
-void ShowVerzInfoForm(QWidget *Owner);
+// Shows the dialog modally for the settings store Prefs (the program's).
+void ShowVerzInfoForm(TSKNPreferences &Prefs, QWidget *Owner);

@@ -14,6 +14,15 @@ double ProgramRandom()
     return gSeed * (1.0 / 4294967296.0);
 }
 
+void ProgramRandomVector(double *Out, const double *Lower, const double *Upper, int Count)
+{
+    std::lock_guard<std::mutex> lock(gRandomLock);
+    for (int i = 0; i < Count; ++i) {
+        gSeed = gSeed * 134775813u + 1u;
+        Out[i] = Lower[i] + gSeed * (1.0 / 4294967296.0) * (Upper[i] - Lower[i]);
+    }
+}
+
 uint32_t ProgramRandomSeed()
 {
     std::lock_guard<std::mutex> lock(gRandomLock);

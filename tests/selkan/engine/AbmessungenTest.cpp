@@ -5,24 +5,9 @@
 
 #include "selkan/engine/Abmessungen.h"
 #include "shared/TextDatei.h"
+#include "support/Zeilen.h"
 
 namespace {
-
-std::vector<std::string> Zeilen(const std::string &Text)
-{
-    std::vector<std::string> Z;
-    std::string Zeile;
-    for (char c : Text) {
-        if (c == '\n') {
-            Z.push_back(Zeile);
-            Zeile.clear();
-        } else {
-            Zeile += c;
-        }
-    }
-    if (!Zeile.empty()) Z.push_back(Zeile);
-    return Z;
-}
 
 struct BlockFall {
     const char *Name;

@@ -11,6 +11,7 @@
 #include "selkan/engine/GetriebeDatei.h"
 #include "shared/SafeFile.h"
 #include "shared/TextCodec.h"
+#include "support/Zeilen.h"
 
 namespace fs = std::filesystem;
 
@@ -21,22 +22,6 @@ const std::string Daten = std::string(BVK_TEST_DATA) + "/skn/";
 const char *const Goldene[] = {"kurbel_tabellen.skn",        "kurbel_polynom.skn",     "gleitstein_tabellen.skn",
                                "gleitstein_polynom.skn",     "kolben_tabellen.skn",    "zweikurbel_uebersetzung.skn",
                                "zweikurbel_tabellen.skn"};
-
-std::vector<std::string> Zeilen(const std::string &Text)
-{
-    std::vector<std::string> Z;
-    std::string Zeile;
-    for (char c : Text) {
-        if (c == '\n') {
-            Z.push_back(Zeile);
-            Zeile.clear();
-        } else {
-            Zeile += c;
-        }
-    }
-    if (!Zeile.empty()) Z.push_back(Zeile);
-    return Z;
-}
 
 std::unique_ptr<TGetriebeDaten> Neu()
 {

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "selkan/engine/GetriebeDaten.h"
+#include "support/KreisSchnitt.h"
 
 namespace kintest {
 
@@ -67,19 +68,6 @@ inline std::unique_ptr<TGetriebeDaten> Schubkurbel(int n = 181)
     D->Abmessungen.Antrieb[1].r2 = 30;
     D->Abmessungen.DGB[1].r3 = 90;
     return D;
-}
-
-// Two-circle intersection left (or right) of P1->P2.
-inline void KreisSchnitt(double x1, double y1, double r1, double x2, double y2, double r2,
-                         bool Left, double &x, double &y)
-{
-    const double d = std::hypot(x2 - x1, y2 - y1);
-    const double a = (r1 * r1 - r2 * r2 + d * d) / (2 * d);
-    const double h = std::sqrt(r1 * r1 - a * a);
-    const double ux = (x2 - x1) / d, uy = (y2 - y1) / d;
-    const double s = Left ? 1.0 : -1.0;
-    x = x1 + a * ux - s * h * uy;
-    y = y1 + a * uy + s * h * ux;
 }
 
 } // namespace kintest

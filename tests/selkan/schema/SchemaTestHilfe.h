@@ -1,9 +1,9 @@
 #pragma once
 // Analysed fixture documents and a recording paint cycle for the schematic and diagram tests.
-#include "shared/graphics/CanvWC.h"
 #include "selkan/engine/GetrAnalyse.h"
 #include "selkan/engine/GetriebeDatei.h"
 #include "selkan/engine/GetriebeDaten.h"
+#include "support/RecordingCycle.h"
 
 #include <memory>
 #include <string>
@@ -20,42 +20,7 @@ inline std::unique_ptr<TGetriebeDaten> Analysiert(const std::string &Name)
     return D;
 }
 
-// A screen cycle on a recording device of W x H pixels showing Window without isotropic
-// widening, so that one world unit is (W - 1) / (xmax - xmin) pixels.
-struct Aufnahme {
-    TRecordingDevice Rec;
-    TCanvasWC Canvas;
-    Aufnahme(int W, int H, TRectWC Window)
-    {
-        TPaintParamsWC p;
-        p.Window = Window;
-        p.Isotropic = false;
-        p.Device = &Rec;
-        p.Width = W;
-        p.Height = H;
-        Canvas.BeginPaint(p);
-        Rec.Clear();
-    }
-    ~Aufnahme() { Canvas.EndPaint(); }
-    // The first text call with this text, nullptr when there is none.
-    const TDrawCall *TextCall(const std::string &T) const
-    {
-        for (const TDrawCall &c : Rec.Calls)
-            if (c.Op == "Text" && c.Text == T) return &c;
-        return nullptr;
-    }
-    // Whether a line between the two device points was drawn (either direction), with the pen.
-    const TDrawCall *LineCall(int X1, int Y1, int X2, int Y2) const
-    {
-        for (const TDrawCall &c : Rec.Calls) {
-            if (c.Op != "Line") continue;
-            const auto &a = c.Args;
-            if ((a[0] == X1 && a[1] == Y1 && a[2] == X2 && a[3] == Y2) ||
-                (a[0] == X2 && a[1] == Y2 && a[2] == X1 && a[3] == Y1))
-                return &c;
-        }
-        return nullptr;
-    }
-};
+// The recording paint cycle of the drawing tests.
+using Aufnahme = TRecordingCycle;
 
 } // namespace schematest

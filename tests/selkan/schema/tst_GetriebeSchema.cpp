@@ -192,7 +192,7 @@ private slots:
         D->Optionen.Anzeige[1][1] = 1; // path of K
         TCustomXMLPreferences P;
         OTGraphCollection C;
-        AddCouplerPaths(C, Farben(), *D, 3, &P);
+        AddCouplerPaths(C, Farben(), *D, 3, P);
         auto pfad = Elemente<OTPolyLine>(C);
         QCOMPARE(pfad.size(), size_t(1));
         QCOMPARE(pfad[0]->PointCount(), 12);
@@ -200,14 +200,14 @@ private slots:
         QCOMPARE(pfad[0]->Color, qRgb(0, 0, 128)); // "Bahnkurven" $800000
         D->Optionen.GrafikOptionen[8] = true;
         OTGraphCollection C1, C5;
-        AddCouplerPaths(C1, Farben(), *D, 1, &P);
+        AddCouplerPaths(C1, Farben(), *D, 1, P);
         QCOMPARE(C1.Count(), 0); // one position is no path
-        AddCouplerPaths(C5, Farben(), *D, 5, &P);
+        AddCouplerPaths(C5, Farben(), *D, 5, P);
         QCOMPARE(Elemente<OTPolyLine>(C5)[0]->PointCount(), 5);
         OTGraphCollection CP;
         D->Optionen.GrafikOptionen[7] = true;
         D->Optionen.PolAuswahl[PolPaarIndex(1, 3)] = 1;
-        AddPoles(CP, Farben(), *D, 1, &P);
+        AddPoles(CP, Farben(), *D, 1, P);
         QCOMPARE(Elemente<OTPolBahn>(CP).size(), size_t(0));
     }
 
@@ -220,7 +220,7 @@ private slots:
         D->Optionen.GeschwMassstab = 0.5;
         TCustomXMLPreferences P;
         OTGraphCollection C;
-        AddVelocityVectors(C, Farben(), *D, 1, &P);
+        AddVelocityVectors(C, Farben(), *D, 1, P);
         auto v = Elemente<OTVektorpfeil>(C);
         QCOMPARE(v.size(), size_t(1));
         // vA = r2 omega n(0) = (0, 20) mm/s; 0.5 s turns it into 10 mm from A upwards.
@@ -231,7 +231,7 @@ private slots:
         D->Optionen.Anzeige[4][0] = 1;
         D->Optionen.BeschlMassstab = 1;
         OTGraphCollection A4;
-        AddAccelerationVectors(A4, Farben(), *D, 4, &P);
+        AddAccelerationVectors(A4, Farben(), *D, 4, P);
         auto a = Elemente<OTVektorpfeil>(A4);
         QCOMPARE(a.size(), size_t(1));
         QVERIFY(Nahe(a[0]->End, 0, 0, 1e-9));
@@ -239,7 +239,7 @@ private slots:
         // Hodograph over all positions.
         D->Optionen.Anzeige[5][0] = 1;
         OTGraphCollection H;
-        AddVelocityVectors(H, Farben(), *D, 1, &P);
+        AddVelocityVectors(H, Farben(), *D, 1, P);
         QCOMPARE(Elemente<OTPolyLine>(H)[0]->PointCount(), 12);
     }
 
@@ -286,7 +286,7 @@ private slots:
         D->Optionen.PolAuswahl[PolPaarIndex(1, 3)] = 1;
         TCustomXMLPreferences P;
         OTGraphCollection C;
-        AddPoles(C, Farben(), *D, 1, &P);
+        AddPoles(C, Farben(), *D, 1, P);
         auto r = Elemente<OTMomentanpol_R>(C);
         QCOMPARE(r.size(), size_t(2));
         // Pole 12 at A0; pole 13 where A0-A (y = 0) meets B0-D (x = 50).
@@ -295,7 +295,7 @@ private slots:
         QCOMPARE(PolPaarName(r[1]->I, r[1]->J), std::string("13"));
         D->Optionen.GrafikOptionen[7] = true;
         OTGraphCollection B;
-        AddPoles(B, Farben(), *D, 1, &P);
+        AddPoles(B, Farben(), *D, 1, P);
         QCOMPARE(Elemente<OTPolBahn>(B).size(), size_t(2));
         QCOMPARE(Elemente<OTPolBahn>(B)[0]->Count(), 12);
 
@@ -305,7 +305,7 @@ private slots:
         OptionenAus(*S);
         S->Optionen.PolAuswahl[PolPaarIndex(1, 4)] = 1;
         OTGraphCollection U;
-        AddPoles(U, Farben(), *S, 1, &P);
+        AddPoles(U, Farben(), *S, 1, P);
         auto u = Elemente<OTMomentanpol_P>(U);
         QCOMPARE(u.size(), size_t(1));
         QCOMPARE(u[0]->Slot, 1);
@@ -334,7 +334,7 @@ private slots:
         TCustomXMLPreferences P;
         P.SetDouble("GraphicOptions", "DefaultPlaneLength", 20);
         OTGraphCollection C;
-        AddPlanePositions(C, Farben(), *D, 1, &P);
+        AddPlanePositions(C, Farben(), *D, 1, P);
         auto e = Elemente<OTEbenenlage>(C);
         QCOMPARE(e.size(), size_t(1));
         // Plane angle w3K = 0 at position 1: a 20 mm stroke from K to the right.
@@ -343,7 +343,7 @@ private slots:
         P.SetBoolean("GraphicOptions", "PlaneShowNumbers_1_0", true);
         D->Optionen.GrafikOptionen[5] = false;
         OTGraphCollection S;
-        AddPlanePositions(S, Farben(), *D, 1, &P);
+        AddPlanePositions(S, Farben(), *D, 1, P);
         auto s = Elemente<OTEbenenlagen>(S);
         QCOMPARE(s.size(), size_t(1));
         QCOMPARE(s[0]->Count(), 12);
@@ -383,10 +383,10 @@ private slots:
         const TGrafikFarben F = Farben();
         auto *C = new OTGraphCollection;
         AddSchemeAxes(*C, F, 3);
-        AddCouplerPaths(*C, F, *D, k, &P);
-        AddVelocityVectors(*C, F, *D, k, &P);
-        AddAccelerationVectors(*C, F, *D, k, &P);
-        AddPoles(*C, F, *D, k, &P);
+        AddCouplerPaths(*C, F, *D, k, P);
+        AddVelocityVectors(*C, F, *D, k, P);
+        AddAccelerationVectors(*C, F, *D, k, P);
+        AddPoles(*C, F, *D, k, P);
         AddMechanism(*C, F, *D, k);
         TGraphBoxWC box;
         box.resize(640, 480);
@@ -475,7 +475,7 @@ private slots:
         P.SetBoolean("GraphicOptions", "ShowSollIstFehler", true);
         D->Optionen.GrafikOptionen[8] = true; // error lines up to the shown position only
         OTGraphCollection C;
-        AddPrescribedPositions(C, Farben(), *D, 4, &P);
+        AddPrescribedPositions(C, Farben(), *D, 4, P);
         auto soll = Elemente<OTPolyLine>(C);
         QCOMPARE(soll.size(), size_t(1));
         QCOMPARE(soll[0]->PointCount(), 11);
@@ -502,7 +502,7 @@ private slots:
         // A task of a transmission class draws nothing.
         K.Klasse = 4;
         OTGraphCollection N;
-        AddPrescribedPositions(N, Farben(), *D, 4, &P);
+        AddPrescribedPositions(N, Farben(), *D, 4, P);
         QCOMPARE(N.Count(), 0);
     }
 
@@ -523,7 +523,7 @@ private slots:
         TCustomXMLPreferences P;
         P.SetBoolean("GraphicOptions", "ShowSollIstFehler", false);
         OTGraphCollection C;
-        AddPrescribedPositions(C, Farben(), *D, 1, &P);
+        AddPrescribedPositions(C, Farben(), *D, 1, P);
         auto e = Elemente<OTEbenenlagen>(C);
         QCOMPARE(e.size(), size_t(1));
         QCOMPARE(e[0]->Count(), 6);

@@ -7,6 +7,7 @@
 #include "selkan/schema/GetriebeSchema.h"
 #include "SchemaTestHilfe.h"
 #include "shared/SknPreferences.h"
+#include "support/ModalHelper.h"
 #include "selkan/schema/fmFueGroessen.h"
 
 #include <QAction>
@@ -45,20 +46,6 @@ std::unique_ptr<TGetriebeDaten> MitKraft(const std::string &Name)
     return D;
 }
 
-// Runs Action once the next modal dialog of type T is up.
-template <class T> void BeiDialog(std::function<void(T *)> Action)
-{
-    QTimer::singleShot(0, [Action] {
-        for (int i = 0; i < 200; ++i) {
-            if (auto *d = qobject_cast<T *>(QApplication::activeModalWidget())) {
-                Action(d);
-                return;
-            }
-            QTest::qWait(10);
-        }
-    });
-}
-
 bool IstPdf(const QString &Datei)
 {
     QFile f(Datei);
@@ -70,6 +57,8 @@ bool IstPdf(const QString &Datei)
 class TestKinDiagramme : public QObject {
     Q_OBJECT
     QTemporaryDir FTemp;
+    // The settings the windows are given: the print label history in the temporary folder.
+    TSKNPreferences FPrefs;
 
     // Prints through the print-settings dialog (pressing "Drucken") into a PDF file.
     // The data the window hands to the dialog (landscape, no scale choice, the subject in line 2).
@@ -79,7 +68,7 @@ class TestKinDiagramme : public QObject {
     {
         const QString pdf = FTemp.filePath(Name);
         F.PaintBox()->PrintPdfFile = pdf.toStdString();
-        BeiDialog<TForm401>([this](TForm401 *d) {
+        OnNextModalOf<TForm401>([this](TForm401 *d) {
             FDialogDaten = d->Data();
             d->PrintButton()->click();
         });
@@ -101,14 +90,14 @@ private slots:
     void initTestCase()
     {
         QVERIFY(FTemp.isValid());
-        SknPrefs().SetText("IniFiles", "SKNIniFile", FTemp.filePath("skn.ini").toStdString());
+        FPrefs.SetText("IniFiles", "SKNIniFile", FTemp.filePath("skn.ini").toStdString());
     }
 
     void guidanceWindow()
     {
         auto D = Analysiert("viergelenk.skn");
         QVERIFY(D && D->AnalyseGueltig);
-        TFueGroessenDiagramForm F(nullptr, *D);
+        TFueGroessenDiagramForm F(nullptr, *D, FPrefs);
         QCOMPARE(F.windowTitle(), QStringLiteral("Führungsgrößen"));
         QCOMPARE(F.size(), QSize(640, 480));
         QStringList punkte;
@@ -176,29 +165,29 @@ private slots:
         auto D = Analysiert("viergelenk.skn");
         QVERIFY(D);
         // Without external forces, and without a valid analysis, the window stays closed.
-        QVERIFY(!ShowAntriebskraftDiagram(nullptr, *D));
+        QVERIFY(!ShowAntriebskraftDiagram(nullptr, *D, FPrefs));
         auto E = MitKraft("viergelenk.skn");
         QVERIFY(E && E->AnalyseGueltig);
         E->AnalyseGueltig = false;
-        QVERIFY(!ShowAntriebskraftDiagram(nullptr, *E));
-        QVERIFY(!ShowUeGrDiagram(nullptr, *E));
+        QVERIFY(!ShowAntriebskraftDiagram(nullptr, *E, FPrefs));
+        QVERIFY(!ShowUeGrDiagram(nullptr, *E, FPrefs));
         E->AnalyseGueltig = true;
         // With valid data and forces both windows run modally.
         QString titel;
-        BeiDialog<TForm321>([&titel](TForm321 *d) {
+        OnNextModalOf<TForm321>([&titel](TForm321 *d) {
             titel = d->windowTitle();
             d->reject();
         });
-        QVERIFY(ShowAntriebskraftDiagram(nullptr, *E));
+        QVERIFY(ShowAntriebskraftDiagram(nullptr, *E, FPrefs));
         QCOMPARE(titel, QStringLiteral("Antriebskraft"));
-        BeiDialog<TUeGrDiagramForm>([&titel](TUeGrDiagramForm *d) {
+        OnNextModalOf<TUeGrDiagramForm>([&titel](TUeGrDiagramForm *d) {
             titel = d->windowTitle();
             d->reject();
         });
-        QVERIFY(ShowUeGrDiagram(nullptr, *E));
+        QVERIFY(ShowUeGrDiagram(nullptr, *E, FPrefs));
         QCOMPARE(titel, QStringLiteral("Übertragungsgrößen (Abtrieb am 1. DGB)"));
 
-        TForm321 F(nullptr, *E);
+        TForm321 F(nullptr, *E, FPrefs);
         QCOMPARE(F.windowTitle(), QStringLiteral("Antriebskraft"));
         QCOMPARE(F.minimumSize(), QSize(572, 400));
         QCOMPARE(F.GroesseBox()->currentText(), QStringLiteral("Antriebskraft"));
@@ -233,12 +222,12 @@ private slots:
         QVERIFY(GetriebeDatenLaden(*D, std::string(BVK_TEST_DATA) + "/skn/kurbel_polynom.skn", true));
         AnalyseAusfuehren(*D, false);
         QVERIFY(D->AnalyseGueltig);
-        TUeGrDiagramForm U(nullptr, *D);
+        TUeGrDiagramForm U(nullptr, *D, FPrefs);
         QCOMPARE(U.Variable().Name, std::string("Zeit"));
         QCOMPARE(U.Variable().Einheit, std::string("s"));
         for (int i = 0; i < 5; ++i) QCOMPARE(U.X()[size_t(i)], 0.5 * i);
         // The guidance window keeps the drive table.
-        TFueGroessenDiagramForm G(nullptr, *D);
+        TFueGroessenDiagramForm G(nullptr, *D, FPrefs);
         QCOMPARE(G.X()[0], D->Analyse.Antrieb[1]->Lage[1]);
         QVERIFY(G.X()[1] != 0.5);
     }
@@ -247,7 +236,7 @@ private slots:
     {
         auto D = Analysiert("viergelenk.skn");
         QVERIFY(D);
-        TUeGrDiagramForm F(nullptr, *D);
+        TUeGrDiagramForm F(nullptr, *D, FPrefs);
         QCOMPARE(F.windowTitle(), QStringLiteral("Übertragungsgrößen (Abtrieb am 1. DGB)"));
         QCOMPARE(F.minimumSize(), QSize(418, 250));
         QStringList g;
@@ -298,7 +287,7 @@ private slots:
             g.Geschw[i] = 7.5;
             g.Beschl[i] = 0;
         }
-        TUeGrDiagramForm F(nullptr, *D);
+        TUeGrDiagramForm F(nullptr, *D, FPrefs);
         QVERIFY(F.SchieberAbtrieb());
         QCOMPARE(F.GroesseBox()->itemText(0), QStringLiteral("Weg"));
         QCOMPARE(F.DisplayMode(), 16);
@@ -319,7 +308,7 @@ private slots:
         QVERIFY(D);
         int code = 99, groesse = 0;
         bool ok = false;
-        BeiDialog<TForm332>([](TForm332 *d) {
+        OnNextModalOf<TForm332>([](TForm332 *d) {
             QCOMPARE(d->windowTitle(), QStringLiteral("Führungsgrößen"));
             QCOMPARE(d->GroesseBox()->currentIndex(), 0);
             QCOMPARE(d->GroesseBox()->currentText(), QStringLiteral("Koordinaten/ Ebenenlagenwinkel"));
@@ -332,7 +321,7 @@ private slots:
         QVERIFY(ok);
         QCOMPARE(code, 19); // the middle joint "B" of group 1
         QCOMPARE(groesse, 2);
-        BeiDialog<TForm332>([](TForm332 *d) {
+        OnNextModalOf<TForm332>([](TForm332 *d) {
             QCOMPARE(d->PunktBox()->currentText(), QStringLiteral("B"));
             d->AbbruchButton()->click();
         });

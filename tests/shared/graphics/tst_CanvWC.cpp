@@ -1,6 +1,7 @@
 // World-to-pixel mapping, nice scales, primitives and the print cycle, checked on a recording device.
 #include "shared/graphics/CanvWC.h"
 #include "shared/graphics/PrAboFrm.h"
+#include "support/RecordingCycle.h"
 
 #include <QFile>
 #include <QPushButton>
@@ -12,24 +13,7 @@
 
 namespace {
 
-struct ScreenCycle {
-    TRecordingDevice Rec;
-    TCanvasWC Canvas;
-    ScreenCycle(int W, int H, TRectWC Window, bool Iso, bool Nice = false, double Aspect = 1.0)
-    {
-        TPaintParamsWC p;
-        p.Window = Window;
-        p.Isotropic = Iso;
-        p.NiceScale = Nice;
-        p.AspectRatio = Aspect;
-        p.Device = &Rec;
-        p.Width = W;
-        p.Height = H;
-        Canvas.BeginPaint(p);
-        Rec.Clear();
-    }
-    ~ScreenCycle() { Canvas.EndPaint(); }
-};
+using ScreenCycle = TRecordingCycle;
 
 // A printer page with exactly 10 pixels per millimetre.
 class FakeTarget : public TPrintTarget {

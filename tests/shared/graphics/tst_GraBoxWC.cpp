@@ -1,5 +1,7 @@
 // The graph box layout and its rulers, and the two overlays offscreen.
 #include "shared/graphics/GraBoxWC.h"
+#include "support/MouseEvents.h"
+#include "support/PaintBoxFixture.h"
 
 #include <QScrollBar>
 #include <QtTest>
@@ -8,39 +10,21 @@ namespace {
 
 void Move(QWidget *w, QPoint pos, Qt::MouseButtons buttons = Qt::NoButton)
 {
-    QMouseEvent e(QEvent::MouseMove, QPointF(pos), w->mapToGlobal(QPointF(pos)), Qt::NoButton, buttons, Qt::NoModifier);
-    QCoreApplication::sendEvent(w, &e);
+    SendMouse(w, QEvent::MouseMove, pos, Qt::NoButton, buttons);
 }
 
-// A paint box of 201 x 101 pixels showing exactly 0..200 x 0..100.
-struct Box {
-    TPaintBoxWC B;
-    Box()
-    {
-        B.resize(201, 101);
-        // An invisible diagonal gives the collection the extent 0..200 x 0..100.
-        auto *c = new OTGraphCollection;
-        auto *diagonal = new OTLine(0, 0, 0, 200, 100, 1);
-        diagonal->Visible = false;
-        c->Add(diagonal);
-        B.SetGraphCollection(c);
-        B.OnInitWinWC = [](QObject *, double &xmin, double &ymin, double &xmax, double &ymax) {
-            xmin = 0;
-            ymin = 0;
-            xmax = 200;
-            ymax = 100;
-        };
-        B.show();
-        B.PaintNow();
-    }
-    std::vector<std::vector<int>> Lines()
-    {
-        TRecordingDevice rec;
-        B.PaintTo(rec);
-        std::vector<std::vector<int>> r;
-        for (auto *c : rec.CallsOf("Line")) r.push_back(c->Args);
-        return r;
-    }
+// The box with a collection of extent 0..200 x 0..100: an invisible diagonal.
+OTGraphCollection *Diagonale()
+{
+    auto *c = new OTGraphCollection;
+    auto *diagonal = new OTLine(0, 0, 0, 200, 100, 1);
+    diagonal->Visible = false;
+    c->Add(diagonal);
+    return c;
+}
+
+struct Box : TPaintBoxFixture {
+    Box() : TPaintBoxFixture(Diagonale()) {}
 };
 
 } // namespace

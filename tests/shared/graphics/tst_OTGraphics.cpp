@@ -1,5 +1,6 @@
 // Retained drawing objects: collection bookkeeping, extents, the smooth curve and what they draw.
 #include "shared/graphics/OTGraphics.h"
+#include "support/RecordingCycle.h"
 
 #include <QtTest>
 
@@ -7,21 +8,7 @@
 
 namespace {
 
-struct Cycle {
-    TRecordingDevice Rec;
-    TCanvasWC Canvas;
-    Cycle(int W, int H, TRectWC Window)
-    {
-        TPaintParamsWC p;
-        p.Window = Window;
-        p.Isotropic = false;
-        p.Device = &Rec;
-        p.Width = W;
-        p.Height = H;
-        Canvas.BeginPaint(p);
-        Rec.Clear();
-    }
-};
+using Cycle = TRecordingCycle;
 
 // Counts its own destruction so tests can see what was freed.
 struct Probe : OTGraphic {

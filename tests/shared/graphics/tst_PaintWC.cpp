@@ -1,5 +1,7 @@
 // The world paint box offscreen: zoom steps, fit, rubber band, mouse events, scroll bars, keys, print.
 #include "shared/graphics/PaintWC.h"
+#include "support/MouseEvents.h"
+#include "support/PaintBoxFixture.h"
 
 #include <QFile>
 #include <QMenu>
@@ -11,19 +13,12 @@
 
 namespace {
 
-void Mouse(QWidget *w, QEvent::Type type, QPoint pos, Qt::MouseButton button, Qt::MouseButtons buttons,
-           Qt::KeyboardModifiers mods = Qt::NoModifier)
-{
-    QMouseEvent e(type, QPointF(pos), w->mapToGlobal(QPointF(pos)), button, buttons, mods);
-    QCoreApplication::sendEvent(w, &e);
-}
-
 void Drag(QWidget *w, QPoint from, QPoint to, QPoint release)
 {
-    Mouse(w, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
-    Mouse(w, QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
-    if (release != to) Mouse(w, QEvent::MouseMove, release, Qt::NoButton, Qt::LeftButton);
-    Mouse(w, QEvent::MouseButtonRelease, release, Qt::LeftButton, Qt::NoButton);
+    SendMouse(w, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+    SendMouse(w, QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
+    if (release != to) SendMouse(w, QEvent::MouseMove, release, Qt::NoButton, Qt::LeftButton);
+    SendMouse(w, QEvent::MouseButtonRelease, release, Qt::LeftButton, Qt::NoButton);
 }
 
 void Key(QWidget *w, int key, Qt::KeyboardModifiers mods = Qt::NoModifier)
@@ -36,22 +31,7 @@ void Key(QWidget *w, int key, Qt::KeyboardModifiers mods = Qt::NoModifier)
 
 bool Near(double a, double b, double tol = 1e-9) { return std::fabs(a - b) <= tol; }
 
-// A 201 x 101 box whose fitted window is exactly 0..200 x 0..100 (one pixel per unit).
-struct Box {
-    TPaintBoxWC B;
-    Box()
-    {
-        B.resize(201, 101);
-        B.OnInitWinWC = [](QObject *, double &xmin, double &ymin, double &xmax, double &ymax) {
-            xmin = 0;
-            ymin = 0;
-            xmax = 200;
-            ymax = 100;
-        };
-        B.show();
-        B.PaintNow();
-    }
-};
+using Box = TPaintBoxFixture;
 
 struct Probe : OTGraphic {
     int *Freed;
@@ -252,7 +232,7 @@ private slots:
         b.resize(50, 50);
         int moves = 0;
         b.OnMouseMoveWC = [&](QObject *, TShiftState, int, int, double, double) { ++moves; };
-        Mouse(&b, QEvent::MouseMove, {5, 5}, Qt::NoButton, Qt::NoButton);
+        SendMouse(&b, QEvent::MouseMove, {5, 5}, Qt::NoButton, Qt::NoButton);
         QCOMPARE(moves, 0);
     }
 

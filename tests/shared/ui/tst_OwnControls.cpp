@@ -5,6 +5,7 @@
 #include "shared/ui/NewHead.h"
 
 #include "shared/SafeFile.h"
+#include "support/MouseEvents.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -18,12 +19,6 @@ std::vector<std::string> Numbered(int n)
     std::vector<std::string> r;
     for (int i = 1; i <= n; ++i) r.push_back("Text " + std::to_string(i));
     return r;
-}
-
-void Press(QWidget *w, QEvent::Type type, QPoint pos, Qt::MouseButton button, Qt::MouseButtons buttons)
-{
-    QMouseEvent e(type, QPointF(pos), w->mapToGlobal(QPointF(pos)), button, buttons, Qt::NoModifier);
-    QCoreApplication::sendEvent(w, &e);
 }
 
 } // namespace
@@ -158,9 +153,9 @@ private slots:
             QCOMPARE(s, 1);
         };
         // Border of section 1 at its right edge 201.
-        Press(&h, QEvent::MouseButtonPress, {200, 10}, Qt::LeftButton, Qt::LeftButton);
-        Press(&h, QEvent::MouseMove, {20, 10}, Qt::NoButton, Qt::LeftButton);
-        Press(&h, QEvent::MouseButtonRelease, {20, 10}, Qt::LeftButton, Qt::NoButton);
+        SendMouse(&h, QEvent::MouseButtonPress, {200, 10}, Qt::LeftButton, Qt::LeftButton);
+        SendMouse(&h, QEvent::MouseMove, {20, 10}, Qt::NoButton, Qt::LeftButton);
+        SendMouse(&h, QEvent::MouseButtonRelease, {20, 10}, Qt::LeftButton, Qt::NoButton);
         QCOMPARE(h.GetSectionWidth(1), 16);
         QCOMPARE(h.GetSectionWidth(0), 100);
         QCOMPARE(sizing, 1);

@@ -1,4 +1,4 @@
-#include "ModalHelper.h"
+#include "support/ModalHelper.h"
 #include "shared/ui/SknAppStartUtils.h"
 
 #include <QAbstractButton>

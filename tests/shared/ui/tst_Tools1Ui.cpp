@@ -1,5 +1,5 @@
 #include "shared/ui/MdiUnit3.h"
-#include "ModalHelper.h"
+#include "support/ModalHelper.h"
 #include "shared/ui/SknFileDialogs.h"
 #include "shared/ui/Tools1Ui.h"
 #include "shared/ui/versioninfo.h"

@@ -14,3 +14,17 @@ TEST(ProgramRandom, FirstValuesFromSeedZero)
     EXPECT_DOUBLE_EQ(ProgramRandom(), static_cast<double>(third) / 4294967296.0);
     SetProgramRandomSeed(saved);
 }
+
+TEST(ProgramRandom, VectorDrawsTheSameSequence)
+{
+    const uint32_t Saved = ProgramRandomSeed();
+    SetProgramRandomSeed(12345);
+    const double Lower[3] = {0, -1, 10}, Upper[3] = {1, 1, 20};
+    double Expected[3];
+    for (int i = 0; i < 3; ++i) Expected[i] = Lower[i] + ProgramRandom() * (Upper[i] - Lower[i]);
+    SetProgramRandomSeed(12345);
+    double Out[3];
+    ProgramRandomVector(Out, Lower, Upper, 3);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(Out[i], Expected[i]);
+    SetProgramRandomSeed(Saved);
+}

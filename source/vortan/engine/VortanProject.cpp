@@ -1,0 +1,397 @@
+#include "vortan/engine/VortanProject.h"
+
+#include "vortan/engine/IterVerlauf.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr double Limit = FxNotComputable; // 1.7e308
+
+bool InRange(double V) { return V > -Limit && V < Limit; }
+
+bool TextInUse(const std::string &T) { return !T.empty() && T != "0"; }
+
+} // namespace
+
+TVortanProject::TVortanProject()
+{
+    FWeight = 1e21;
+    ClearHValues(FH.data());
+    ClearGValues(FG.data());
+    ClearFParts(FFParts.data());
+    VortanDataInit(FData);
+}
+
+TVortanProject::~TVortanProject()
+{
+    FCompilers.reset();
+    VortanDataDone(FData);
+}
+
+void TVortanProject::CompileFormulas()
+{
+    std::lock_guard<std::recursive_mutex> Guard(FLock);
+    if (!FCompilers) FCompilers = std::make_unique<TOpFoCompiler>();
+    FCompilers->DefineVariables(std::clamp(FData.N, 0, VortanMaxN), FX.data(), FG.data(), FH.data());
+    TFoFormulas Formulas;
+    VortanDataGetFormulas(FData, Formulas);
+    FHUsedCount = FGUsedCount = 0;
+    for (int c = 0; c < FoFormulaCount; ++c) {
+        const std::string &T = Formulas[static_cast<size_t>(c)];
+        const bool Used = c == 0 || TextInUse(T);
+        FInUse[static_cast<size_t>(c)] = Used;
+        FCompiled[static_cast<size_t>(c)] = Used && (*FCompilers)[c].Compile(T);
+        if (!Used) continue;
+        if (c >= 1 && c <= FoHCount) FHUsed[static_cast<size_t>(FHUsedCount++)] = static_cast<int16_t>(c);
+        else if (c > FoHCount) FGUsed[static_cast<size_t>(FGUsedCount++)] = static_cast<int16_t>(c);
+    }
+    ResetUnusedValues();
+}
+
+void TVortanProject::ResetUnusedValues()
+{
+    for (int k = 1; k <= FoHCount; ++k)
+        if (!FInUse[static_cast<size_t>(k)]) FoValueSet(FH[static_cast<size_t>(k - 1)], 0);
+    for (int j = 1; j <= FoGCount; ++j)
+        if (!FInUse[static_cast<size_t>(FoHCount + j)]) FoValueSet(FG[static_cast<size_t>(j - 1)], 0);
+    FGCleared = false;
+}
+
+bool TVortanProject::HInUse(int k) const
+{
+    return !IsExtern() && k >= 1 && k <= FoHCount && FInUse[static_cast<size_t>(k)];
+}
+
+bool TVortanProject::GInUse(int j) const
+{
+    return !IsExtern() && j >= 1 && j <= FoGCount && FInUse[static_cast<size_t>(FoHCount + j)];
+}
+
+void TVortanProject::Prepare()
+{
+    if (!FData.FormulasValid) return;
+    CompileFormulas();
+    if (IsExtern() || !FData.History || FData.History->Count == 0) return;
+    TFxResult R0, RStar;
+    EvaluateFX(FData.X0.data(), R0);
+    FData.Start = R0;
+    EvaluateFX(FData.XStar.data(), RStar);
+    FData.Best = RStar;
+    if (R0.Valid && RStar.Valid) FData.Minimize = R0.Value >= RStar.Value;
+}
+
+TExternLoadResult TVortanProject::LoadExtern(const std::string &FileName, uint8_t Criterion, bool MueMinRestriktion)
+{
+    auto P = std::make_unique<TExternSelkanOptimisationProject>();
+    if (P->LoadFromFile(FileName) != TExternLaden::Ok) return TExternLoadResult::LoadFailed;
+    P->Criterion = Criterion != 0 ? FehlerNachTschebyscheff : FehlerNachGauss;
+    P->SetMueMinSollRestriktEnabled(MueMinRestriktion);
+    if (P->N() > VortanMaxN) return TExternLoadResult::TooManyVariables;
+    if (P->N() < 2) return TExternLoadResult::TooFewVariables;
+    std::lock_guard<std::recursive_mutex> Guard(FLock);
+    FExtern = std::move(P);
+    FData.N = FExtern->N();
+    FData.Formulas.F.assign(1, '0');
+    FData.FormulasValid = true;
+    for (int i = 0; i < VortanMaxN; ++i) {
+        const auto k = static_cast<size_t>(i);
+        const bool In = i < FData.N;
+        FData.XMin[k] = In ? FExtern->XMin()[i] : -1;
+        FData.XMax[k] = In ? FExtern->XMax()[i] : 1;
+        FData.X0[k] = FData.XStar[k] = In ? FExtern->Current()[i] : 0;
+    }
+    if (FData.History) IterVerlaufStart(*FData.History, FData.N, FData.X0.data());
+    return TExternLoadResult::Ok;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+bool TVortanProject::EvalFormula(int Index, double &Value)
+{
+    if (!FCompiled[static_cast<size_t>(Index)]) return false;
+    TFormelCompiler &C = (*FCompilers)[Index];
+    if (!C.Evaluate()) return false;
+    Value = C.Value;
+    return InRange(Value);
+}
+
+bool TVortanProject::CalcHFunctions()
+{
+    if (IsExtern() || !FCompilers) {
+        for (TFoValue &V : FH) FoValueSet(V, 0);
+        return IsExtern();
+    }
+    bool Ok = true;
+    for (int u = 0; u < FHUsedCount; ++u) {
+        const int c = FHUsed[static_cast<size_t>(u)];
+        TFoValue &V = FH[static_cast<size_t>(c - 1)];
+        double v = 0;
+        if (EvalFormula(c, v)) FoValueSet(V, v);
+        else {
+            FoValueClear(V);
+            Ok = false;
+        }
+    }
+    return Ok;
+}
+
+bool TVortanProject::CalcGFunctions()
+{
+    if (IsExtern() || !FCompilers) {
+        for (TFoValue &V : FG) FoValueSet(V, 0);
+        return IsExtern();
+    }
+    if (FGCleared) ResetUnusedValues();
+    bool Ok = true;
+    for (int u = 0; u < FGUsedCount; ++u) {
+        const int c = FGUsed[static_cast<size_t>(u)];
+        TFoValue &V = FG[static_cast<size_t>(c - FoHCount - 1)];
+        double v = 0;
+        if (EvalFormula(c, v)) FoValueSet(V, v);
+        else {
+            FoValueClear(V);
+            Ok = false;
+        }
+    }
+    return Ok;
+}
+
+bool TVortanProject::CalcObjective(double &F, double &Raw)
+{
+    if (IsExtern()) {
+        TFxResult R;
+        FExtern->Evaluate(FX.data(), R);
+        F = R.Value;
+        Raw = R.RawValue;
+        return R.Valid != 0;
+    }
+    double v = 0;
+    if (!FCompilers || !EvalFormula(0, v)) return false;
+    F = v;
+    return true;
+}
+
+bool TVortanProject::CalcObjectivePlain(double &F, double &Raw)
+{
+    bool Ok = false;
+    if (!CalcHFunctions()) {
+        ClearGValues(FG.data());
+        FGCleared = true;
+    } else if (CalcGFunctions()) {
+        Ok = CalcObjective(F, Raw);
+    }
+    if (Ok) FoValueSet(FFParts[FPartF], F);
+    else {
+        FoValueClear(FFParts[FPartF]);
+        F = 0;
+    }
+    return Ok;
+}
+
+bool TVortanProject::CalcObjectiveClamped(double &F, double &Raw)
+{
+    const int N = std::clamp(FData.N, 0, VortanMaxN);
+    double Saved[VortanMaxN];
+    std::copy(FX.begin(), FX.begin() + N, Saved);
+    for (int i = 0; i < N; ++i) {
+        const auto k = static_cast<size_t>(i);
+        if (FX[k] < FData.XMin[k]) FX[k] = FData.XMin[k];
+        else if (FX[k] > FData.XMax[k]) FX[k] = FData.XMax[k];
+    }
+    double Fc = 0, RawC = 0;
+    const bool OkC = CalcObjectivePlain(Fc, RawC);
+    std::copy(Saved, Saved + N, FX.begin());
+    double Fx = 0;
+    if (CalcObjectivePlain(Fx, Raw)) {
+        // f is the objective at X itself; F the one at the clamped point.
+        F = Fc;
+        return OkC;
+    }
+    F = 0;
+    return false;
+}
+
+uint8_t TVortanProject::CalcBoundPenalty(double &P, int &Count) const
+{
+    double Sum = 0;
+    Count = 0;
+    const int N = std::clamp(FData.N, 0, VortanMaxN);
+    for (int i = 0; i < N; ++i) {
+        const auto k = static_cast<size_t>(i);
+        const double r = FData.XMax[k] - FData.XMin[k];
+        if (!(r >= 1e-12)) continue;
+        if (FX[k] < FData.XMin[k]) {
+            Sum += (FData.XMin[k] - FX[k]) / r;
+            ++Count;
+        } else if (FX[k] > FData.XMax[k]) {
+            Sum += (FX[k] - FData.XMax[k]) / r;
+            ++Count;
+        }
+    }
+    if (Count == 0) {
+        P = 0;
+        return pcNone;
+    }
+    P = Sum * FWeight;
+    if (P < Limit) return pcAdded;
+    P = Limit;
+    return pcOverflow;
+}
+
+uint8_t TVortanProject::CalcRestrictionPenalty(double &P, int &Count) const
+{
+    double Sum = 0;
+    Count = 0;
+    P = 0;
+    if (IsExtern()) return pcNone;
+    for (int u = 0; u < FGUsedCount; ++u) {
+        const double v = FG[static_cast<size_t>(FGUsed[static_cast<size_t>(u)] - FoHCount - 1)].Value;
+        if (v > RestriktionToleranz) {
+            Sum += v;
+            ++Count;
+        }
+    }
+    if (Count == 0) return pcNone;
+    P = Sum * FWeight;
+    if (P < Limit) return pcAdded;
+    P = Limit;
+    return pcOverflow;
+}
+
+TFxFlags TVortanProject::CalcFX(const double *X, double &F, double &Raw)
+{
+    std::lock_guard<std::recursive_mutex> Guard(FLock);
+    Raw = 0;
+    if (X) std::copy(X, X + std::clamp(FData.N, 0, VortanMaxN), FX.begin());
+    FoValueClear(FFParts[FPartS1]);
+    FoValueClear(FFParts[FPartS2]);
+    FoValueClear(FFParts[FPartFS]);
+
+    double Pb = 0, Pr = 0;
+    int CountB = 0, CountR = 0;
+    const uint8_t bp = CalcBoundPenalty(Pb, CountB);
+    bool Ok;
+    if (bp & 1) {
+        Ok = CalcObjectiveClamped(F, Raw);
+        if (Ok && !(bp & 2) && FFParts[FPartF].Defined) {
+            const double s1 = Pb + F - FFParts[FPartF].Value;
+            if (InRange(s1)) FoValueSet(FFParts[FPartS1], s1);
+        }
+    } else {
+        Ok = CalcObjectivePlain(F, Raw);
+        if (Ok) FoValueSet(FFParts[FPartS1], 0);
+    }
+
+    TFxFlags Flags = 0;
+    if (!Ok) {
+        F = 0;
+    } else {
+        const uint8_t rp = CalcRestrictionPenalty(Pr, CountR);
+        if (!(rp & 1)) FoValueSet(FFParts[FPartS2], 0);
+        else if (rp == pcAdded) FoValueSet(FFParts[FPartS2], Pr);
+
+        // Adds a penalty of code c; false (F 0, flags 0) when it overflows or F leaves the range.
+        const auto AddPenalty = [&F, &Flags](uint8_t c, double P) {
+            if (c == pcOverflow || !InRange(F + P)) {
+                F = 0;
+                Flags = 0;
+                return false;
+            }
+            F += P;
+            Flags = 1;
+            return true;
+        };
+        bool BoundAdded = false, RestrAdded = false;
+        if (bp == pcNone) Flags = 3;
+        else BoundAdded = AddPenalty(bp, Pb);
+        if ((rp & 1) && (Flags & 1)) RestrAdded = AddPenalty(rp, Pr);
+        if (Flags & 1) {
+            if (BoundAdded) Flags |= fxBoundPenalty;
+            if (RestrAdded) Flags |= fxRestrictionPenalty;
+            FoValueSet(FFParts[FPartFS], F);
+            if ((CountB + CountR) & 1) Flags |= fxOddViolations;
+        }
+    }
+    if (IsExtern() && FExtern->GetMueMinSollRestriktEnabled() && FExtern->GetMueMinSoll() > Raw)
+        Flags |= fxMinAngleMissed;
+    return Flags;
+}
+
+void TVortanProject::EvaluateFX(const double *X, TFxResult &Result)
+{
+    double F = 0, Raw = 0;
+    const TFxFlags Flags = CalcFX(X, F, Raw);
+    Result.Flags = Flags;
+    Result.Valid = (Flags & 3) != 0;
+    Result.Value = F;
+    Result.RawValue = Raw;
+}
+
+void TVortanProject::EvaluateFX(const double *X, TFxResult &Result, TProjectValues &Values)
+{
+    std::lock_guard<std::recursive_mutex> Guard(FLock);
+    EvaluateFX(X, Result);
+    CopyValues(Values);
+}
+
+void TVortanProject::CopyValues(TProjectValues &Values)
+{
+    std::lock_guard<std::recursive_mutex> Guard(FLock);
+    Values.H = FH;
+    Values.G = FG;
+    Values.FParts = FFParts;
+}
+
+TFxMethod TVortanProject::FxMethod()
+{
+    return [this](const double *X, TFxResult &R) { EvaluateFX(X, R); };
+}
+
+void TVortanProject::ReevaluateVectors(const std::function<void(int Kind)> &Notify)
+{
+    std::lock_guard<std::recursive_mutex> Guard(FLock);
+    EvaluateFX(FData.X0.data(), FData.Start);
+    if (Notify) Notify(1);
+    EvaluateFX(FData.XStar.data(), FData.Best);
+    if (Notify) Notify(2);
+}
+
+bool TVortanProject::AresCorrection()
+{
+    double X[VortanMaxN];
+    bool Changed = false;
+    const int N = std::clamp(FData.N, 0, VortanMaxN);
+    for (int i = 0; i < N; ++i) {
+        const auto k = static_cast<size_t>(i);
+        X[i] = FData.XStar[k];
+        if (X[i] < FData.XMin[k]) {
+            X[i] = FData.XMin[k];
+            Changed = true;
+        } else if (X[i] > FData.XMax[k]) {
+            X[i] = FData.XMax[k];
+            Changed = true;
+        }
+    }
+    if (!Changed) return false;
+    TFxResult R;
+    EvaluateFX(X, R);
+    NewBestValue(X, 3, R);
+    return true;
+}
+
+void TVortanProject::NewBestValue(const double *X, uint8_t Flags, const TFxResult &Result)
+{
+    VortanDataNewBest(FData, X, Flags, Result);
+}
+
+uint8_t TVortanProject::StateBits() const
+{
+    uint8_t Bits = 0;
+    if (FData.FormulasValid) Bits |= psCompiled;
+    if (VortanDataHasResults(FData)) Bits |= psHasResults;
+    if (FData.Modified) Bits |= psModified;
+    if (IsExtern()) Bits |= psExtern;
+    return Bits;
+}

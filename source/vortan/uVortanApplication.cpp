@@ -40,26 +40,29 @@ bool TAutoVortanApplication::Refuse(const QDBusMessage &Message, const QString &
     return false;
 }
 
+bool TAutoVortanApplication::Admit(const QDBusMessage &Message, bool MainProgramOnly)
+{
+    if (!Message.arguments().isEmpty())
+        return Refuse(Message, WrongArgumentsText());
+    if (!FMain)
+        return Refuse(Message, ClosingText());
+    if (MainProgramOnly && !CallerIsSelkan(Message))
+        return Refuse(Message, NotAllowedText());
+    return true;
+}
+
+QString TAutoVortanApplication::ClosingText() { return QStringLiteral("VORTAN wird beendet."); }
+
 void TAutoVortanApplication::GetCurrentSelkanDocument(const QDBusMessage &Message)
 {
-    if (!Message.arguments().isEmpty()) {
-        Refuse(Message, WrongArgumentsText());
+    if (!Admit(Message, true))
         return;
-    }
-    if (!FMain) {
-        Refuse(Message, QStringLiteral("VORTAN wird beendet."));
-        return;
-    }
-    if (!CallerIsSelkan(Message)) {
-        Refuse(Message, NotAllowedText());
-        return;
-    }
     Message.setDelayedReply(true);
     QDBusConnection Bus = FBus;
     // From the event loop, not inside this call: the fetch calls back into the caller.
     QTimer::singleShot(0, FMain, [Main = FMain, Message, Bus]() mutable {
         if (!Main) {
-            Bus.send(BvkErrorReply(Message, QStringLiteral("VORTAN wird beendet.")));
+            Bus.send(BvkErrorReply(Message, ClosingText()));
             return;
         }
         Main->GetCurrentOptimizationProject([Message, Bus](const QString &Error) mutable {
@@ -70,28 +73,14 @@ void TAutoVortanApplication::GetCurrentSelkanDocument(const QDBusMessage &Messag
 
 void TAutoVortanApplication::BringToFront(const QDBusMessage &Message)
 {
-    if (!Message.arguments().isEmpty()) {
-        Refuse(Message, WrongArgumentsText());
-        return;
-    }
-    if (FMain)
+    if (Admit(Message, false))
         FMain->BringToFront();
 }
 
 void TAutoVortanApplication::Close(const QDBusMessage &Message)
 {
-    if (!Message.arguments().isEmpty()) {
-        Refuse(Message, WrongArgumentsText());
+    if (!Admit(Message, true))
         return;
-    }
-    if (!FMain) {
-        Refuse(Message, QStringLiteral("VORTAN wird beendet."));
-        return;
-    }
-    if (!CallerIsSelkan(Message)) {
-        Refuse(Message, NotAllowedText());
-        return;
-    }
     // The close asks its questions from the event loop; the caller is not kept waiting.
     QTimer::singleShot(0, FMain, [Main = FMain] {
         if (Main)

@@ -31,6 +31,10 @@ public slots:
 private:
     bool CallerIsSelkan(const QDBusMessage &Message) const;
     bool Refuse(const QDBusMessage &Message, const QString &Text);
+    // No arguments, a frame, and for MainProgramOnly the main program as caller; else the
+    // error reply is sent and false returned.
+    bool Admit(const QDBusMessage &Message, bool MainProgramOnly);
+    static QString ClosingText();
 
     QPointer<TVortanMainForm> FMain;
     QDBusConnection FBus;

@@ -28,14 +28,15 @@ void AskFileRegistration(QWidget *Owner, int ParameterCount, bool Automation)
     TSKNPreferences &P = SknPrefs();
     if (Automation || ParameterCount > 1 || P.GetText("Global", "AskFileRegistration") != "Ja")
         return;
-    if (SknFileTypesAssociated(QString::fromStdString(P.GetText("Directories", "AppPath"))))
+    const QString AppPath = QString::fromStdString(P.GetText("Directories", "AppPath"));
+    if (SknFileTypesAssociated(AppPath))
         return;
     QPointer<TRegFileTypesForm> F = new TRegFileTypesForm(Owner);
     const int R = F->exec();
     const bool DoNotAsk = F && F->Form()->chkDoNotAsk->isChecked();
     delete F.data();
     if (R == TRegFileTypesForm::Ja)
-        RegisterFileTypes();
+        RegisterFileTypes(AppPath);
     if (R == TRegFileTypesForm::Ja || R == TRegFileTypesForm::Nein)
         P.SetText("Global", "AskFileRegistration", DoNotAsk ? "Nein" : "Ja");
 }

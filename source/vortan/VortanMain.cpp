@@ -41,7 +41,7 @@ int VortanMain(const QStringList &Arguments)
     if (!Automation)
         CheckHelpFile();
     Main.showMaximized();
-    AskFileRegistration(&Main, int(Arguments.size()), Automation);
+    AskFileRegistration(&Main, SknPrefs(), int(Arguments.size()), Automation);
     if (Arguments.isEmpty() && Main.Settings.Begruessung)
         Main.ShowWelcome();
     return QApplication::exec();

@@ -23,9 +23,8 @@ bool SknFileTypesAssociated(const QString &AppPath)
     return !Registered.isEmpty() && Registered == AppPath + QStringLiteral("selkanw");
 }
 
-void AskFileRegistration(QWidget *Owner, int ParameterCount, bool Automation)
+void AskFileRegistration(QWidget *Owner, TSKNPreferences &P, int ParameterCount, bool Automation)
 {
-    TSKNPreferences &P = SknPrefs();
     if (Automation || ParameterCount > 1 || P.GetText("Global", "AskFileRegistration") != "Ja")
         return;
     const QString AppPath = QString::fromStdString(P.GetText("Directories", "AppPath"));

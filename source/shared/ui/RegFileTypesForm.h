@@ -4,6 +4,7 @@
 #include <memory>
 
 namespace Ui { class TRegFileTypesForm; }
+class TSKNPreferences;
 
 class TRegFileTypesForm : public QDialog
 {
@@ -26,4 +27,4 @@ bool SknFileTypesAssociated(const QString &AppPath);
 // The question at start: asked only when the types are not associated, the program has at most
 // one parameter, it was not started for automation and Global/AskFileRegistration is "Ja".
 // "Ja" registers all three types; every answer but "Abbrechen" stores the check box.
-void AskFileRegistration(QWidget *Owner, int ParameterCount, bool Automation);
+void AskFileRegistration(QWidget *Owner, TSKNPreferences &Prefs, int ParameterCount, bool Automation);

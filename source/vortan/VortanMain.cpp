@@ -6,7 +6,7 @@
 
 #include "shared/SknPreferences.h"
 #include "shared/comautomation/BvkDBusNames.h"
-#include "shared/ui/RegFileTypesForm.h"
+#include "vortan/fmRegFileTypesForm.h"
 
 #include <QApplication>
 #include <QFileInfo>

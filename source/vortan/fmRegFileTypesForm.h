@@ -1,5 +1,5 @@
 #pragma once
-// "Dateitypen registrieren": the question whether the suite's file types shall open with it.
+// "Dateitypen registrieren" of the workbench (the same question as the main program asks).
 #include <QDialog>
 #include <memory>
 

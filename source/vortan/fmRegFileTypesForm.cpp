@@ -1,9 +1,9 @@
-#include "shared/ui/RegFileTypesForm.h"
+#include "vortan/fmRegFileTypesForm.h"
 
 #include "shared/SknPreferences.h"
 #include "shared/ui/FileTypeRegistration.h"
 
-#include "ui_RegFileTypesForm.h"
+#include "ui_fmRegFileTypesForm.h"
 
 #include <QPointer>
 

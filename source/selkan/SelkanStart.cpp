@@ -25,7 +25,6 @@ int SelkanMain(QApplication &App)
     SknPrefs().LoadFromFile(SettingsFileName(ProgramFolder()));
     SelkanGlobals().PrintFileName = SelkanPrintFileName();
     InstallSchemaHooks();
-
     InstallSelkanHooks();
     TSelkanMainForm main;
     appObject.SetMainForm(&main);

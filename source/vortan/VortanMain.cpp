@@ -1,0 +1,48 @@
+#include "vortan/VortanMain.h"
+
+#include "vortan/MsgBoxen.h"
+#include "vortan/fmVortanMainForm.h"
+#include "vortan/VortanServer.h"
+
+#include "shared/SknPreferences.h"
+#include "shared/comautomation/BvkDBusNames.h"
+#include "vortan/fmRegFileTypesForm.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QMessageBox>
+
+bool CheckHelpFile()
+{
+    const QString Path = QString::fromStdString(SknPrefs().GetText("Directories", "AppPath")) +
+                         QStringLiteral("hilfe/selkanhilfe.html");
+    if (QFileInfo(Path).isFile())
+        return true;
+    QMessageBox::information(nullptr, QStringLiteral("VORTAN"), QStringLiteral("Hilfe-Datei nicht gefunden\r") + Path);
+    return false;
+}
+
+int VortanMain(const QStringList &Arguments)
+{
+    const bool Automation = Arguments.contains(QLatin1String(BvkDBus::AutomationArgument));
+    const std::string AppPath = SknPrefs().GetText("Directories", "AppPath");
+    SknPrefs().LoadFromFile(SettingsFileName(AppPath));
+
+    QDBusConnection Bus = QDBusConnection::sessionBus();
+    TVortanMainForm Main(Bus);
+    Main.SetStartParameters(Arguments);
+    CreateProjectDialogs(&Main);
+
+    // The name is owned before any window shows, so a caller waiting for it is served soon.
+    TVortanServer Server(Main, Bus);
+    if (!Server.Claim(Arguments))
+        return 0;
+
+    if (!Automation)
+        CheckHelpFile();
+    Main.showMaximized();
+    AskFileRegistration(&Main, SknPrefs(), int(Arguments.size()), Automation);
+    if (Arguments.isEmpty() && Main.Settings.Begruessung)
+        Main.ShowWelcome();
+    return QApplication::exec();
+}

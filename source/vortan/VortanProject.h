@@ -1,0 +1,83 @@
+#pragma once
+// What the frame knows of a project window and of the windows that belong to one, and the
+// factory through which it creates project windows.
+#include <QDBusConnection>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+class TVortanMainForm;
+
+// A project window. Its vector views and graphic windows are its child windows.
+class TVortanProjectWindow : public QWidget
+{
+    Q_OBJECT
+public:
+    using QWidget::QWidget;
+
+    // The project's name field: file name without folder, or the default name "Projekt n".
+    virtual QString ProjectName() const = 0;
+    // Full path of the project file; empty when it has none (an extern project has none).
+    virtual QString FileName() const = 0;
+    // Vector views and graphic windows, in the project's order.
+    virtual QList<QWidget *> ChildWindows() const = 0;
+    virtual void ShowX0View() = 0;
+    virtual void ShowXOptView() = 0;
+    virtual void NewGraphicWindow() = 0;
+    // Bits 1 compiled, 2 results, 4 modified, 8 extern project.
+    virtual int StateBits() const = 0;
+    // The close question; false keeps the window (and the program) open. Not asked while the
+    // frame closes all windows after it has asked once.
+    virtual bool CloseQuery() { return true; }
+    // Object path of the main program's document for an extern project, else empty.
+    virtual QString ExternDocument() const { return {}; }
+
+    // Set while the frame closes windows after it has asked its questions.
+    static bool ClosingAll;
+
+protected:
+    void closeEvent(QCloseEvent *Event) override;
+};
+
+// The tag of every child window: the window, its project (a project names itself), the text
+// of the window list and the kind (1 project window, 0 its child windows).
+class TChildFormList : public QObject
+{
+    Q_OBJECT
+public:
+    TChildFormList(QWidget *Form, TVortanProjectWindow *Project, std::function<QString()> Text, int Kind)
+        : QObject(Form), Form(Form), Project(Project), Text(std::move(Text)), Kind(Kind)
+    {
+    }
+    static TChildFormList *Of(const QWidget *W)
+    {
+        return W ? W->findChild<TChildFormList *>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+    }
+
+    QPointer<QWidget> Form;
+    QPointer<TVortanProjectWindow> Project;
+    std::function<QString()> Text;
+    int Kind;
+};
+
+// The main program's document of an external optimisation, reached on Bus.
+struct TSelkanDocumentRef {
+    QDBusConnection Bus{QString()};
+    QString Service; // the main program's bus name
+    QString Path;    // the document's object path
+};
+
+// Creates project windows for the frame. A failure throws (std::exception with the German
+// text); nullptr means the window has already shown why it was not created (reader errors).
+// The frame places the returned window into its window area and registers it.
+class IVortanProjectFactory
+{
+public:
+    virtual ~IVortanProjectFactory() = default;
+    virtual TVortanProjectWindow *CreateFormulaProject(TVortanMainForm &Main, const QString &FileName) = 0;
+    virtual TVortanProjectWindow *CreateExternProject(TVortanMainForm &Main, const TSelkanDocumentRef &Document) = 0;
+};

@@ -1,0 +1,26 @@
+#include "vortan/fmPrjCloseForm1.h"
+#include "vortan/MsgBoxen.h"
+
+#include "ui_fmPrjCloseForm1.h"
+
+TPrjCloseForm1::TPrjCloseForm1(QWidget *Parent) : QDialog(Parent), FUi(new Ui::TPrjCloseForm1)
+{
+    FUi->setupUi(this);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
+}
+
+TPrjCloseForm1::~TPrjCloseForm1() = default;
+
+int TPrjCloseForm1::Execute(const QString &Caption)
+{
+    setWindowTitle(Caption);
+    FUi->rbSpeichern->setChecked(true);
+    CenterOnScreen(this);
+    FUi->btnOk->setFocus();
+    setResult(0);
+    if (exec() != QDialog::Accepted)
+        return 0;
+    if (FUi->rbSpeichernUnter->isChecked())
+        return 3;
+    return FUi->rbSpeichern->isChecked() ? 2 : 1;
+}

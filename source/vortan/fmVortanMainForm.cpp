@@ -1,0 +1,580 @@
+#include "vortan/fmVortanMainForm.h"
+
+#include "vortan/SelkanClient.h"
+#include "vortan/StandInProject.h"
+#include "vortan/fmFileOpenProgressForm.h"
+#include "vortan/fmWelcomeForm.h"
+#include "vortan/fmWinListForm.h"
+
+#include "shared/SknPreferences.h"
+#include "shared/comautomation/BvkDBusNames.h"
+#include "shared/ui/RecentFiles.h"
+#include "shared/ui/Tools1Ui.h"
+
+#include <QCloseEvent>
+#include <QDBusObjectPath>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+
+#include <exception>
+
+int RunFormTop = -1;
+int RunFormLeft = -1;
+
+namespace {
+
+TVortanMainForm *GMainForm = nullptr;
+
+// The frame of a child window: it tells when a close was accepted.
+class TChildFrame : public QMdiSubWindow
+{
+public:
+    std::function<void()> OnClosed;
+
+protected:
+    void closeEvent(QCloseEvent *Event) override
+    {
+        QMdiSubWindow::closeEvent(Event);
+        if (Event->isAccepted() && OnClosed)
+            OnClosed();
+    }
+};
+
+QMdiSubWindow *FrameOf(QWidget *W)
+{
+    if (!W)
+        return nullptr;
+    if (auto *S = qobject_cast<QMdiSubWindow *>(W))
+        return S;
+    return qobject_cast<QMdiSubWindow *>(W->parentWidget());
+}
+
+QString ExceptionText()
+{
+    try {
+        throw;
+    } catch (const std::exception &E) {
+        return QString::fromUtf8(E.what());
+    } catch (...) {
+        return QStringLiteral("Unbekannter Fehler.");
+    }
+}
+
+} // namespace
+
+void BringChildToFront(QWidget *Window)
+{
+    QMdiSubWindow *S = FrameOf(Window);
+    if (!S)
+        return;
+    S->showNormal();
+    S->raise();
+    if (QMdiArea *A = S->mdiArea())
+        A->setActiveSubWindow(S);
+}
+
+void MinimizeChild(QWidget *Window)
+{
+    if (QMdiSubWindow *S = FrameOf(Window))
+        S->showMinimized();
+}
+
+TVortanMainForm::TVortanMainForm(QDBusConnection Bus, QWidget *Parent)
+    : QMainWindow(Parent), FBus(Bus), FFactory(std::make_shared<TStandInProjectFactory>())
+{
+    GMainForm = this;
+    setWindowTitle(QStringLiteral("VORTAN"));
+    setMinimumSize(640, 480);
+    resize(804, 470 + 80);
+    FMdi = new QMdiArea(this);
+    setCentralWidget(FMdi);
+    connect(FMdi, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow *S) {
+        if (S && S->widget())
+            ChildActivated(S->widget());
+    });
+
+    QMenu *Datei = menuBar()->addMenu(QStringLiteral("&Datei"));
+    QMenu *Recent = Datei->addMenu(QStringLiteral("&Neu öffnen"));
+    Datei->addSeparator();
+    Datei->addAction(QStringLiteral("&Beenden"), this, &QWidget::close);
+    QMenu *Fenster = menuBar()->addMenu(QStringLiteral("&Fenster"));
+    QAction *WinList = Fenster->addAction(QStringLiteral("Fensterliste"), this, &TVortanMainForm::ShowWinList);
+    WinList->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
+    QMenu *Hilfe = menuBar()->addMenu(QStringLiteral("&Hilfe"));
+    Hilfe->addAction(QStringLiteral("&Willkommen zu..."), this, &TVortanMainForm::ShowWelcome);
+    statusBar()->addWidget(new QLabel(QStringLiteral("Willkommen zu VORTAN."), this), 1);
+
+    FRecentFiles = new TRecentFiles(this);
+    FRecentFiles->SetNumFiles(10);
+    FRecentFiles->SetMenuItem(Recent);
+    FRecentFiles->Assign(SknPrefs().LoadRecentVtwFiles());
+    connect(FRecentFiles, &TRecentFiles::OnFileClick, this,
+            [this](TRecentFiles *, const QString &FileName) { OpenProject(FileName); });
+
+    Settings = ReadVortanSettings(SknPrefs());
+    RunFormTop = Settings.RunFormTop;
+    RunFormLeft = Settings.RunFormLeft;
+
+    FProgress = new TFileOpenProgressForm(this);
+    FStartDelay = new QTimer(this);
+    FStartDelay->setSingleShot(true);
+    FStartDelay->setInterval(200);
+    connect(FStartDelay, &QTimer::timeout, this, &TVortanMainForm::OpenParamFiles);
+    FStartDelay->start();
+}
+
+TVortanMainForm::~TVortanMainForm()
+{
+    FClosing = true;
+    // A caller waiting for a fetch gets its answer.
+    auto Pending = FFetchQueue;
+    if (FFetchDone)
+        Pending.prepend(FFetchDone);
+    FFetchQueue.clear();
+    FFetchDone = nullptr;
+    for (auto &Done : Pending)
+        if (Done)
+            Done(QStringLiteral("VORTAN wurde beendet."));
+    // The child windows go while the book they leave still exists.
+    delete FMdi;
+    FMdi = nullptr;
+    if (GMainForm == this)
+        GMainForm = nullptr;
+}
+
+TVortanMainForm *TVortanMainForm::Instance() { return GMainForm; }
+
+void TVortanMainForm::SetProjectFactory(std::shared_ptr<IVortanProjectFactory> Factory)
+{
+    if (Factory)
+        FFactory = std::move(Factory);
+}
+
+QMdiSubWindow *TVortanMainForm::AddChildWindow(QWidget *Window)
+{
+    QMdiSubWindow *S = FrameOf(Window);
+    if (!S)
+        S = NewFrame(Window);
+    S->show();
+    RegisterWindow(Window);
+    ChildActivated(Window);
+    return S;
+}
+
+// A closed child leaves the book at once, not when it is deleted later.
+QMdiSubWindow *TVortanMainForm::NewFrame(QWidget *Window, Qt::WindowFlags Flags)
+{
+    auto *S = new TChildFrame;
+    S->setWidget(Window);
+    S->setAttribute(Qt::WA_DeleteOnClose);
+    S->OnClosed = [this, W = QPointer<QWidget>(Window)] {
+        if (W)
+            UnregisterWindow(W);
+    };
+    FMdi->addSubWindow(S, Flags);
+    return S;
+}
+
+void TVortanMainForm::RegisterWindow(QWidget *Window)
+{
+    if (!Window || FRegisteredWindows.contains(Window))
+        return;
+    FRegisteredWindows << Window;
+    ++FRegistered;
+    connect(Window, &QObject::destroyed, this, [this, Window] { UnregisterWindow(Window); });
+    if (auto *P = qobject_cast<TVortanProjectWindow *>(Window)) {
+        FProjects << P;
+        ProjectListChanged();
+    } else if (auto *L = qobject_cast<TWinListForm *>(Window)) {
+        FWinLists << Window;
+        FWinListForm = L;
+    }
+}
+
+// Only pointers are compared here: the window may be in its destructor.
+void TVortanMainForm::UnregisterWindow(QWidget *Window)
+{
+    const qsizetype I = FRegisteredWindows.indexOf(Window);
+    if (I < 0)
+        return;
+    FRegisteredWindows.removeAt(I);
+    --FRegistered;
+    if (FActiveChild.data() == Window || FActiveChild.isNull())
+        FActiveChild = nullptr;
+    const qsizetype PI = FProjects.indexOf(Window);
+    if (PI >= 0) {
+        FProjects.removeAt(PI);
+        const bool WasActive = FActiveProject.isNull() || FActiveProject.data() == Window;
+        if (WasActive)
+            FActiveProject = nullptr;
+        if (!FClosing) {
+            ProjectListChanged();
+            if (!FActiveProject && !FProjects.isEmpty())
+                SetActiveProject(static_cast<TVortanProjectWindow *>(FProjects.first()));
+            else if (WasActive)
+                emit ActiveProjectChanged(nullptr);
+        }
+    }
+    const qsizetype LI = FWinLists.indexOf(Window);
+    if (LI >= 0) {
+        FWinLists.removeAt(LI);
+        if (FWinListForm.data() == Window || FWinListForm.isNull())
+            FWinListForm = nullptr;
+    }
+}
+
+void TVortanMainForm::ChildActivated(QWidget *Window)
+{
+    if (Window)
+        SetActiveWindow(Window);
+}
+
+void TVortanMainForm::SetActiveWindow(QWidget *Window)
+{
+    if (FClosing || Window == FActiveChild)
+        return;
+    FActiveChild = Window;
+    if (!Window)
+        SetActiveProject(nullptr);
+    else if (const TChildFormList *Tag = TChildFormList::Of(Window); Tag && Tag->Project)
+        SetActiveProject(Tag->Project);
+    if (FWinListForm && Window != FWinListForm)
+        FWinListForm->ActiveWindowChanged();
+}
+
+void TVortanMainForm::SetActiveProject(TVortanProjectWindow *Project)
+{
+    if (FClosing || Project == FActiveProject)
+        return;
+    FActiveProject = Project;
+    emit ActiveProjectChanged(Project);
+}
+
+QList<TVortanProjectWindow *> TVortanMainForm::Projects() const
+{
+    QList<TVortanProjectWindow *> R;
+    for (QWidget *W : FProjects)
+        R << static_cast<TVortanProjectWindow *>(W);
+    return R;
+}
+
+void TVortanMainForm::ProjectListChanged()
+{
+    if (FWinListForm)
+        FWinListForm->ProjectListChanged();
+}
+
+void TVortanMainForm::ProjectWindowsChanged(TVortanProjectWindow *Project)
+{
+    if (FWinListForm)
+        FWinListForm->ProjectWindowsChanged(Project);
+}
+
+void TVortanMainForm::ProjectNameChanged(TVortanProjectWindow *Project)
+{
+    if (FWinListForm)
+        FWinListForm->ProjectNameChanged(Project);
+}
+
+int TVortanMainForm::ClientTopReserve() const
+{
+    const QToolBar *Bar = findChild<QToolBar *>();
+    return (Bar ? Bar->height() : 0) + statusBar()->height() + 40;
+}
+
+void TVortanMainForm::CenterChildWindow(QWidget *Window)
+{
+    QMdiSubWindow *S = FrameOf(Window);
+    if (!S)
+        return;
+    S->showNormal();
+    const QSize C = FMdi->viewport()->size();
+    S->move(std::max(0, (C.width() - S->width()) / 2),
+            std::max(0, (C.height() - S->height() - ClientTopReserve()) / 2));
+}
+
+void TVortanMainForm::RestoreActiveChild()
+{
+    QMdiSubWindow *S = FrameOf(FActiveChild);
+    if (S && S->isMaximized())
+        S->showNormal();
+}
+
+void TVortanMainForm::ShowWinList()
+{
+    if (FWinListForm) {
+        BringChildToFront(FWinListForm);
+        return;
+    }
+    RestoreActiveChild();
+    auto *L = new TWinListForm(this);
+    QMdiSubWindow *S = NewFrame(L, Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                                                 Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    S->setFixedSize(TWinListForm::FormWidth, TWinListForm::FormHeight);
+    AddChildWindow(L);
+    CenterChildWindow(L);
+}
+
+void TVortanMainForm::ShowWelcome()
+{
+    TWelcomeForm W(this);
+    W.exec();
+}
+
+void TVortanMainForm::ShowNewProject(TVortanProjectWindow *Project)
+{
+    AddChildWindow(Project);
+    Project->ShowX0View();
+    Project->ShowXOptView();
+    Project->NewGraphicWindow();
+}
+
+bool TVortanMainForm::OpenProject(const QString &FileName)
+{
+    const QFileInfo Info(FileName);
+    if (FileName.isEmpty() || !Info.isFile())
+        return false;
+    FProgress->SetFilename(FileName);
+    FProgress->ShowOver(this);
+    QPointer<TVortanProjectWindow> Project;
+    QString Error;
+    try {
+        Project = FFactory->CreateFormulaProject(*this, Info.absoluteFilePath());
+        if (Project)
+            ShowNewProject(Project);
+    } catch (...) {
+        Error = ExceptionText();
+    }
+    FProgress->hide();
+    if (!Error.isEmpty()) {
+        ErrorMessage(QStringLiteral("Das Projekt konnte nicht geöffnet werden:\n%1\n\n%2").arg(FileName, Error));
+        return false;
+    }
+    if (!Project)
+        return false;
+    SknPrefs().SetText("Directories", "VtwUserDirectory", Info.absolutePath().toStdString() + "/");
+    AddRecentFile(Info.absoluteFilePath());
+    Settings.Strategie = 1;
+    return true;
+}
+
+void TVortanMainForm::AddRecentFile(const QString &FileName) { FRecentFiles->AddFile(FileName); }
+
+void TVortanMainForm::OpenParamFiles()
+{
+    std::vector<std::string> Items;
+    for (const QString &P : FParameters)
+        Items.push_back(P.toStdString());
+    for (const TCommandAction &A : CommandActions(Items, false))
+        OpenProject(QString::fromStdString(A.Item));
+}
+
+void TVortanMainForm::HandleSecondStart(const QStringList &Parameters)
+{
+    std::vector<std::string> Items;
+    for (const QString &P : Parameters)
+        Items.push_back(P.toStdString());
+    for (const TCommandAction &A : CommandActions(Items, true)) {
+        if (A.Kind == TCommandItemKind::LoadExtern)
+            GetCurrentOptimizationProject([](const QString &) {});
+        else
+            OpenProject(QString::fromStdString(A.Item));
+    }
+}
+
+void TVortanMainForm::GetCurrentOptimizationProject(std::function<void(const QString &)> Done)
+{
+    FFetchQueue << std::move(Done);
+    if (!FFetchRunning)
+        StartNextFetch();
+}
+
+void TVortanMainForm::StartNextFetch()
+{
+    if (FFetchRunning || FFetchQueue.isEmpty())
+        return;
+    FFetchDone = FFetchQueue.takeFirst();
+    FFetchRunning = true;
+    if (!FSelkan)
+        FSelkan = new TSelkanClient(FBus, this);
+    // The main program is never started from here.
+    if (FSelkan->Owner().isEmpty()) {
+        FinishFetch(QString());
+        return;
+    }
+    FSelkanConnected = true;
+    const QString NoAnswer = QStringLiteral("Unerwartete Antwort von SELKAN.");
+    FSelkan->Call(QString::fromLatin1(BvkDBus::ApplicationPath), BvkDBus::ISelkanApplication,
+                  QStringLiteral("Documents"), {}, [this, NoAnswer](const QDBusMessage &R) {
+        if (R.type() != QDBusMessage::ReplyMessage)
+            return FinishFetch(TSelkanClient::ErrorText(R));
+        if (R.arguments().size() != 1 || !R.arguments().at(0).canConvert<QDBusObjectPath>())
+            return FinishFetch(NoAnswer);
+        const QString Documents = R.arguments().at(0).value<QDBusObjectPath>().path();
+        FSelkan->Call(Documents, BvkDBus::ISelkanDocuments, QStringLiteral("CurrentDocument"), {},
+                      [this, NoAnswer](const QDBusMessage &R) {
+            if (R.type() != QDBusMessage::ReplyMessage)
+                return FinishFetch(TSelkanClient::ErrorText(R));
+            if (R.arguments().size() != 1 || !R.arguments().at(0).canConvert<QDBusObjectPath>())
+                return FinishFetch(NoAnswer);
+            const QString Document = R.arguments().at(0).value<QDBusObjectPath>().path();
+            if (Document.isEmpty() || Document == QLatin1String(BvkDBus::NoDocumentPath))
+                return FinishFetch(QString());
+            FSelkan->Call(Document, BvkDBus::ISelkanDocument, QStringLiteral("HasOptimizationProject"), {},
+                          [this, NoAnswer, Document](const QDBusMessage &R) {
+                if (R.type() != QDBusMessage::ReplyMessage)
+                    return FinishFetch(TSelkanClient::ErrorText(R));
+                if (R.arguments().size() != 1 || R.arguments().at(0).metaType().id() != QMetaType::Bool)
+                    return FinishFetch(NoAnswer);
+                if (!R.arguments().at(0).toBool())
+                    return FinishFetch(QString());
+                // The window of this task is open already: show it instead of a second one.
+                if (TVortanProjectWindow *Open = FindExternProject(Document)) {
+                    BringToFront();
+                    BringChildToFront(Open);
+                    return FinishFetch(QString());
+                }
+                BringToFront();
+                QString Error;
+                try {
+                    TSelkanDocumentRef Ref{FBus, QString::fromLatin1(BvkDBus::SelkanwService), Document};
+                    if (TVortanProjectWindow *P = FFactory->CreateExternProject(*this, Ref))
+                        ShowNewProject(P);
+                } catch (...) {
+                    Error = ExceptionText();
+                }
+                if (!Error.isEmpty()) {
+                    Error = QStringLiteral("Die Optimierungsaufgabe von SELKAN konnte nicht übernommen werden:\n") + Error;
+                    ErrorMessage(Error);
+                }
+                FinishFetch(Error);
+            });
+        });
+    });
+}
+
+void TVortanMainForm::FinishFetch(const QString &Error)
+{
+    auto Done = std::move(FFetchDone);
+    FFetchDone = nullptr;
+    FFetchRunning = false;
+    if (Done)
+        Done(Error);
+    if (!FFetchQueue.isEmpty())
+        QTimer::singleShot(0, this, &TVortanMainForm::StartNextFetch);
+}
+
+TVortanProjectWindow *TVortanMainForm::FindExternProject(const QString &Document) const
+{
+    for (QWidget *W : FProjects) {
+        auto *P = static_cast<TVortanProjectWindow *>(W);
+        if ((P->StateBits() & 8) && P->ExternDocument() == Document)
+            return P;
+    }
+    return nullptr;
+}
+
+void TVortanMainForm::BringToFront()
+{
+    setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    show();
+    raise();
+    activateWindow();
+}
+
+void TVortanMainForm::RequestClose()
+{
+    if (RunActive()) {
+        FCloseAfterRun = true;
+        FStopRun();
+        return;
+    }
+    close();
+}
+
+void TVortanMainForm::RunStarted(std::function<void()> StopRun) { FStopRun = std::move(StopRun); }
+
+void TVortanMainForm::RunEnded()
+{
+    FStopRun = nullptr;
+    if (FCloseAfterRun) {
+        FCloseAfterRun = false;
+        QTimer::singleShot(0, this, &QWidget::close);
+    }
+}
+
+void TVortanMainForm::WriteSettingsAndFiles()
+{
+    TSKNPreferences &P = SknPrefs();
+    P.SaveRecentVtwFiles(FRecentFiles->Files());
+    Settings.RunFormTop = RunFormTop;
+    Settings.RunFormLeft = RunFormLeft;
+    WriteVortanSettings(P, Settings);
+    if (!P.FileName().empty())
+        P.SaveToFile();
+}
+
+bool TVortanMainForm::CloseChildForms(const QList<QWidget *> &Windows)
+{
+    QList<QPointer<QWidget>> List;
+    for (QWidget *W : Windows)
+        List << W;
+    const bool Old = TVortanProjectWindow::ClosingAll;
+    TVortanProjectWindow::ClosingAll = true;
+    bool All = true;
+    for (const auto &W : List) {
+        if (!W)
+            continue;
+        QMdiSubWindow *S = FrameOf(W);
+        if (!(S ? S->close() : W->close())) {
+            All = false;
+            break;
+        }
+        UnregisterWindow(W);
+    }
+    TVortanProjectWindow::ClosingAll = Old;
+    return All;
+}
+
+void TVortanMainForm::closeEvent(QCloseEvent *Event)
+{
+    Event->ignore();
+    if (FQuitPending)
+        return;
+    if (RunActive()) {
+        RequestClose();
+        return;
+    }
+    if (!FCloseApproved) {
+        for (TVortanProjectWindow *P : Projects())
+            if (!P->CloseQuery())
+                return;
+        WriteSettingsAndFiles();
+        FCloseApproved = true;
+        // Quit ends the main program's wait; its failure (the main program is gone or
+        // silent) never keeps this program open.
+        if (FSelkanConnected && !FSelkan->Owner().isEmpty()) {
+            FQuitPending = true;
+            FSelkan->Call(QString::fromLatin1(BvkDBus::ApplicationPath), BvkDBus::ISelkanApplication,
+                          QStringLiteral("Quit"), {}, [this](const QDBusMessage &) {
+                FQuitPending = false;
+                close();
+            });
+            return;
+        }
+    }
+    FClosing = true;
+    QList<QWidget *> Windows;
+    for (TVortanProjectWindow *P : Projects())
+        Windows << P;
+    CloseChildForms(Windows);
+    CloseChildForms(FWinLists);
+    Event->accept();
+    emit Closed();
+}

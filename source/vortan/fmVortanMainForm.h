@@ -1,0 +1,153 @@
+#pragma once
+// The workbench's MDI frame: the book of child windows, the project list, the command line,
+// the automation server and the fetch of the main program's current task.
+#include "vortan/VortanProject.h"
+#include "vortan/fmWinListForm.h"
+#include "vortan/engine/VortanSettings.h"
+
+#include <QDBusConnection>
+#include <QList>
+#include <QMainWindow>
+#include <QPointer>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+class QMdiArea;
+class QMdiSubWindow;
+class QTimer;
+class TRecentFiles;
+class TFileOpenProgressForm;
+class TSelkanClient;
+
+// The run window's last position; -1 = none stored.
+extern int RunFormTop;
+extern int RunFormLeft;
+
+class TVortanMainForm : public QMainWindow
+{
+    Q_OBJECT
+public:
+    // Bus: the connection that owns (or will own) org.bvk.Vortanw; the main program is called
+    // only through it.
+    explicit TVortanMainForm(QDBusConnection Bus = QDBusConnection::sessionBus(), QWidget *Parent = nullptr);
+    ~TVortanMainForm() override;
+
+    // The one frame of the program (nullptr before it exists and after it is gone).
+    static TVortanMainForm *Instance();
+
+    void SetProjectFactory(std::shared_ptr<IVortanProjectFactory> Factory);
+    IVortanProjectFactory &ProjectFactory() const { return *FFactory; }
+    QMdiArea *MdiArea() const { return FMdi; }
+    const QDBusConnection &Bus() const { return FBus; }
+
+    // Puts a child window into the window area, shows it, registers it and announces it.
+    QMdiSubWindow *AddChildWindow(QWidget *Window);
+
+    // Book of child windows.
+    void RegisterWindow(QWidget *Window);
+    void UnregisterWindow(QWidget *Window);
+    void ChildActivated(QWidget *Window);
+    void SetActiveWindow(QWidget *Window);
+    void SetActiveProject(TVortanProjectWindow *Project);
+    void ProjectListChanged();
+    void ProjectWindowsChanged(TVortanProjectWindow *Project);
+    void ProjectNameChanged(TVortanProjectWindow *Project);
+    int NextWindowNumber() { return ++FWindowCounter; }
+    int NextProjectNumber() { return ++FProjectCounter; }
+    int RegisteredWindows() const { return FRegistered; }
+    QWidget *ActiveChild() const { return FActiveChild; }
+    TVortanProjectWindow *ActiveProject() const { return FActiveProject; }
+    QList<TVortanProjectWindow *> Projects() const;
+    TWinListForm *WinListForm() const { return FWinListForm; }
+    int ClientTopReserve() const;
+    void CenterChildWindow(QWidget *Window);
+    void RestoreActiveChild();
+
+    // Opens the window list, or activates the open one.
+    void ShowWinList();
+    // The welcome window, modal.
+    void ShowWelcome();
+
+    bool OpenProject(const QString &FileName);
+    void AddRecentFile(const QString &FileName);
+    TRecentFiles *RecentFiles() const { return FRecentFiles; }
+
+    // First start: the files of the command line after 200 ms. A second start's items.
+    void SetStartParameters(const QStringList &Parameters) { FParameters = Parameters; }
+    void HandleSecondStart(const QStringList &Items);
+
+    // Fetch of the main program's current task. Done gets "" on success (also when there was
+    // nothing to fetch), else the German text of the failure. Requests run one after another.
+    void GetCurrentOptimizationProject(std::function<void(const QString &Error)> Done = {});
+    bool FetchRunning() const { return FFetchRunning; }
+
+    // Restores, raises and activates the frame.
+    void BringToFront();
+    // The normal close path; during a run the run is stopped first and the frame closes when
+    // the strategy has returned.
+    void RequestClose();
+    void RunStarted(std::function<void()> StopRun);
+    void RunEnded();
+    bool RunActive() const { return bool(FStopRun); }
+
+    TVortanSettings Settings;
+    bool Closing() const { return FClosing; }
+
+    // Closes the windows in order; a window that refuses ends the loop (false). The project
+    // windows ask nothing meanwhile.
+    bool CloseChildForms(const QList<QWidget *> &Windows);
+
+signals:
+    void ActiveProjectChanged(TVortanProjectWindow *Project);
+    // The close path has ended the program's windows (after Quit of the main program).
+    void Closed();
+
+protected:
+    void closeEvent(QCloseEvent *Event) override;
+
+private:
+    QMdiSubWindow *NewFrame(QWidget *Window, Qt::WindowFlags Flags = Qt::WindowFlags());
+    void OpenParamFiles();
+    void StartNextFetch();
+    void FinishFetch(const QString &Error);
+    TVortanProjectWindow *FindExternProject(const QString &Document) const;
+    void ShowNewProject(TVortanProjectWindow *Project);
+    void WriteSettingsAndFiles();
+
+    QDBusConnection FBus;
+    QMdiArea *FMdi = nullptr;
+    std::shared_ptr<IVortanProjectFactory> FFactory;
+    TRecentFiles *FRecentFiles = nullptr;
+    TFileOpenProgressForm *FProgress = nullptr;
+    QTimer *FStartDelay = nullptr;
+    QStringList FParameters;
+
+    QPointer<QWidget> FActiveChild;
+    QPointer<TVortanProjectWindow> FActiveProject;
+    int FRegistered = 0;
+    int FWindowCounter = 0;
+    int FProjectCounter = 0;
+    // Raw pointers: a window leaves these lists before it is gone.
+    QList<QWidget *> FRegisteredWindows;
+    QList<QWidget *> FProjects;
+    QList<QWidget *> FWinLists;
+    QPointer<TWinListForm> FWinListForm;
+    bool FClosing = false;
+
+    TSelkanClient *FSelkan = nullptr;
+    bool FSelkanConnected = false; // a fetch has reached the main program
+    bool FFetchRunning = false;
+    QList<std::function<void(const QString &)>> FFetchQueue;
+    std::function<void(const QString &)> FFetchDone;
+
+    std::function<void()> FStopRun;
+    bool FCloseAfterRun = false;
+    bool FCloseApproved = false; // questions asked and settings written; Quit under way
+    bool FQuitPending = false;
+};
+
+// The child window (or its window-area frame) in normal state and in front / minimised.
+void BringChildToFront(QWidget *Window);
+void MinimizeChild(QWidget *Window);

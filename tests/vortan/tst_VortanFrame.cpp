@@ -1,0 +1,413 @@
+// The workbench frame offscreen: window list, project dialogs, open and close paths.
+#include "../shared/ui/ModalHelper.h"
+#include "support/TempDir.h"
+
+#include "shared/SknPreferences.h"
+#include "shared/ui/RecentFiles.h"
+#include "vortan/MsgBoxen.h"
+#include "vortan/StandInProject.h"
+#include "vortan/fmFileOpenProgressForm.h"
+#include "vortan/fmPrjCloseForm1.h"
+#include "vortan/fmPrjCloseForm2.h"
+#include "vortan/fmPrjSavErrForm.h"
+#include "vortan/fmVortanMainForm.h"
+#include "vortan/fmWelcomeForm.h"
+#include "vortan/fmWinListForm.h"
+
+
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMessageBox>
+#include <QTabBar>
+#include <QtTest>
+
+#include <fstream>
+#include <stdexcept>
+
+namespace {
+
+template <class T = QWidget>
+T *Child(const QObject *O, const char *Name)
+{
+    T *C = O->findChild<T *>(QString::fromLatin1(Name));
+    if (!C)
+        qFatal("no child %s", Name);
+    return C;
+}
+QPushButton *Button(const QObject *O, const char *Name) { return Child<QPushButton>(O, Name); }
+
+QMdiSubWindow *Frame(QWidget *W) { return qobject_cast<QMdiSubWindow *>(W->parentWidget()); }
+
+TStandInProjectForm *NewProject(TVortanMainForm &Main, const QString &File)
+{
+    auto *P = new TStandInProjectForm(Main, File);
+    Main.AddChildWindow(P);
+    P->ShowX0View();
+    P->ShowXOptView();
+    P->NewGraphicWindow();
+    return P;
+}
+
+class TThrowingFactory : public TStandInProjectFactory
+{
+public:
+    TVortanProjectWindow *CreateFormulaProject(TVortanMainForm &, const QString &) override
+    {
+        throw std::runtime_error("Speicher erschöpft");
+    }
+};
+
+} // namespace
+
+class TestVortanFrame : public QObject
+{
+    Q_OBJECT
+private slots:
+    void FrameStartsAsDesigned()
+    {
+        TVortanMainForm Main;
+        QCOMPARE(Main.windowTitle(), QStringLiteral("VORTAN"));
+        Main.show();
+        Main.resize(300, 200);
+        QTRY_VERIFY(Main.width() >= 640 && Main.height() >= 480);
+        QCOMPARE(Main.RegisteredWindows(), 0);
+        QCOMPARE(Main.NextWindowNumber(), 1);
+        QCOMPARE(Main.NextWindowNumber(), 2);
+        QCOMPARE(Main.NextProjectNumber(), 1);
+    }
+
+    void EmptyWindowList()
+    {
+        TVortanMainForm Main;
+        Main.show();
+        Main.ShowWinList();
+        TWinListForm *L = Main.WinListForm();
+        QVERIFY(L);
+        QCOMPARE(Frame(L)->size(), QSize(TWinListForm::FormWidth, TWinListForm::FormHeight));
+        QCOMPARE(Child<QLabel>(L, "Label1")->text(), QStringLiteral("Kein Projekt"));
+        QCOMPARE(Child<QLabel>(L, "Label2")->text(), QString());
+        QCOMPARE(Child<QTabBar>(L, "tsProjects")->count(), 0);
+        QCOMPARE(Child<QListWidget>(L, "lbWindows")->count(), 0);
+        QVERIFY(!Button(L, "btnPrev")->isEnabled());
+        QVERIFY(!Button(L, "btnNext")->isEnabled());
+        QVERIFY(!Button(L, "btnSwitchTo")->isEnabled());
+        QCOMPARE(Main.RegisteredWindows(), 1);
+        // A second call brings back the same list.
+        Main.ShowWinList();
+        QCOMPARE(Main.WinListForm(), L);
+        Button(L, "btnClose")->click();
+        QCOMPARE(Main.WinListForm(), nullptr);
+        QCOMPARE(Main.RegisteredWindows(), 0);
+    }
+
+    void WindowListTabsEntriesAndWrap()
+    {
+        TVortanMainForm Main;
+        Main.show();
+        TStandInProjectForm *A = NewProject(Main, QStringLiteral("/daten/a.vtw"));
+        NewProject(Main, QStringLiteral("/daten/b.vtw"));
+        TStandInProjectForm *C = NewProject(Main, QStringLiteral("/daten/c.vtw"));
+        QCOMPARE(Main.RegisteredWindows(), 12);
+        QCOMPARE(Main.ActiveProject(), C);
+
+        // A maximised child is set back to normal before the list opens.
+        Frame(C->ChildWindows().at(2))->showMaximized();
+        Main.ShowWinList();
+        QVERIFY(!Frame(C->ChildWindows().at(2))->isMaximized());
+        TWinListForm *L = Main.WinListForm();
+        QCOMPARE(Child<QTabBar>(L, "tsProjects")->count(), 3);
+        QCOMPARE(Child<QTabBar>(L, "tsProjects")->tabText(0), QStringLiteral("a.vtw"));
+        QCOMPARE(L->CurrentProject(), C);
+        QCOMPARE(Child<QLabel>(L, "Label2")->text(), QStringLiteral("c.vtw"));
+        QCOMPARE(Child<QListWidget>(L, "lbWindows")->count(), 4);
+        QCOMPARE(Child<QListWidget>(L, "lbWindows")->item(1)->text(), QStringLiteral("Startvektor X0"));
+        QCOMPARE(Child<QListWidget>(L, "lbWindows")->item(2)->text(), QStringLiteral("Optimierungsvektor X*"));
+        QCOMPARE(L->Selected(), 3); // the graphic window was the active child
+        QVERIFY(Button(L, "btnSwitchTo")->isEnabled());
+
+        // ">>" on the third tab wraps to the first and makes it the active project.
+        Button(L, "btnNext")->click();
+        QCOMPARE(L->CurrentProject(), A);
+        QCOMPARE(Main.ActiveProject(), A);
+        QCOMPARE(Child<QLabel>(L, "Label1")->text(), QStringLiteral("a.vtw"));
+        Button(L, "btnPrev")->click();
+        QCOMPARE(L->CurrentProject(), C);
+
+        // The list follows the active child into another project.
+        BringChildToFront(A->ChildWindows().at(0));
+        QCOMPARE(L->CurrentProject(), A);
+        QCOMPARE(L->Selected(), 1);
+        QCOMPARE(Child<QTabBar>(L, "tsProjects")->currentIndex(), 0);
+    }
+
+    void WindowListButtons()
+    {
+        TVortanMainForm Main;
+        Main.show();
+        TStandInProjectForm *A = NewProject(Main, QStringLiteral("/daten/a.vtw"));
+        Main.ShowWinList();
+        TWinListForm *L = Main.WinListForm();
+
+        // "&Symbol" minimises the entry and keeps the list.
+        Child<QListWidget>(L, "lbWindows")->setCurrentRow(1);
+        Button(L, "btnMinimize")->click();
+        QVERIFY(Frame(A->ChildWindows().at(0))->isMinimized());
+        QCOMPARE(Main.WinListForm(), L);
+        // "&Fenster zeigen" brings it back, the list stays.
+        Button(L, "btnShow")->click();
+        QVERIFY(!Frame(A->ChildWindows().at(0))->isMinimized());
+        QCOMPARE(Main.WinListForm(), L);
+
+        // "Wechseln &zu" on the project entry: project minimised, its windows in front, list closed.
+        for (QWidget *W : A->ChildWindows())
+            MinimizeChild(W);
+        Child<QListWidget>(L, "lbWindows")->setCurrentRow(0);
+        Button(L, "btnSwitchTo")->click();
+        QVERIFY(Frame(A)->isMinimized());
+        for (QWidget *W : A->ChildWindows())
+            QVERIFY(!Frame(W)->isMinimized());
+        QTRY_COMPARE(Main.WinListForm(), nullptr);
+        QCOMPARE(Main.ActiveChild(), A->ChildWindows().last());
+
+        // Double-click brings one window and closes the list.
+        Main.ShowWinList();
+        L = Main.WinListForm();
+        MinimizeChild(A->ChildWindows().at(1));
+        QListWidget *List = Child<QListWidget>(L, "lbWindows");
+        List->setCurrentRow(2);
+        emit List->itemDoubleClicked(List->item(2));
+        QVERIFY(!Frame(A->ChildWindows().at(1))->isMinimized());
+        QCOMPARE(Main.WinListForm(), nullptr);
+    }
+
+    void ClosingTheCurrentProjectShowsTheNext()
+    {
+        TVortanMainForm Main;
+        Main.show();
+        TStandInProjectForm *A = NewProject(Main, QStringLiteral("/daten/a.vtw"));
+        TStandInProjectForm *B = NewProject(Main, QStringLiteral("/daten/b.vtw"));
+        Main.ShowWinList();
+        TWinListForm *L = Main.WinListForm();
+        QCOMPARE(L->CurrentProject(), B);
+        QVERIFY(Frame(B)->close());
+        QCOMPARE(Main.Projects().size(), 1);
+        QCOMPARE(Main.ActiveProject(), A);
+        QCOMPARE(L->CurrentProject(), A);
+        QCOMPARE(Child<QTabBar>(L, "tsProjects")->count(), 1);
+        QVERIFY(!Button(L, "btnNext")->isEnabled());
+        QCOMPARE(Child<QListWidget>(L, "lbWindows")->count(), 4);
+        QCOMPARE(Main.RegisteredWindows(), 5); // A with its three windows and the list
+        QVERIFY(Frame(A)->close());
+        QCOMPARE(Child<QLabel>(L, "Label1")->text(), QStringLiteral("Kein Projekt"));
+        QCOMPARE(Main.ActiveProject(), nullptr);
+    }
+
+    void CloseChildFormsStopsAtARefusal()
+    {
+        TVortanMainForm Main;
+        Main.show();
+        TStandInProjectForm *A = NewProject(Main, QStringLiteral("/daten/a.vtw"));
+        TStandInProjectForm *B = NewProject(Main, QStringLiteral("/daten/b.vtw"));
+        TStandInProjectForm *C = NewProject(Main, QStringLiteral("/daten/c.vtw"));
+        // While all windows close the projects ask nothing...
+        A->AllowClose = false;
+        QVERIFY(Main.CloseChildForms({A, B}));
+        QCOMPARE(A->CloseQuestions, 0);
+        QCOMPARE(Main.Projects(), QList<TVortanProjectWindow *>{C});
+        // ...but a window that still refuses ends the loop.
+        auto *Stubborn = new QWidget;
+        Stubborn->installEventFilter(this);
+        Main.AddChildWindow(Stubborn);
+        QVERIFY(!Main.CloseChildForms({Stubborn, C}));
+        QCOMPARE(Main.Projects(), QList<TVortanProjectWindow *>{C});
+        QVERIFY(!TVortanProjectWindow::ClosingAll);
+        Stubborn->removeEventFilter(this);
+    }
+
+    // The frame's close: a refusing project keeps everything open; afterwards all goes.
+    void FrameCloseAsksProjectsFirst()
+    {
+        TVortanMainForm Main;
+        Main.show();
+        TStandInProjectForm *A = NewProject(Main, QStringLiteral("/daten/a.vtw"));
+        TStandInProjectForm *B = NewProject(Main, QStringLiteral("/daten/b.vtw"));
+        B->AllowClose = false;
+        QVERIFY(!Main.close());
+        QCOMPARE(Main.Projects().size(), 2);
+        QCOMPARE(A->CloseQuestions, 1);
+        B->AllowClose = true;
+        QSignalSpy Closed(&Main, &TVortanMainForm::Closed);
+        QVERIFY(Main.close());
+        QCOMPARE(Closed.size(), 1);
+        QCOMPARE(Main.RegisteredWindows(), 0);
+        QCOMPARE(A->CloseQuestions, 2); // asked once per close, not again while closing
+    }
+
+    void OpenProject()
+    {
+        TTempDir Dir;
+        const QString File = QString::fromStdString(Dir / "ein \"langer\" Name mit Blanks.vtw");
+        std::ofstream(File.toStdString()) << "x";
+        TVortanMainForm Main;
+        Main.show();
+        Main.Settings.Strategie = 4;
+        QVERIFY(!Main.OpenProject(QString::fromStdString(Dir / "fehlt.vtw")));
+        QVERIFY(!Main.OpenProject(QString::fromStdString(Dir.Path.string())));
+        QCOMPARE(Main.Settings.Strategie, 4);
+        QVERIFY(Main.OpenProject(File));
+        QCOMPARE(Main.Settings.Strategie, 1);
+        QCOMPARE(Main.RegisteredWindows(), 4);
+        QCOMPARE(Main.Projects().first()->FileName(), File);
+        QCOMPARE(QString::fromStdString(SknPrefs().GetText("Directories", "VtwUserDirectory")),
+                 QString::fromStdString(Dir.Path.string()) + QLatin1Char('/'));
+        QCOMPARE(Main.RecentFiles()->GetFile(0), File);
+        QVERIFY(!Main.findChild<TFileOpenProgressForm *>()->isVisible());
+    }
+
+    // A window that cannot be made is reported, never swallowed.
+    void OpenFailureIsShown()
+    {
+        TTempDir Dir;
+        const QString File = QString::fromStdString(Dir / "a.vtw");
+        std::ofstream(File.toStdString()) << "x";
+        TVortanMainForm Main;
+        Main.SetProjectFactory(std::make_shared<TThrowingFactory>());
+        Main.show();
+        QString Shown;
+        OnNextModal([&](QWidget *W) {
+            if (auto *B = qobject_cast<QMessageBox *>(W)) {
+                Shown = B->text();
+                B->accept();
+            }
+        });
+        QVERIFY(!Main.OpenProject(File));
+        QVERIFY(Shown.contains(QStringLiteral("Speicher erschöpft")));
+        QVERIFY(Shown.contains(File));
+        QCOMPARE(Main.RegisteredWindows(), 0);
+        QVERIFY(Main.RecentFiles()->Count() == 0 || Main.RecentFiles()->GetFile(0) != File);
+    }
+
+    void FirstStartOpensItsFiles()
+    {
+        TTempDir Dir;
+        const QString A = QString::fromStdString(Dir / "a.vtw"), B = QString::fromStdString(Dir / "-b.vtw");
+        std::ofstream(A.toStdString()) << "x";
+        std::ofstream(B.toStdString()) << "x";
+        TVortanMainForm Main;
+        Main.SetStartParameters({A, QStringLiteral("/loadextern"), B, QStringLiteral("fehlt.vtw")});
+        Main.show();
+        QTRY_COMPARE(Main.Projects().size(), 2);
+        QCOMPARE(Main.Projects().at(0)->FileName(), A);
+        QCOMPARE(Main.Projects().at(1)->FileName(), B);
+        QVERIFY(!Main.FetchRunning());
+    }
+
+    void ProgressShowsTheShortenedPath()
+    {
+        TFileOpenProgressForm F;
+        const QString Long = QStringLiteral("/home/konstrukteur/projekte/getriebe/viergelenk/varianten/2024/"
+                                            "sehr/tief/verschachtelt/die_letzte_datei.vtw");
+        F.SetFilename(Long);
+        const QString Shown = F.ShownName();
+        QVERIFY(Shown.size() < Long.size());
+        QVERIFY(Shown.startsWith(QStringLiteral("/home")));
+        QVERIFY(Shown.endsWith(QStringLiteral(".vtw")));
+        QVERIFY(Shown.contains(QChar(0x2026)));
+        QCOMPARE(F.windowTitle(), QStringLiteral("Datei wird geöffnet..."));
+        QVERIFY(F.findChild<QLabel *>(QStringLiteral("lblWarten"))->text() == QStringLiteral("Bitte warten!"));
+        F.SetFilename(QStringLiteral("/a.vtw"));
+        QCOMPARE(F.ShownName(), QStringLiteral("/a.vtw"));
+    }
+
+    void WelcomeClosesOnClickAndByItself()
+    {
+        TVortanMainForm Main;
+        Main.show();
+        {
+            TWelcomeForm W(&Main);
+            QCOMPARE(W.size(), QSize(258, 159));
+            QCOMPARE(W.windowTitle(), QStringLiteral("Willkommen"));
+            QTimer::singleShot(0, &W, [&W] { QTest::mouseClick(W.Picture(), Qt::LeftButton); });
+            QCOMPARE(W.exec(), int(QDialog::Accepted));
+        }
+        TWelcomeForm W(&Main);
+        QSignalSpy Done(&W, &QDialog::finished);
+        W.show();
+        QVERIFY(Done.wait(5000));
+    }
+
+    void PrjCloseForm1Results()
+    {
+        TPrjCloseForm1 F;
+        struct C {
+            const char *Choice;
+            bool Ok;
+            int Result;
+        } Cases[] = {
+            {"rbNichtSpeichern", true, 1},
+            {"rbSpeichern", true, 2},
+            {"rbSpeichernUnter", true, 3},
+            {"rbSpeichernUnter", false, 0},
+        };
+        for (const C &c : Cases) {
+            QRadioButton *Preselected = nullptr;
+            OnNextModal([&](QWidget *W) {
+                auto *Speichern = Child<QRadioButton>(W, "rbSpeichern");
+                Preselected = Speichern->isChecked() ? Speichern : nullptr;
+                Child<QRadioButton>(W, c.Choice)->setChecked(true);
+                Button(W, c.Ok ? "btnOk" : "btnAbbruch")->click();
+            });
+            QCOMPARE(F.Execute(QStringLiteral("Projekt 3")), c.Result);
+            QVERIFY(Preselected); // reset to "Datei &speichern" at every call
+            QCOMPARE(F.windowTitle(), QStringLiteral("Projekt 3"));
+        }
+    }
+
+    void PrjCloseForm2AndSavErrResults()
+    {
+        TPrjCloseForm2 F2;
+        TPrjSavErrForm F3;
+        QVERIFY(Button(&F3, "btnWiederholen")->isDefault());
+        QVERIFY(Button(&F2, "btnJa")->isDefault());
+        struct C {
+            int Button;
+            int Result2, Result3;
+        } Cases[] = {{0, 2, 2}, {1, 1, 1}, {2, 0, 0}, {3, 0, 0}};
+        for (const C &c : Cases) {
+            OnNextModal([&](QWidget *W) {
+                const char *B[] = {"btnJa", "btnNein", "btnAbbruch"};
+                if (c.Button < 3)
+                    Button(W, B[c.Button])->click();
+                else
+                    static_cast<QDialog *>(W)->reject(); // Escape or the close box
+            });
+            QCOMPARE(F2.Execute(QStringLiteral("X")), c.Result2);
+            OnNextModal([&](QWidget *W) {
+                const char *B[] = {"btnWiederholen", "btnIgnorieren", "btnAbbrechen"};
+                if (c.Button < 3)
+                    Button(W, B[c.Button])->click();
+                else
+                    static_cast<QDialog *>(W)->reject();
+            });
+            QCOMPARE(F3.Execute(QStringLiteral("X")), c.Result3);
+        }
+        QCOMPARE(Button(&F2, "btnJa")->text(), QStringLiteral("&Ja"));
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *E) override
+    {
+        if (E->type() == QEvent::Close) {
+            E->ignore();
+            return true;
+        }
+        return false;
+    }
+};
+
+QTEST_MAIN(TestVortanFrame)
+#include "tst_VortanFrame.moc"

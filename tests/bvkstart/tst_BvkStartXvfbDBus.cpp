@@ -105,6 +105,14 @@ private slots:
         if (!WarteAufName(QLatin1String(BvkDBus::VortanwService), 10000))
             QSKIP("vortanw did not claim org.bvk.Vortanw within 10 s (it is ended with the X server)");
         QCOMPARE(FStart.state(), QProcess::Running);
+        // Started by hand, not for automation, vortanw asks about the file types first; the
+        // user's answers let its close go on; then the welcome window is closed as a user would.
+        for (const QString &Titel : {QStringLiteral("Dateitypen registrieren"), QStringLiteral("Willkommen")}) {
+            const QString Fenster = FX.WaitForWindow(Titel);
+            if (!Fenster.isEmpty())
+                QVERIFY(FX.Run(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), Fenster,
+                                                           QStringLiteral("key"), QStringLiteral("Escape")}));
+        }
 
         // A stand-in of the main program: only the owner of org.bvk.Selkanw may close vortanw.
         QVERIFY(QDBusConnection::sessionBus().registerService(QLatin1String(BvkDBus::SelkanwService)));

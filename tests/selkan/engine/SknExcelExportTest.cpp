@@ -1,0 +1,168 @@
+// The cells of the exported workbook, written out by hand for small documents: every drive type
+// in the fixtures, tasks of both kinds and no task, sections that are left out.
+#include <gtest/gtest.h>
+
+#include <charconv>
+#include <string>
+#include <vector>
+
+#include "selkan/engine/GetrAnalyse.h"
+#include "selkan/engine/GetriebeDatei.h"
+#include "selkan/engine/SchrankenDaten.h"
+#include "selkan/engine/SknExcelExport.h"
+#include "SyntheseTestHilfe.h"
+
+namespace {
+
+std::unique_ptr<TGetriebeDaten> Laden(const std::string &Pfad)
+{
+    auto D = GetriebeDatenNew();
+    GetriebeDatenClear(*D);
+    EXPECT_TRUE(GetriebeDatenLaden(*D, std::string(BVK_TEST_DATA) + "/" + Pfad, true)) << Pfad;
+    return D;
+}
+
+// "A1 T text", "B5 Z 20", "B41 I 1": cell name, kind (text, number, integer), value.
+std::string Zelle(const TExcelZelle &Z)
+{
+    const std::string Name = ExcelZellName(Z.Zeile, Z.Spalte);
+    if (Z.Art == TZellArt::Text) return Name + " T " + Z.Text;
+    char buf[64];
+    auto r = std::to_chars(buf, buf + sizeof buf, Z.Wert);
+    return Name + (Z.Art == TZellArt::Ganzzahl ? " I " : " Z ") + std::string(buf, r.ptr);
+}
+
+std::vector<std::string> Zellen(const TExcelBlatt &B)
+{
+    std::vector<std::string> v;
+    for (const auto &Z : B.Zellen) v.push_back(Zelle(Z));
+    return v;
+}
+
+// Label, value and unit of a dimension row.
+void Abm(std::vector<std::string> &v, int z, const std::string &Label, const std::string &Wert, const char *Einheit)
+{
+    const std::string r = std::to_string(z);
+    v.push_back("A" + r + " T " + Label);
+    v.push_back("B" + r + " Z " + Wert);
+    v.push_back("C" + r + " T " + Einheit);
+}
+
+// The rows from the first cell in column A with Text on, as written.
+std::vector<std::string> Ab(const TExcelBlatt &B, const std::string &Text, size_t Anzahl)
+{
+    std::vector<std::string> v;
+    bool an = false;
+    for (const auto &Z : B.Zellen) {
+        if (!an && Z.Spalte == 1 && Z.Art == TZellArt::Text && Z.Text == Text) an = true;
+        if (an && v.size() < Anzahl) v.push_back(Zelle(Z));
+    }
+    return v;
+}
+
+} // namespace
+
+TEST(SknExcelExport, CellNames)
+{
+    EXPECT_EQ(ExcelZellName(1, 1), "A1");
+    EXPECT_EQ(ExcelZellName(10000, 20), "T10000");
+    EXPECT_EQ(ExcelZellName(37, 4), "D37");
+}
+
+TEST(SknExcelExport, EingabeOfACrankWithTwoGroups)
+{
+    auto D = Laden("skn/kurbel_tabellen.skn");
+    std::vector<std::string> e = {
+        "A1 T GETRIEBESTRUKTUR",
+        "A2 T ----------------",
+        "A4 T > Erster Antrieb = RR (Kurbel)",
+        "A5 T   Glied-Nummer = 2",
+        "A7 T > Erster Dreigelenkbogen = RRR",
+        "A8 T   Glied-Nummer Koppel = 3",
+        "A9 T   Glied-Nummer Schwinge = 4",
+        "A10 T   Erster Steuerpunkt Q1 = A(2)",
+        "A11 T   Zweiter Steuerpunkt Q2 = 1 (Gestell)",
+        "A13 T > Zweiter Dreigelenkbogen = RRR",
+        "A14 T   Glied-Nummer Koppel = 5",
+        "A15 T   Glied-Nummer Schwinge = 6",
+        "A16 T   Erster Steuerpunkt Q1 = H(2)",
+        "A17 T   Zweiter Steuerpunkt Q2 = 1 (Gestell)",
+        "A20 T ABMESSUNGEN",
+        "A21 T -----------",
+        "A23 T > Abmessungen des ersten Antriebes:",
+    };
+    Abm(e, 24, "x-Koord. A0", "0", "mm");
+    Abm(e, 25, "y-Koord. A0", "0", "mm");
+    Abm(e, 26, "Kurbellänge L2", "20", "mm");
+    Abm(e, 27, "x-Koord. H(2)", "10", "mm");
+    Abm(e, 28, "y-Koord. H(2)", "-5", "mm");
+    e.push_back("A30 T > Abmessungen des 1. Dreigelenkbogens:");
+    Abm(e, 31, "x-Koord. B0", "60", "mm");
+    Abm(e, 32, "y-Koord. B0", "0", "mm");
+    Abm(e, 33, "Länge L3", "50", "mm");
+    Abm(e, 34, "Länge L4", "40", "mm");
+    Abm(e, 35, "x-Koord. K(3)", "25", "mm");
+    Abm(e, 36, "y-Koord. K(3)", "10", "mm");
+    Abm(e, 37, "beta_K(3)", "0", "Grad");
+    Abm(e, 38, "x-Koord. S(4)", "0", "mm");
+    Abm(e, 39, "y-Koord. S(4)", "0", "mm");
+    Abm(e, 40, "beta_S(4)", "0", "Grad");
+    e.insert(e.end(), {"A41 T Bew.-Bereich", "B41 I 1", "A43 T > Abmessungen des 2. Dreigelenkbogens:"});
+    Abm(e, 44, "x-Koord. C0", "-30", "mm");
+    Abm(e, 45, "y-Koord. C0", "15.5", "mm");
+    Abm(e, 46, "Länge L5", "35", "mm");
+    Abm(e, 47, "Länge L6", "30", "mm");
+    Abm(e, 48, "x-Koord. K(5)", "0", "mm");
+    Abm(e, 49, "y-Koord. K(5)", "0", "mm");
+    Abm(e, 50, "beta_K(5)", "0", "Grad");
+    Abm(e, 51, "x-Koord. S(6)", "12.25", "mm");
+    Abm(e, 52, "y-Koord. S(6)", "-3", "mm");
+    Abm(e, 53, "beta_S(6)", "90", "Grad");
+    e.insert(e.end(), {
+        "A54 T Bew.-Bereich", "B54 I -1",
+        "A57 T ANTRIEBSPARAMETER",
+        "A58 T -----------------",
+        "A60 T > Globale Parameter:",
+        "A61 T   Antriebssteuerung = diskret",
+        "A62 T   Getriebestellungen = 3",
+        "A64 T > Steuerparameter des ersten Antriebes:",
+        "A66 T Getriebestellung", "B66 T An.-Winkel in Grad", "C66 T W.-Geschw. in rad/s",
+        "D66 T W.-Beschl. in rad/s²",
+        "A67 I 1", "B67 Z 0", "C67 Z 1", "D67 Z 0",
+        "A68 I 2", "B68 Z 10", "C68 Z 1.5", "D68 Z 0.25",
+        "A69 I 3", "B69 Z 20", "C69 Z 2", "D69 Z -0.25",
+    });
+    EXPECT_EQ(Zellen(FillEingabe(*D)), e);
+}
+
+// The drive rows of each drive type: from the first dimension title to the first group title.
+TEST(SknExcelExport, DriveRowsPerDriveType)
+{
+    struct Fall {
+        const char *Datei;
+        std::vector<std::string> Zeilen;
+    };
+    const Fall Faelle[] = {
+        {"skn/gleitstein_tabellen.skn",
+         {"A17 T > Abmessungen des ersten Antriebes:", "A18 T Exzentrizität e2", "B18 Z 5", "C18 T mm",
+          "A19 T Winkel alpha", "B19 Z 30", "C19 T Grad", "A21 T > Abmessungen des 1. Dreigelenkbogens:"}},
+        {"skn/kolben_tabellen.skn",
+         {"A17 T > Abmessungen des ersten Antriebes:", "A18 T x-Koord. H0", "B18 Z -60", "C18 T mm",
+          "A19 T y-Koord. H0", "B19 Z -20", "C19 T mm", "A20 T x-Koord. A0", "B20 Z 0", "C20 T mm",
+          "A21 T y-Koord. A0", "B21 Z 0", "C21 T mm", "A22 T Kurbellänge", "B22 Z 30", "C22 T mm",
+          "A23 T Länge Wange", "B23 Z 40", "C23 T mm", "A24 T Winkel delta", "B24 Z 45", "C24 T Grad",
+          "A25 T Bew.-Bereich", "B25 I -1", "A27 T > Abmessungen des 1. Dreigelenkbogens:"}},
+        {"skn/zweikurbel_tabellen.skn",
+         {"A26 T > Abmessungen des ersten Antriebes:", "A27 T x-Koord. A0", "B27 Z 0", "C27 T mm",
+          "A28 T y-Koord. A0", "B28 Z 0", "C28 T mm", "A29 T Kurbellänge L2", "B29 Z 20", "C29 T mm",
+          "A31 T > Abmessungen des zweiten Antriebes:", "A32 T x-Koord. B0", "B32 Z 100", "C32 T mm",
+          "A33 T y-Koord. B0", "B33 Z 0", "C33 T mm", "A34 T Kurbellänge L5", "B34 Z 25", "C34 T mm",
+          "A36 T > Abmessungen des 1. Dreigelenkbogens:"}},
+    };
+    for (const auto &F : Faelle) {
+        auto D = Laden(F.Datei);
+        const TExcelBlatt B = FillEingabe(*D);
+        auto v = Ab(B, "> Abmessungen des ersten Antriebes:", F.Zeilen.size());
+        EXPECT_EQ(v, F.Zeilen) << F.Datei;
+    }
+}

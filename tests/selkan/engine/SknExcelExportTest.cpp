@@ -2,7 +2,9 @@
 // in the fixtures, tasks of both kinds and no task, sections that are left out.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -165,4 +167,140 @@ TEST(SknExcelExport, DriveRowsPerDriveType)
         auto v = Ab(B, "> Abmessungen des ersten Antriebes:", F.Zeilen.size());
         EXPECT_EQ(v, F.Zeilen) << F.Datei;
     }
+}
+
+// Two cranks: both drive lines name the crank; the second group's links are 6 and 7 and it is
+// coupled at K(3) and S(4).
+TEST(SknExcelExport, TwoCrankStructure)
+{
+    auto D = Laden("skn/zweikurbel_tabellen.skn");
+    const TExcelBlatt B = FillEingabe(*D);
+    const std::vector<std::string> e = {
+        "A4 T > Erster Antrieb = RR (Kurbel)", "A5 T   Glied-Nummer = 2",
+        "A7 T > Zweiter Antrieb = RR (Kurbel)", "A8 T   Glied-Nummer = 5",
+        "A10 T > Erster Dreigelenkbogen = RRR", "A11 T   Glied-Nummer Koppel = 3",
+        "A12 T   Glied-Nummer Schwinge = 4", "A13 T   Erster Steuerpunkt Q1 = A(2)",
+        "A14 T   Zweiter Steuerpunkt Q2 = A(5)",
+        "A16 T > Zweiter Dreigelenkbogen = RPR", "A17 T   Glied-Nummer Koppel = 6",
+        "A18 T   Glied-Nummer Schwinge = 7", "A19 T   Erster Steuerpunkt Q1 = K(3)",
+        "A20 T   Zweiter Steuerpunkt Q2 = S(4)",
+    };
+    EXPECT_EQ(Ab(B, "> Erster Antrieb = RR (Kurbel)", e.size()), e);
+    // The second group's dimension rows carry the link numbers 6 and 7.
+    const std::vector<std::string> g = {
+        "A47 T > Abmessungen des 2. Dreigelenkbogens:",
+        "A48 T Exzentr. e", "B48 Z 10", "C48 T mm",
+        "A49 T x-Koord. K(6)", "B49 Z 0", "C49 T mm",
+    };
+    EXPECT_EQ(Ab(B, "> Abmessungen des 2. Dreigelenkbogens:", g.size()), g);
+}
+
+// Drive parameters in the text form: a polynomial drive and a second crank with a constant ratio.
+TEST(SknExcelExport, DriveParameterTexts)
+{
+    {
+        auto D = Laden("skn/kurbel_polynom.skn");
+        const std::vector<std::string> e = {
+            "A39 T > Globale Parameter:",
+            "A40 T   Antriebssteuerung = stetig (Antriebspolynom)",
+            "A41 T   Getriebestellungen = 5",
+            "A42 T   Zeitintervall = 0.5000 s",
+            "A44 T > Steuerparameter des ersten Antriebes:",
+            "A45 T   Anfangswinkel        = 10.0000 Grad",
+            "A46 T   Anfangswinkelgeschw. = 2.0000 rad/s",
+            "A47 T   Winkelbeschleunigung = 0.5000 rad/s²",
+        };
+        const TExcelBlatt B = FillEingabe(*D);
+        EXPECT_EQ(Ab(B, "> Globale Parameter:", 100), e);
+    }
+    {
+        auto D = Laden("skn/zweikurbel_uebersetzung.skn");
+        const TExcelBlatt B = FillEingabe(*D);
+        const std::vector<std::string> e = {
+            "A56 T > Steuerparameter des zweiten Antriebes:",
+            "A57 T   Übersetzung   = -2.0000",
+            "A58 T   Anfangswinkel = 90.0000 Grad",
+        };
+        EXPECT_EQ(Ab(B, "> Steuerparameter des zweiten Antriebes:", 100), e);
+    }
+}
+
+// A structure that is not valid leaves both its section and the dimensions out; the drive
+// parameters then start in row 1, not at row 0.
+TEST(SknExcelExport, SectionLeftOutKeepsTheRow)
+{
+    auto D = Laden("skn/kurbel_tabellen.skn");
+    D->Struktur.Gueltig = false;
+    const TExcelBlatt B = FillEingabe(*D);
+    ASSERT_FALSE(B.Zellen.empty());
+    EXPECT_EQ(Zelle(B.Zellen.front()), "A2 T ANTRIEBSPARAMETER");
+    for (const auto &Z : B.Zellen) EXPECT_GE(Z.Zeile, 1);
+
+    D->Struktur.Gueltig = true;
+    D->Abmessungen.Gueltig = false;
+    const TExcelBlatt C = FillEingabe(*D);
+    EXPECT_EQ(Ab(C, "ANTRIEBSPARAMETER", 1), std::vector<std::string>{"A20 T ANTRIEBSPARAMETER"});
+}
+
+// Titles, headers with their "in in" and one data row per analysed position; none before the
+// analysis.
+TEST(SknExcelExport, AnalyseSheet)
+{
+    auto D = Laden("skn/kurbel_tabellen.skn");
+    const std::vector<std::string> Kopf = {
+        "A1 T ANALYSEERGEBNISSE", "A2 T -----------------", "A3 T > DGB 1",
+        "A4 T Koordinaten und Ebenenlagenwinkel K(3)",
+        "A5 T Getriebestellung", "B5 T x-Wert in mm", "C5 T y-Wert in mm", "D5 T beta_K in Grad",
+        "A7 T Koordinaten und Ebenenlagenwinkel S(4)",
+    };
+    const TExcelBlatt Leer = FillAnalyse(*D);
+    EXPECT_EQ(Ab(Leer, "ANALYSEERGEBNISSE", Kopf.size()), Kopf);
+    EXPECT_EQ(Ab(Leer, "Abtriebsgrößen", 5),
+              (std::vector<std::string>{"A22 T Abtriebsgrößen", "A23 T Getriebestellung",
+                                        "B23 T Ab.-Winkel in in Grad", "C23 T W.-Geschw. in in rad/s",
+                                        "D23 T W.-Beschl. in in rad/s^2"}));
+    EXPECT_EQ(Ab(Leer, "> DGB 2", 1), std::vector<std::string>{"A25 T > DGB 2"});
+
+    AnalyseAusfuehren(*D, false);
+    ASSERT_TRUE(D->AnalyseGueltig);
+    const TExcelBlatt B = FillAnalyse(*D);
+    // Seven blocks of 3 + 3 rows each per group.
+    EXPECT_EQ(Ab(B, "> DGB 2", 1), std::vector<std::string>{"A46 T > DGB 2"});
+    const auto v = Ab(B, "Geschwindigkeiten und x/y-Komponenten S(6)", 9);
+    ASSERT_EQ(v.size(), 9u);
+    EXPECT_EQ(v[0], "A65 T Geschwindigkeiten und x/y-Komponenten S(6)");
+    EXPECT_EQ(v[4], "D66 T Geschw. in in mm/s");
+    EXPECT_EQ(v[5], "A67 I 1");
+    // Row 67 carries the velocity of S(6) at position 1, as a number.
+    const TDGBErgebnis &G = *D->Analyse.DGB[2];
+    for (const auto &Z : B.Zellen)
+        if (Z.Zeile == 69 && Z.Spalte == 4) {
+            EXPECT_EQ(Z.Art, TZellArt::Zahl);
+            EXPECT_DOUBLE_EQ(Z.Wert, G.S.v[3]);
+            EXPECT_NEAR(Z.Wert, std::hypot(G.S.vx[3], G.S.vy[3]), 1e-9);
+        }
+    int Zeilen = 0;
+    for (const auto &Z : B.Zellen) Zeilen = std::max(Zeilen, Z.Zeile);
+    EXPECT_EQ(Zeilen, 87);  // last data row of group 2's output block
+}
+
+TEST(SknExcelExport, NoTaskGivesAnEmptyNamedSheet)
+{
+    auto D = Laden("skn/kurbel_tabellen.skn");
+    D->DateiName = "/home/nutzer/DAT_SKN/kurbel <1> & Co.skn";
+    const TExcelMappe M = ExcelMappeFuellen(*D);
+    ASSERT_EQ(M.Blaetter.size(), 4u);
+    EXPECT_EQ(M.Blaetter[0].Name, "Eingabe");
+    EXPECT_EQ(M.Blaetter[1].Name, "Analyse");
+    EXPECT_EQ(M.Blaetter[2].Name, "Optimierung");
+    EXPECT_EQ(M.Blaetter[3].Name, "Datei-Infos");
+    EXPECT_TRUE(M.Blaetter[2].Zellen.empty());
+    const std::vector<std::string> e = {
+        "A1 T Dateiinformationen",
+        "A3 T Dateiname", "B3 T kurbel <1> & Co.skn",
+        "A4 T Vermerke", "B4 T Jürgen Müller",
+        "B5 T Viergelenk mit Hilfspunkt H",
+        "B7 T Größe, Maß",
+    };
+    EXPECT_EQ(Zellen(M.Blaetter[3]), e);
 }

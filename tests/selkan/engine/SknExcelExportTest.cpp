@@ -304,3 +304,134 @@ TEST(SknExcelExport, NoTaskGivesAnEmptyNamedSheet)
     };
     EXPECT_EQ(Zellen(M.Blaetter[3]), e);
 }
+
+namespace {
+
+// A transmission task on group 2 (RRP, a path output) of a slider drive, two positions, two
+// variables: the coupler length of group 1 and the drive position 1.
+std::unique_ptr<TGetriebeDaten> UebertragungsDokument()
+{
+    auto D = SyntheseDokument(2, {1, 2}, 2);
+    D->Abmessungen.DGB[1].r3 = 55;
+    D->Steuerung.Tabelle1.Lage[1] = 5;
+    D->Steuerung.Tabelle1.Lage[2] = 6;
+    TOptimierungsAufgabe &T = D->Aufgabe;
+    T.Klasse = 8;
+    T.Katalog.Klasse = 8;
+    T.Katalog.Anzahl = 2;
+    for (int k = 0; k <= 7; ++k)
+        for (int i = 1; i <= 2; ++i) T.Katalog.T[k][i] = 10 * k + i;
+    T.Katalog.MueMinSoll = 35;
+    T.Anzahl = 2;
+    T.Variablen[1].Id = 67;
+    T.Variablen[1].Name = "L3";
+    T.Variablen[1].Untere = 40;
+    T.Variablen[1].Obere = 70;
+    T.Variablen[2].Id = 8193;
+    T.Variablen[2].Name = "s2[1]";
+    T.Variablen[2].Untere = 0;
+    T.Variablen[2].Obere = 10;
+    T.Definiert = true;
+    return D;
+}
+
+} // namespace
+
+TEST(SknExcelExport, OptimierungOfATransmissionTask)
+{
+    auto D = UebertragungsDokument();
+    const std::vector<std::string> e = {
+        "A1 T SYNTHESEAUFGABE",
+        "A2 T Übertragungsgetriebe",
+        "A3 T Transformierte Übertragungsfunktion 0. Ordnung",
+        "A6 T FORDERUNGSKATALOG",
+        "A7 T Aktueller DGB: 2",
+        "A8 T Getriebestellung", "B8 T An.-Weg in mm", "C8 T Ab.-Weg in mm", "D8 T W0", "E8 T Geschw. in mm/s",
+        "F8 T W1", "G8 T Beschl. in mm/s²", "H8 T W2",
+        "A9 I 1", "B9 Z 5", "C9 Z 1", "D9 Z 11", "E9 Z 21", "F9 Z 31", "G9 Z 41", "H9 Z 51",
+        "A10 I 2", "B10 Z 6", "C10 Z 2", "D10 Z 12", "E10 Z 22", "F10 Z 32", "G10 Z 42", "H10 Z 52",
+        "A12 T Minimaler Übertragungswinkel", "D12 Z 35", "E12 T Grad",
+        "A15 T VARIABLENVEKTOR",
+        "A16 T Variable", "B16 T Größe", "C16 T Bezeichnung",
+        "A17 T X[1]", "B17 T L3", "C17 T Länge Koppel (1. DGB)",
+        "A18 T X[2]", "B18 T s2[1]", "C18 T Antriebsweg (GST 1)",
+        "A21 T SCHRANKEN",
+        "A22 T Variable", "B22 T Größe", "C22 T Akt. Wert", "D22 T untere Schranke", "E22 T obere Schranke",
+        "A23 T X[1]", "B23 T L3", "C23 Z 55", "D23 Z 40", "E23 Z 70",
+        "A24 T X[2]", "B24 T s2[1]", "C24 Z 5", "D24 Z 0", "E24 Z 10",
+    };
+    EXPECT_EQ(Zellen(FillOptimierung(*D)), e);
+    // Gathering the current values leaves the task's own variables unbound.
+    EXPECT_EQ(D->Aufgabe.Variablen[1].Wert, nullptr);
+}
+
+// The task lines and the catalogue header of each task kind; the output of groups 5 and 6 is an
+// angle like that of every group but the slider outputs 2, 4 and 8.
+TEST(SknExcelExport, TaskKindsAndCatalogueHeaders)
+{
+    struct Fall {
+        int Antrieb;
+        std::vector<int> Gruppen;
+        int Klasse;
+        std::vector<std::string> Aufgabe;  // rows 2, 3
+        std::vector<std::string> Kopf;     // B … H of the header row
+    };
+    const Fall Faelle[] = {
+        {6, {5}, 4, {"Übertragungsgetriebe", "Übertragungsfunktion 0. Ordnung"},
+         {"An.-Winkel in Grad", "Ab.-Winkel in Grad", "W0", "Geschw. in rad/s", "W1", "Beschl. in rad/s²", "W2"}},
+        {6, {1, 6}, 4, {"Übertragungsgetriebe", "Übertragungsfunktion 0. Ordnung"},
+         {"An.-Winkel in Grad", "Ab.-Winkel in Grad", "W0", "Geschw. in rad/s", "W1", "Beschl. in rad/s²", "W2"}},
+        {3, {1, 4}, 4, {"Übertragungsgetriebe", "Übertragungsfunktion 0. Ordnung"},
+         {"An.-Weg in mm", "Ab.-Weg in mm", "W0", "Geschw. in mm/s", "W1", "Beschl. in mm/s²", "W2"}},
+        {1, {1}, 130, {"Führungsgetriebe", "Ebenenlagen-Steuerung über Koppelpunkt"},
+         {"An.-Winkel in Grad", "xK in mm", "Wx", "yK in mm", "Wy", "BetaK in Grad", "Wb"}},
+        {4, {1}, 135, {"Führungsgetriebe", "Ebenenlagen-Steuerung über Schwingenpunkt"},
+         {"An.-Weg in mm", "xS in mm", "Wx", "yS in mm", "Wy", "BetaS in Grad", "W2"}},
+        {1, {1}, 129, {"Führungsgetriebe", "Punktlagen-Steuerung über Schwingenpunkt"},
+         {"An.-Winkel in Grad", "xS in mm", "Wx", "yS in mm", "Wy"}},
+    };
+    for (const auto &F : Faelle) {
+        auto D = SyntheseDokument(F.Antrieb, {}, 1);
+        int i = 0;
+        for (int t : F.Gruppen) D->Struktur.DGBTyp[++i] = t;
+        D->Struktur.DGBAnzahl = D->Struktur.AktDGB = i;
+        D->Aufgabe.Klasse = static_cast<uint16_t>(F.Klasse);
+        D->Aufgabe.Definiert = true;
+        const TExcelBlatt B = FillOptimierung(*D);
+        std::vector<std::string> Aufgabe, Kopf;
+        const int KopfZeile = F.Klasse >= 128 ? 9 : 8;
+        for (const auto &Z : B.Zellen) {
+            if (Z.Spalte == 1 && (Z.Zeile == 2 || Z.Zeile == 3)) Aufgabe.push_back(Z.Text);
+            if (Z.Zeile == KopfZeile && Z.Spalte >= 2) Kopf.push_back(Z.Text);
+        }
+        EXPECT_EQ(Aufgabe, F.Aufgabe) << F.Klasse << " " << F.Antrieb;
+        EXPECT_EQ(Kopf, F.Kopf) << F.Klasse << " " << F.Antrieb;
+    }
+}
+
+// Point guidance of K with a linear drive: the two extra header rows, then rows of four
+// catalogue columns.
+TEST(SknExcelExport, PointGuidanceOfKWithALinearDrive)
+{
+    auto D = SyntheseDokument(2, {1}, 1);
+    TOptimierungsAufgabe &T = D->Aufgabe;
+    T.Klasse = 132;
+    T.Katalog.Anzahl = 1;
+    for (int k = 0; k <= 7; ++k) T.Katalog.T[k][1] = k + 0.5;
+    T.Definiert = true;
+    const std::vector<std::string> e = {
+        "A2 T Führungsgetriebe",
+        "A3 T Punktlagen-Steuerung über Koppelpunkt",
+        "A4 T Wichtung der x-, y- und beta-Anteile gemeinsam mit W = Wx = Wy = Wb",
+        "A7 T FORDERUNGSKATALOG",
+        "A8 T Aktueller DGB: 1",
+        "A9 T Getriebestellung", "B9 T An.-Weg in mm", "C9 T xK in mm", "D9 T Wx", "E9 T yK in mm", "F9 T Wy",
+        "A10 T | Getriebe- |   An.-Weg  |    xK      |  Wx  |    yK    |  Wy  |",
+        "A11 T | stellung  |   in mm    |   in mm    |      |   in mm  |      |",
+        "A12 I 1", "B12 Z 0", "C12 Z 0.5", "D12 Z 1.5", "E12 Z 2.5", "F12 Z 3.5",
+        "A14 T Minimaler Übertragungswinkel", "D14 Z 0", "E14 T Grad",
+    };
+    const auto v = Zellen(FillOptimierung(*D));
+    ASSERT_GE(v.size(), e.size() + 1);
+    EXPECT_EQ(std::vector<std::string>(v.begin() + 1, v.begin() + 1 + long(e.size())), e);
+}

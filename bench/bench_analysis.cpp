@@ -4,11 +4,12 @@
 #include "support/AllocationCounter.h"
 #include "selkan/engine/GetrAnalyse.h"
 #include "selkan/engine/GetriebeDaten.h"
-#include "selkan/engine/KinLoeser.h"
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <memory>
+#include <numbers>
 #include <string_view>
 
 namespace {
@@ -80,26 +81,80 @@ void Analyse(benchmark::State &State, std::unique_ptr<TGetriebeDaten> (*Bauen)()
     State.counters["MueMin"] = D->Analyse.MueMin;
 }
 
-// The same four-bar in closed form, without result tables, polar forms or bookkeeping.
+// The floor: the same four-bar in closed form, written out here without the engine. Per
+// position the crank pin A, the inner joint D, the coupler point K and the rocker point S with
+// velocities and accelerations, the magnitudes and directions (plain atan2) of those eight
+// vectors, the rocker and coupler angles and the transmission angle; no result tables, no
+// half-angle form, no continuity pass, no bookkeeping. The dimensions pass through
+// DoNotOptimize, so nothing folds into constants (S at rest on B0, the zero drive
+// acceleration), and every value goes into the sum, so no work can be dropped.
+struct TBareAbm
+{
+    double r2 = 30, xB0 = 100, yB0 = 0, r3 = 90, r4 = 70, x3K = 45, y3K = 20, x4D = 0, y4D = 0;
+    double bb = 1, Omega = 10, Alpha = 0;
+};
+
+double BarePolar(double x, double y)
+{
+    constexpr double Grad = 180.0 / std::numbers::pi;
+    return std::sqrt(x * x + y * y) + std::atan2(y, x) * Grad;
+}
+
 void BareLoop(benchmark::State &State)
 {
-    TDGBAbm M;
-    M.xB0 = 100;
-    M.r3 = 90;
-    M.r4 = 70;
-    M.x3K = 45;
-    M.y3K = 20;
-    TKinPunkt B0;
-    B0.x = 100;
-    const TEbenenBezug bezug;
+    constexpr double Grad = 180.0 / std::numbers::pi;
+    constexpr double Rad = std::numbers::pi / 180.0;
+    TBareAbm M;
     for (auto _ : State) {
+        benchmark::DoNotOptimize(M);
+        const double r2 = M.r2, xB0 = M.xB0, yB0 = M.yB0, r3 = M.r3, r4 = M.r4;
+        const double w = M.Omega, al = M.Alpha;
         double summe = 0;
         for (int k = 1; k <= 181; ++k) {
-            TKinPunkt A, H;
-            KurbelLoesen(0, 0, 30, 0, 0, false, (k - 1) * 2.0, 10, 0, A, H);
-            TDGBLoesung L;
-            RRRLoesen(M, A, B0, bezug, L);
-            summe += L.K.ax + L.D.vy + L.Mue;
+            // Crank pin A.
+            const double phi = (k - 1) * 2.0 * Rad;
+            const double c2 = std::cos(phi), s2 = std::sin(phi);
+            const double ax = r2 * c2, ay = r2 * s2;
+            const double avx = -r2 * w * s2, avy = r2 * w * c2;
+            const double aax = r2 * (-al * s2 - w * w * c2), aay = r2 * (al * c2 - w * w * s2);
+            // Inner joint D: r3 from A, r4 from B0.
+            const double dx = xB0 - ax, dy = yB0 - ay;
+            const double g = dx * dx + dy * dy;
+            const double d = 2.0 * r4 * dx, e = 2.0 * r4 * dy;
+            const double f = d * d + e * e;
+            const double h = g + r4 * r4 - r3 * r3;
+            const double l = M.bb * std::sqrt(f - h * h);
+            const double cp = (-d * h - e * l) / f, sp = (-e * h + d * l) / f;
+            const double det = d * sp - e * cp;
+            const double Dx = xB0 + r4 * cp, Dy = yB0 + r4 * sp;
+            const double C = (Dx - ax) / r3, S3 = (Dy - ay) / r3;
+            // Velocities and accelerations of the rocker (B0 at rest) and of D.
+            const double dvx = -avx, dvy = -avy;
+            const double w4 = (cp * 2.0 * r4 * dvx + sp * 2.0 * r4 * dvy + 2.0 * (dx * dvx + dy * dvy)) / det;
+            const double Dvx = -r4 * w4 * sp, Dvy = r4 * w4 * cp;
+            const double w3 = (S3 * (avx - Dvx) - C * (avy - Dvy)) / r3;
+            const double Mx = -aax, Ny = -aay;
+            const double a4 = (cp * 2.0 * r4 * Mx + sp * 2.0 * r4 * Ny +
+                               2.0 * (dvx * dvx + dx * Mx + dy * Ny + dvy * dvy) +
+                               2.0 * w4 * (cp * 2.0 * r4 * dvy - sp * 2.0 * r4 * dvx) -
+                               (d * cp + e * sp) * w4 * w4) / det;
+            const double Dax = r4 * (-a4 * sp - w4 * w4 * cp), Day = r4 * (a4 * cp - w4 * w4 * sp);
+            const double a3 = (S3 * (aax - Dax) - C * (aay - Day)) / r3;
+            // K on the coupler, S on the rocker.
+            const double kx = M.x3K * C - M.y3K * S3, ky = M.x3K * S3 + M.y3K * C;
+            const double Kvx = avx - w3 * ky, Kvy = avy + w3 * kx;
+            const double Kax = aax - a3 * ky - w3 * w3 * kx, Kay = aay + a3 * kx - w3 * w3 * ky;
+            const double sx = M.x4D * cp - M.y4D * sp, sy = M.x4D * sp + M.y4D * cp;
+            const double Svx = -w4 * sy, Svy = w4 * sx;
+            const double Sax = -a4 * sy - w4 * w4 * sx, Say = a4 * sx - w4 * w4 * sy;
+            // Angles: rocker, coupler, transmission.
+            const double cm = (r4 * r4 + r3 * r3 - g) / (2.0 * r3 * r4);
+            summe += std::atan2(sp, cp) * Grad + std::atan2(S3, C) * Grad +
+                     std::acos(std::fabs(cm)) * Grad + w4 + a4;
+            summe += ax + ay + Dx + Dy + (ax + kx) + (ay + ky) + (xB0 + sx) + (yB0 + sy);
+            summe += BarePolar(avx, avy) + BarePolar(aax, aay) + BarePolar(Dvx, Dvy) +
+                     BarePolar(Dax, Day) + BarePolar(Kvx, Kvy) + BarePolar(Kax, Kay) +
+                     BarePolar(Svx, Svy) + BarePolar(Sax, Say);
         }
         benchmark::DoNotOptimize(summe);
     }

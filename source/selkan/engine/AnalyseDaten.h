@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "selkan/engine/Abmessungen.h"
+#include "selkan/engine/KinLoeser.h"
 #include "selkan/engine/ModellKonstanten.h"
 
 // The results of one point over all positions.
@@ -27,6 +28,10 @@ struct TAntriebErgebnis {
     double HubX = 0, HubY = 0, HubRichtung = 0, HubLaenge = 0;
     // Cylinder lengths of a piston drive.
     double ZylinderMin = 0, ZylinderMax = 0;
+    // Fixed geometry, taken once per run: the guide of a slider drive; H in the crank frame,
+    // or A0 - H0 of a piston drive.
+    TFuehrung Fuehrung;
+    TPolarFest Fest;
 };
 
 // An input of a group: its point code, the linked table and its values at the current position.
@@ -59,6 +64,7 @@ struct TDGBErgebnis {
     // and D - Q2 there, degrees.
     int32_t Bezug = 0;
     double BezugRichtungK = 0, BezugRichtungS = 0;
+    TFuehrung Fuehrung;  // the guide of gamma4 (types 2 and 4), taken once per run
 };
 
 struct TAnalyseDaten {

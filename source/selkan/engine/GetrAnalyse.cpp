@@ -1,7 +1,9 @@
 #include "selkan/engine/GetrAnalyse.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 
 #include "selkan/engine/AeussereKraefte.h"
@@ -12,6 +14,27 @@
 namespace {
 
 constexpr double Rad = std::numbers::pi / 180.0;
+
+// The fixed geometry kept in a block is taken again only when its dimension changed (compared
+// bit for bit, so that -0 and NaN count as changes too).
+bool Gleich(double a, double b)
+{
+    return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b);
+}
+
+const TFuehrung &Fuehrung(TFuehrung &F, double Grad)
+{
+    if (!F.Gesetzt || !Gleich(F.Grad, Grad))
+        F = FuehrungBerechnen(Grad);
+    return F;
+}
+
+const TPolarFest &PolarFest(TPolarFest &P, double x, double y)
+{
+    if (!P.Gesetzt || !Gleich(P.x, x) || !Gleich(P.y, y))
+        P = PolarFestBerechnen(x, y);
+    return P;
+}
 
 void PunktSpeichern(TPunktTabelle &T, int k, const TKinPunkt &P)
 {
@@ -218,17 +241,18 @@ void AntriebAnalyse(TAntriebErgebnis &B, int k, int &Code)
     switch (B.Typ) {
     case 1:
     case 6:
-        Code = KurbelLoesen(M.xA0, M.yA0, M.r2, M.x2H, M.y2H, B.H.Benutzt > 0, B.Lage[k],
-                            B.Geschw[k], B.Beschl[k], A, H);
+        Code = KurbelLoesen(M.xA0, M.yA0, M.r2,
+                            B.H.Benutzt > 0 ? &PolarFest(B.Fest, M.x2H, M.y2H) : nullptr,
+                            B.Lage[k], B.Geschw[k], B.Beschl[k], A, H);
         break;
     case 2:
-        SchieberLoesen(M.e2, M.gamma2, M.x2H, M.y2H, B.H.Benutzt > 0, B.Lage[k], B.Geschw[k],
-                       B.Beschl[k], A, H);
+        SchieberLoesen(M.e2, Fuehrung(B.Fuehrung, M.gamma2), M.x2H, M.y2H, B.H.Benutzt > 0,
+                       B.Lage[k], B.Geschw[k], B.Beschl[k], A, H);
         Code = 0;
         break;
     case 5:
-        Code = KolbenLoesen(M.xA0, M.yA0, M.xH0, M.yH0, M.r2, M.rh, M.delta, M.bb, B.Lage[k],
-                            B.Geschw[k], B.Beschl[k], A, H);
+        Code = KolbenLoesen(M.xA0, M.yA0, PolarFest(B.Fest, M.xA0 - M.xH0, M.yA0 - M.yH0), M.r2,
+                            M.rh, M.delta, M.bb, B.Lage[k], B.Geschw[k], B.Beschl[k], A, H);
         break;
     default:
         Code = 3;
@@ -294,14 +318,14 @@ void DGBAnalyse(TDGBErgebnis &B, int k, int &Code)
         Code = RRRLoesen(B.Abm, Q1, Q2, Bezug, L);
         break;
     case 2:
-        Code = RRPLoesen(B.Abm, Q1, Bezug, L);
+        Code = RRPLoesen(B.Abm, Fuehrung(B.Fuehrung, B.Abm.gamma4), Q1, Bezug, L);
         break;
     case 3:
     case 6:
         Code = RPRLoesen(B.Abm, Q1, Q2, Bezug, L);
         break;
     case 4:
-        Code = RPPLoesen(B.Abm, Q1, L);
+        Code = RPPLoesen(B.Abm, Fuehrung(B.Fuehrung, B.Abm.gamma4), Q1, L);
         break;
     default:
         Code = 3;
@@ -511,16 +535,28 @@ void WinkelStetig(TGstDoubles &W, int n)
             a -= 360.0;
     }
     W[1] = a;
+    // Once a table has wrapped, every later raw value lies whole turns off its continued
+    // predecessor; dividing for each of them put a division and a floor into the chain from one
+    // value to the next. The turns added last are carried instead, and only a value that moves
+    // by nearly half a turn (or is huge or not finite) takes the division. Within the margin of
+    // 0.1 degree and below 1e6 that division would choose the same turns, and w + (-360 m)
+    // equals w - 360 m bit for bit; -0.0 (no turns) leaves every w as it is, -0.0 included.
     double vorher = a;
+    double versatz = -0.0;
     for (int k = 2; k <= n; ++k) {
         const double w = W[k];
-        const double d = w - vorher;
-        if (d >= -180.0 && d < 180.0) {
-            vorher = w;
+        const double t = w + versatz;
+        if (std::fabs(t - vorher) <= 179.9 && std::fabs(w) <= 1e6 && std::fabs(t) <= 1e6) {
+            W[k] = t;
+            vorher = t;
             continue;
         }
-        if (std::isfinite(d))
-            W[k] = w - 360.0 * std::floor((d + 180.0) / 360.0);
+        const double d = w - vorher;
+        versatz = -0.0;
+        if (!(d >= -180.0 && d < 180.0) && std::isfinite(d)) {
+            versatz = -(360.0 * std::floor((d + 180.0) / 360.0));
+            W[k] = w + versatz;
+        }
         vorher = W[k];
     }
 }

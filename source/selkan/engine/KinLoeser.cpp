@@ -62,27 +62,62 @@ double Uebertragungswinkel(double t)
     return std::fabs(std::atan(t)) * Grad;
 }
 
+TFuehrung FuehrungBerechnen(double Grad)
+{
+    TFuehrung G;
+    G.Gesetzt = true;
+    G.Grad = Grad;
+    G.c = std::cos(Grad * Rad);
+    G.s = std::sin(Grad * Rad);
+    G.Cos2Positiv = std::cos(2.0 * Grad * Rad) > 0.0;
+    return G;
+}
+
+TPolarFest PolarFestBerechnen(double x, double y)
+{
+    TPolarFest P;
+    P.Gesetzt = true;
+    P.x = x;
+    P.y = y;
+    P.Betrag = std::sqrt(x * x + y * y);
+    P.Rad = RichtungRad(x, y);
+    P.c = std::cos(P.Rad);
+    P.s = std::sin(P.Rad);
+    return P;
+}
+
 int KurbelLoesen(double xA0, double yA0, double r2, double x2H, double y2H, bool HBenutzt,
                  double PhiGrad, double Omega, double Alpha, TKinPunkt &A, TKinPunkt &H)
+{
+    const TPolarFest h = HBenutzt ? PolarFestBerechnen(x2H, y2H) : TPolarFest{};
+    return KurbelLoesen(xA0, yA0, r2, HBenutzt ? &h : nullptr, PhiGrad, Omega, Alpha, A, H);
+}
+
+int KurbelLoesen(double xA0, double yA0, double r2, const TPolarFest *HFest, double PhiGrad,
+                 double Omega, double Alpha, TKinPunkt &A, TKinPunkt &H)
 {
     if (r2 == 0.0)
         return 4;
     const double phi = PhiGrad * Rad;
     Drehpunkt(xA0, yA0, r2, phi, Omega, Alpha, A);
-    if (!HBenutzt) {
+    if (!HFest) {
         H = A;
         return 0;
     }
-    const double rho = std::sqrt(x2H * x2H + y2H * y2H);
-    const double theta = RichtungRad(x2H, y2H);
-    Drehpunkt(xA0, yA0, rho, phi + theta, Omega, Alpha, H);
+    Drehpunkt(xA0, yA0, HFest->Betrag, phi + HFest->Rad, Omega, Alpha, H);
     return 0;
 }
 
 void SchieberLoesen(double e2, double Gamma2, double x2H, double y2H, bool HBenutzt, double s,
                     double v, double a, TKinPunkt &A, TKinPunkt &H)
 {
-    const double c = std::cos(Gamma2 * Rad), sn = std::sin(Gamma2 * Rad);
+    SchieberLoesen(e2, FuehrungBerechnen(Gamma2), x2H, y2H, HBenutzt, s, v, a, A, H);
+}
+
+void SchieberLoesen(double e2, const TFuehrung &G, double x2H, double y2H, bool HBenutzt,
+                    double s, double v, double a, TKinPunkt &A, TKinPunkt &H)
+{
+    const double c = G.c, sn = G.s;
     A.x = s * c - e2 * sn;
     A.y = s * sn + e2 * c;
     A.vx = v * c;
@@ -100,15 +135,22 @@ int KolbenLoesen(double xA0, double yA0, double xH0, double yH0, double r2, doub
                  double Delta, int bb, double w, double wp, double wpp, TKinPunkt &A,
                  TKinPunkt &H)
 {
+    return KolbenLoesen(xA0, yA0, PolarFestBerechnen(xA0 - xH0, yA0 - yH0), r2, rh, Delta, bb, w,
+                        wp, wpp, A, H);
+}
+
+int KolbenLoesen(double xA0, double yA0, const TPolarFest &A0H0, double r2, double rh,
+                 double Delta, int bb, double w, double wp, double wpp, TKinPunkt &A,
+                 TKinPunkt &H)
+{
     if (r2 == 0.0 || rh == 0.0)
         return 4;
-    const double px = xA0 - xH0, py = yA0 - yH0;
-    const double d = std::sqrt(px * px + py * py);
+    const double d = A0H0.Betrag;
     const double b = d * rh;
     if (b < 1e-12)
         return 1;
-    const double c = RichtungRad(px, py);
-    const double cc = std::cos(c), sc = std::sin(c);
+    const double c = A0H0.Rad;
+    const double cc = A0H0.c, sc = A0H0.s;
     const double h = (w * w - d * d - rh * rh) / (2.0 * b);
     if (1.0 - h * h < 0.0)
         return 2;
@@ -200,10 +242,16 @@ int RRRLoesen(const TDGBAbm &M, const TKinPunkt &Q1, const TKinPunkt &Q2,
 int RRPLoesen(const TDGBAbm &M, const TKinPunkt &Q1, const TEbenenBezug &Bezug,
               TDGBLoesung &L)
 {
+    return RRPLoesen(M, FuehrungBerechnen(M.gamma4), Q1, Bezug, L);
+}
+
+int RRPLoesen(const TDGBAbm &M, const TFuehrung &F, const TKinPunkt &Q1,
+              const TEbenenBezug &Bezug, TDGBLoesung &L)
+{
     const double r3 = M.r3;
     if (r3 <= 0.0)
         return 4;
-    const double cg = std::cos(M.gamma4 * Rad), sg = std::sin(M.gamma4 * Rad);
+    const double cg = F.c, sg = F.s;
     const double xi1 = Q1.x * cg + Q1.y * sg;
     const double eta1 = -Q1.x * sg + Q1.y * cg;
     const double delta = eta1 - M.e4;
@@ -320,7 +368,12 @@ int RPRLoesen(const TDGBAbm &M, const TKinPunkt &Q1, const TKinPunkt &Q2,
 
 int RPPLoesen(const TDGBAbm &M, const TKinPunkt &Q1, TDGBLoesung &L)
 {
-    const double cg = std::cos(M.gamma4 * Rad), sg = std::sin(M.gamma4 * Rad);
+    return RPPLoesen(M, FuehrungBerechnen(M.gamma4), Q1, L);
+}
+
+int RPPLoesen(const TDGBAbm &M, const TFuehrung &F, const TKinPunkt &Q1, TDGBLoesung &L)
+{
+    const double cg = F.c, sg = F.s;
     const double s = Q1.x * cg + Q1.y * sg;
     const double eta1 = -Q1.x * sg + Q1.y * cg;
     L.D.x = s * cg - M.e4 * sg;
@@ -347,7 +400,7 @@ int RPPLoesen(const TDGBAbm &M, const TKinPunkt &Q1, TDGBLoesung &L)
     L.AbV = sp;
     L.AbA = spp;
     L.Mue = 90.0;
-    if (std::cos(2.0 * M.gamma4 * Rad) > 0.0)
+    if (F.Cos2Positiv)
         L.Weg = (Q1.y - L.D.y) / cg;
     else
         L.Weg = -(Q1.x - L.D.x) / sg;

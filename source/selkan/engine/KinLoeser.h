@@ -22,19 +22,49 @@ void PolarForm(double x, double y, double &Betrag, double &Winkel);
 // |atan(t)| in degrees, 0 ... 90.
 double Uebertragungswinkel(double t);
 
+// Fixed geometry of an element, the same in every position of a run. The analysis keeps it in
+// the result block and computes it again only when the dimension it comes from changes; the
+// solvers that take the plain dimensions compute it per call.
+// Cosine and sine of a guide direction (degrees) and whether cos 2 gamma > 0.
+struct TFuehrung
+{
+    bool Gesetzt = false;
+    double Grad = 0;
+    double c = 1, s = 0;
+    bool Cos2Positiv = true;
+};
+TFuehrung FuehrungBerechnen(double Grad);
+// A fixed vector: magnitude, half-angle direction (radians) and its cosine and sine.
+struct TPolarFest
+{
+    bool Gesetzt = false;
+    double x = 0, y = 0;
+    double Betrag = 0, Rad = 0, c = 1, s = 0;
+};
+TPolarFest PolarFestBerechnen(double x, double y);
+
 // Crank turning about A0 with the pin A at r2 and the auxiliary point H at (x2H, y2H) in the crank
 // frame. Phi in degrees, Omega rad/s, Alpha rad/s^2. H equals A when it is not used.
 int KurbelLoesen(double xA0, double yA0, double r2, double x2H, double y2H, bool HBenutzt,
                  double PhiGrad, double Omega, double Alpha, TKinPunkt &A, TKinPunkt &H);
+// The same with H in the crank frame given as fixed vector; nullptr when H is not used.
+int KurbelLoesen(double xA0, double yA0, double r2, const TPolarFest *HFest, double PhiGrad,
+                 double Omega, double Alpha, TKinPunkt &A, TKinPunkt &H);
 
 // Slider on a guide of direction Gamma2 (degrees) at the distance e2 from the origin;
 // s in mm, v mm/s, a mm/s^2.
 void SchieberLoesen(double e2, double Gamma2, double x2H, double y2H, bool HBenutzt, double s,
                     double v, double a, TKinPunkt &A, TKinPunkt &H);
+void SchieberLoesen(double e2, const TFuehrung &G, double x2H, double y2H, bool HBenutzt,
+                    double s, double v, double a, TKinPunkt &A, TKinPunkt &H);
 
 // Cylinder from H0 to the lever point H; the lever turns about A0 and carries H at rh and the
 // crank point A at r2, turned by Delta (degrees). w is the cylinder length.
 int KolbenLoesen(double xA0, double yA0, double xH0, double yH0, double r2, double rh,
+                 double Delta, int bb, double w, double wp, double wpp, TKinPunkt &A,
+                 TKinPunkt &H);
+// The same with A0 - H0 given as fixed vector.
+int KolbenLoesen(double xA0, double yA0, const TPolarFest &A0H0, double r2, double rh,
                  double Delta, int bb, double w, double wp, double wpp, TKinPunkt &A,
                  TKinPunkt &H);
 
@@ -67,3 +97,7 @@ int RRPLoesen(const TDGBAbm &M, const TKinPunkt &Q1, const TEbenenBezug &Bezug,
 int RPRLoesen(const TDGBAbm &M, const TKinPunkt &Q1, const TKinPunkt &Q2,
               const TEbenenBezug &Bezug, TDGBLoesung &L);
 int RPPLoesen(const TDGBAbm &M, const TKinPunkt &Q1, TDGBLoesung &L);
+// Types 2 and 4 with the guide of gamma4 given.
+int RRPLoesen(const TDGBAbm &M, const TFuehrung &F, const TKinPunkt &Q1,
+              const TEbenenBezug &Bezug, TDGBLoesung &L);
+int RPPLoesen(const TDGBAbm &M, const TFuehrung &F, const TKinPunkt &Q1, TDGBLoesung &L);

@@ -123,7 +123,10 @@ void PoleBerechnen(TGetriebeDaten &D, int k)
     const TGetriebeStruktur &S = D.Struktur;
     TPolTabelle &T = D.Pole;
     k = std::clamp(k, 1, std::max(1, std::min(R.Stellungen, MaxStellungen)));
-    PolTabelleClear(T, k);
+    // The table notes every write, so a position nothing wrote to since the last clearing (the
+    // run's start clears them all) is clean already; clearing it again doubled the pole pass.
+    if (T.Belegt[k])
+        PolTabelleClear(T, k);
     const int antrieb = S.Antrieb;
     const TAntriebErgebnis &A1 = *R.Antrieb[1];
     const TAntriebErgebnis &A2 = *R.Antrieb[2];

@@ -390,6 +390,83 @@ TEST(GetrAnalyse, ContinuousAngleTable)
     EXPECT_DOUBLE_EQ(w[4], 178);
 }
 
+// After a wrap the turns added to one value carry over to the next; a difference of exactly
+// -180 stays, +180 does not, and the number of turns changes again where the carried one no
+// longer fits.
+TEST(GetrAnalyse, ContinuousAngleTableCarriesTurnsExactlyAtTheBoundaries)
+{
+    struct Fall {
+        double Roh, Stetig;
+    };
+    const Fall f[] = {
+        {10, 10},          {-170, -170},       // -180: kept
+        {20, -340},        {-160, -520},       // 190 and +180: a turn each
+        {30, -690},        {29.95, -690.05},   {-150, -870},
+        {50, -1030},       {-179.95, -899.95}, // three turns, then back to two
+        {180, -900},       {-180, -900},       {179.95, -900.05},
+        {-0.0, -1080},     {0, -1080},
+    };
+    const int n = int(std::size(f));
+    TGstDoubles w{};
+    for (int k = 1; k <= n; ++k)
+        w[k] = f[k - 1].Roh;
+    WinkelStetig(w, n);
+    for (int k = 1; k <= n; ++k)
+        EXPECT_NEAR(w[k], f[k - 1].Stetig, 1e-9) << k;
+
+    // A value that is not finite stays; the next one starts afresh from its raw value.
+    TGstDoubles u{};
+    const double roh[] = {350, -5, std::nan(""), 40, -175, 178};
+    const double stetig[] = {350, 355, 0, 40, 185, 178};
+    for (int k = 1; k <= 6; ++k)
+        u[k] = roh[k - 1];
+    WinkelStetig(u, 6);
+    for (int k = 1; k <= 6; ++k) {
+        if (k == 3)
+            EXPECT_TRUE(std::isnan(u[k]));
+        else
+            EXPECT_DOUBLE_EQ(u[k], stetig[k - 1]) << k;
+    }
+}
+
+// The guide and piston geometry is taken once per run: a second run after a changed dimension
+// must use the new one.
+TEST(GetrAnalyse, FixedGeometryFollowsChangedDimensions)
+{
+    auto D = Dokument("RR_RRP_$", 37, 0, 10);
+    D->Abmessungen.Antrieb[1].r2 = 30;
+    D->Abmessungen.DGB[1].r3 = 90;
+    Laufen(*D);
+    ASSERT_TRUE(D->AnalyseGueltig);
+    D->Abmessungen.DGB[1].gamma4 = 90; // the guide is now the y axis
+    Laufen(*D);
+    ASSERT_TRUE(D->AnalyseGueltig);
+    const TDGBErgebnis &G = *D->Analyse.DGB[1];
+    const TAntriebErgebnis &A = *D->Analyse.Antrieb[1];
+    for (int k = 1; k <= 37; ++k) {
+        EXPECT_NEAR(G.D.x[k], 0, 1e-9) << k;
+        EXPECT_NEAR(std::hypot(G.D.x[k] - A.A.x[k], G.D.y[k] - A.A.y[k]), 90, 1e-9) << k;
+    }
+
+    // Piston: the lever point H lies rh from A0 and the cylinder length w from H0.
+    auto P = Dokument("TRRRRR_$", 21, 50, 1);
+    TAntriebAbm &M = P->Abmessungen.Antrieb[1];
+    M.r2 = 30;
+    M.rh = 40;
+    M.delta = 45;
+    M.xH0 = -60;
+    M.yH0 = -20;
+    Laufen(*P);
+    M.xH0 = -50;
+    Laufen(*P);
+    const TAntriebErgebnis &B = *P->Analyse.Antrieb[1];
+    for (int k = 1; k <= 21; ++k) {
+        ASSERT_EQ(P->Analyse.Fehlercode[0], 0);
+        EXPECT_NEAR(std::hypot(B.H.x[k], B.H.y[k]), 40, 1e-9) << k;
+        EXPECT_NEAR(std::hypot(B.H.x[k] + 50, B.H.y[k] + 20), 50 + (k - 1), 1e-9) << k;
+    }
+}
+
 TEST(GetrAnalyse, SliderDriveAndDoubleSliderStrokes)
 {
     const double s[] = {5, 15, 25, 45, 35};

@@ -74,6 +74,8 @@ function(bvk_gtest name)
     file(GLOB s CONFIGURE_DEPENDS ${d}/*.cpp ${d}/*.h)
     list(APPEND srcs ${s})
   endforeach()
+  # A folder may hold Qt Tests beside the GoogleTest files; those are executables of their own.
+  list(FILTER srcs EXCLUDE REGEX "/tst_[^/]*\\.cpp$")
   if(NOT srcs)
     return()
   endif()

@@ -12,12 +12,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *Data, size_t Size)
 
     TOptimierungsAufgabe T = D.Aufgabe;
     TTextLeser L(Zeilen);
-    if (!OptiDatLesen(T, L)) {
+    if (!OptiDatLesen(T, L, D.Steuerung.Stellungen)) {
         FUZZ_CHECK(!T.Definiert && T.Anzahl == 0);
         return 0;
     }
     TTextSchreiber W;
-    FUZZ_CHECK(OptiDatSchreiben(T, W));
+    FUZZ_CHECK(OptiDatSchreiben(T, W, D.Steuerung.Stellungen));
     if (!T.Definiert) {
         FUZZ_CHECK(W.Zeilen().empty());
         return 0;
@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *Data, size_t Size)
 
     TOptimierungsAufgabe E = D.Aufgabe;
     TTextLeser L2(Rest);
-    FUZZ_CHECK(OptiDatLesen(E, L2));
+    FUZZ_CHECK(OptiDatLesen(E, L2, D.Steuerung.Stellungen));
     FUZZ_CHECK(L2.Eof());
     FUZZ_CHECK(E.Definiert && T.Klasse == E.Klasse && T.Anzahl == E.Anzahl);
     for (int i = 1; i <= T.Anzahl; ++i) {
@@ -45,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *Data, size_t Size)
             FUZZ_CHECK(FuzzGleich(T.Katalog.T[t][k], E.Katalog.T[t][k]));
 
     TTextSchreiber W2;
-    FUZZ_CHECK(OptiDatSchreiben(E, W2));
+    FUZZ_CHECK(OptiDatSchreiben(E, W2, D.Steuerung.Stellungen));
     FUZZ_CHECK(W2.Zeilen() == W.Zeilen());
     return 0;
 }

@@ -14,19 +14,20 @@ struct TPolSchnappschuss {
     std::vector<TPolEintrag> Eintraege;
 };
 
-TPolSchnappschuss Schnappschuss(const TGetriebeDaten &D)
+// Fills S in place: its buffer (close to a megabyte for 182 positions) is kept from input to
+// input, where a new one each time cost a map and unmap of the sanitizers' large allocator.
+void Schnappschuss(const TGetriebeDaten &D, TPolSchnappschuss &S)
 {
     // The positions of the document and one beyond, where nothing may appear.
-    TPolSchnappschuss S;
     const int n = std::min(D.Steuerung.Stellungen + 1, MaxStellungen);
-    S.Eintraege.reserve(static_cast<size_t>(n) * MaxPolPaare);
+    S.Eintraege.clear();
+    S.Eintraege.reserve(static_cast<size_t>(MaxStellungen) * MaxPolPaare);
     for (int k = 1; k <= n; ++k)
         for (int a = 1; a < MaxGlieder; ++a)
             for (int b = a + 1; b <= MaxGlieder; ++b) {
                 const TPolEintrag *P = PolTabelleEintrag(D.Pole, k, a, b);
                 S.Eintraege.push_back(P ? *P : TPolEintrag{});
             }
-    return S;
 }
 
 // Coordinates are written with at most 15 characters.
@@ -36,8 +37,8 @@ bool Nah(double A, double B)
     return d <= 1e-6 || d <= 1e-12 * std::fmax(std::fabs(A), std::fabs(B));
 }
 
-// The direction of a pole at infinity is renormalised through its angle on every read, so its
-// last decimal may move; such lines are compared as records (above), not as text.
+// The direction of a pole at infinity is scaled to length one on every read, so its last decimal
+// may move; such lines are compared as records (above), not as text.
 std::string EndlichePole(const std::string &Bytes)
 {
     std::string Out;
@@ -56,34 +57,35 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *Data, size_t Size)
     TFuzzScratch &Scratch = TFuzzScratch::Get();
     const std::string Eingabe = Scratch.Write("eingabe.pol", FuzzBytes(Data + 1, Size - 1));
 
-    const TPolSchnappschuss Vorher = Schnappschuss(D);
+    static TPolSchnappschuss Vorher, Gelesen, Wieder;
+    Schnappschuss(D, Vorher);
     const int Code = PolDateiLesen(&D, Eingabe);
     FUZZ_CHECK(Code >= PolImpOk && Code <= PolImpPolsatz);
     if (Code != PolImpOk) {
         // A file that failed leaves the poles as they were.
-        const TPolSchnappschuss Nachher = Schnappschuss(D);
+        Schnappschuss(D, Gelesen);
         for (size_t i = 0; i < Vorher.Eintraege.size(); ++i) {
-            const TPolEintrag &a = Vorher.Eintraege[i], &b = Nachher.Eintraege[i];
+            const TPolEintrag &a = Vorher.Eintraege[i], &b = Gelesen.Eintraege[i];
             FUZZ_CHECK(a.Definiert == b.Definiert && a.Unendlich == b.Unendlich);
             FUZZ_CHECK(a.x == b.x && a.y == b.y);
         }
         return 0;
     }
-    const TPolSchnappschuss Gelesen = Schnappschuss(D);
+    Schnappschuss(D, Gelesen);
 
     const std::string Datei1 = Scratch.File("eins.pol"), Datei2 = Scratch.File("zwei.pol");
     FUZZ_CHECK(PolDateiSchreiben(&D, Datei1));
     FUZZ_CHECK(PolDateiLesen(&D, Datei1) == PolImpOk);
-    const TPolSchnappschuss Wieder = Schnappschuss(D);
+    Schnappschuss(D, Wieder);
     for (size_t i = 0; i < Gelesen.Eintraege.size(); ++i) {
         const TPolEintrag &a = Gelesen.Eintraege[i], &b = Wieder.Eintraege[i];
         FUZZ_CHECK(a.Definiert == b.Definiert);
         if (!a.Definiert) continue;
         FUZZ_CHECK(a.Unendlich == b.Unendlich);
         if (a.Unendlich) {
-            // A direction goes through its angle by the half-angle form, which loses digits near
-            // 180 degrees (x close to -1): equal within 1e-5.
-            FUZZ_CHECK(std::fabs(a.x - b.x) <= 1e-5 && std::fabs(a.y - b.y) <= 1e-5);
+            // A unit direction written with eight decimals per coordinate and scaled to length
+            // one again moves by some 1e-8 at most.
+            FUZZ_CHECK(std::fabs(a.x - b.x) <= 1e-7 && std::fabs(a.y - b.y) <= 1e-7);
         } else {
             FUZZ_CHECK(Nah(a.x, b.x) && Nah(a.y, b.y));
         }

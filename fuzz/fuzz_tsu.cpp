@@ -48,13 +48,14 @@ void GleicherPfad(const TIsoPath &A, const TIsoPath &B)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *Data, size_t Size)
 {
     if (Size < 1) return 0;
-    std::string Bytes;
+    // Half a megabyte per input: the buffer is kept, where a new one each time cost a map and
+    // unmap of the sanitizers' large allocator.
+    static std::string Bytes;
     const std::string_view Rest = FuzzBytes(Data + 1, Size - 1);
     if (Data[0] % 2 == 0 || Rest.size() < kRecord) {
-        Bytes = Rest;
+        Bytes.assign(Rest);
     } else {
-        Bytes.reserve(Rest.size() + kZellSaetze * kRecord);
-        Bytes.append(Rest.substr(0, kRecord));
+        Bytes.assign(Rest.substr(0, kRecord));
         Bytes.append(kZellSaetze * kRecord, '\0');
         Bytes.append(Rest.substr(kRecord));
     }

@@ -31,7 +31,8 @@ if [ -n "${FUZZ_OUT:-}" ]; then
 else
   out=$(mktemp -d "${TMPDIR:-/tmp}/bvk-fuzz.XXXXXX"); keep=0
 fi
-# The targets' scratch files live in memory where possible: saves sync to disk.
+# The targets' scratch files live in memory where possible (their saves skip the sync, see
+# fuzz/OhneSync.cpp).
 scratch=$(mktemp -d "$( [ -w /dev/shm ] && echo /dev/shm || echo "${TMPDIR:-/tmp}")/bvk-fuzz-scratch.XXXXXX")
 found=()
 cleanup() {

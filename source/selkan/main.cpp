@@ -1,15 +1,11 @@
+#include "selkan/SelkanStart.h"
 #include "shared/ui/AppStart.h"
 
 #include <QApplication>
-#include <QMainWindow>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     InitBvkApplication(QStringLiteral("SELKANW"));
-    QMainWindow w;
-    w.setWindowTitle(QStringLiteral("SELKANW"));
-    w.resize(800, 600);
-    w.show();
-    return app.exec();
+    return SelkanMain(app);
 }

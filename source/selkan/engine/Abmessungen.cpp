@@ -84,10 +84,9 @@ bool TabelleLesen(TTextLeser &F, std::string Rest, int Anzahl, RangeArray<T, 1, 
 
 } // namespace
 
-void AbmessungenInit(TAbmessungen &D, const TGetriebeStruktur *Struktur)
+void AbmessungenInit(TAbmessungen &D)
 {
     D = TAbmessungen{};
-    D.Struktur = Struktur;
 }
 
 void AbmessungenCopy(TAbmessungen &Dest, const TAbmessungen *Src)
@@ -125,18 +124,32 @@ void TSymTable1::SetNumber(int n)
     Number_ = n < 0 ? 0 : n;
 }
 
-bool TSymTable1::Add(void *Ref, int32_t Art, std::string_view Name)
+bool TSymTable1::Add(const void *Ref, void *Ziel, int32_t Art, std::string_view Name)
 {
     if (!Ref || Name.empty() || IndexOf(Name) != NichtGefunden) return false;
-    Entries_.push_back(TSymEntry1{Ref, Art, std::string(Name), false});
+    Entries_.push_back(TSymEntry1{Ref, Ziel, Art, std::string(Name), false});
     return true;
 }
 
-bool TSymTable1::AddDouble(double *Ref, std::string_view Name) { return Add(Ref, SymDouble, Name); }
-bool TSymTable1::AddInteger(int32_t *Ref, std::string_view Name) { return Add(Ref, SymInteger, Name); }
-bool TSymTable1::AddFlag(int32_t *Ref, std::string_view Name) { return Add(Ref, SymFlag, Name); }
-bool TSymTable1::AddDoubleTable(TGstDoubles *Ref, std::string_view Name) { return Add(Ref, SymDoubleTable, Name); }
-bool TSymTable1::AddIntegerTable(TGstInts *Ref, std::string_view Name) { return Add(Ref, SymIntegerTable, Name); }
+bool TSymTable1::AddDouble(double *Ref, std::string_view Name) { return Add(Ref, Ref, SymDouble, Name); }
+bool TSymTable1::AddInteger(int32_t *Ref, std::string_view Name) { return Add(Ref, Ref, SymInteger, Name); }
+bool TSymTable1::AddFlag(int32_t *Ref, std::string_view Name) { return Add(Ref, Ref, SymFlag, Name); }
+bool TSymTable1::AddDoubleTable(TGstDoubles *Ref, std::string_view Name) { return Add(Ref, Ref, SymDoubleTable, Name); }
+bool TSymTable1::AddIntegerTable(TGstInts *Ref, std::string_view Name)
+{
+    return Add(Ref, Ref, SymIntegerTable, Name);
+}
+bool TSymTable1::AddDouble(const double *Ref, std::string_view Name) { return Add(Ref, nullptr, SymDouble, Name); }
+bool TSymTable1::AddInteger(const int32_t *Ref, std::string_view Name) { return Add(Ref, nullptr, SymInteger, Name); }
+bool TSymTable1::AddFlag(const int32_t *Ref, std::string_view Name) { return Add(Ref, nullptr, SymFlag, Name); }
+bool TSymTable1::AddDoubleTable(const TGstDoubles *Ref, std::string_view Name)
+{
+    return Add(Ref, nullptr, SymDoubleTable, Name);
+}
+bool TSymTable1::AddIntegerTable(const TGstInts *Ref, std::string_view Name)
+{
+    return Add(Ref, nullptr, SymIntegerTable, Name);
+}
 
 int TSymTable1::IndexOf(std::string_view Name) const
 {
@@ -151,9 +164,9 @@ bool TSymTable1::WriteBlock(TTextSchreiber &F) const
     for (const TSymEntry1 &E : Entries_) {
         std::string Zeile = E.Name + "=";
         switch (E.Art) {
-        case SymDouble: Zeile += DateiDoubleText(*static_cast<double *>(E.Ref)); break;
+        case SymDouble: Zeile += DateiDoubleText(*static_cast<const double *>(E.Ref)); break;
         case SymInteger:
-        case SymFlag: Zeile += std::to_string(*static_cast<int32_t *>(E.Ref)); break;
+        case SymFlag: Zeile += std::to_string(*static_cast<const int32_t *>(E.Ref)); break;
         case SymDoubleTable:
         case SymIntegerTable: {
             Zeile += "[";
@@ -163,9 +176,9 @@ bool TSymTable1::WriteBlock(TTextSchreiber &F) const
                     Zeile.clear();
                 }
                 if (E.Art == SymDoubleTable)
-                    Zeile += DateiDoubleText((*static_cast<TGstDoubles *>(E.Ref))[k]);
+                    Zeile += DateiDoubleText((*static_cast<const TGstDoubles *>(E.Ref))[k]);
                 else
-                    Zeile += std::to_string((*static_cast<TGstInts *>(E.Ref))[k]);
+                    Zeile += std::to_string((*static_cast<const TGstInts *>(E.Ref))[k]);
                 Zeile += k < Count_ ? "," : "]";
             }
             break;
@@ -179,6 +192,8 @@ bool TSymTable1::WriteBlock(TTextSchreiber &F) const
 
 bool TSymTable1::ReadBlock(TTextLeser &F)
 {
+    for (const TSymEntry1 &E : Entries_)
+        if (!E.Ziel) return false;
     std::string Zeile;
     if (!InhaltsZeile(F, Zeile) || Zeile[0] != '{') return false;
     // "{" code ":" number ":" — blanks around the parts are ignored, text after the last ":" too.
@@ -192,11 +207,11 @@ bool TSymTable1::ReadBlock(TTextLeser &F)
     for (TSymEntry1 &E : Entries_) {
         E.Gelesen = false;
         switch (E.Art) {
-        case SymDouble: *static_cast<double *>(E.Ref) = 0; break;
-        case SymInteger: *static_cast<int32_t *>(E.Ref) = 0; break;
-        case SymFlag: *static_cast<int32_t *>(E.Ref) = 1; break;
-        case SymDoubleTable: static_cast<TGstDoubles *>(E.Ref)->Fill(0.0); break;
-        case SymIntegerTable: static_cast<TGstInts *>(E.Ref)->Fill(0); break;
+        case SymDouble: *static_cast<double *>(E.Ziel) = 0; break;
+        case SymInteger: *static_cast<int32_t *>(E.Ziel) = 0; break;
+        case SymFlag: *static_cast<int32_t *>(E.Ziel) = 1; break;
+        case SymDoubleTable: static_cast<TGstDoubles *>(E.Ziel)->Fill(0.0); break;
+        case SymIntegerTable: static_cast<TGstInts *>(E.Ziel)->Fill(0); break;
         default: break;
         }
     }
@@ -218,19 +233,19 @@ bool TSymTable1::ReadBlock(TTextLeser &F)
         if (E.Gelesen) return false;
         bool Ok = false;
         switch (E.Art) {
-        case SymDouble: Ok = DateiTextZuDouble(Wert, *static_cast<double *>(E.Ref)); break;
-        case SymInteger: Ok = DateiTextZuInt(Wert, *static_cast<int32_t *>(E.Ref)); break;
+        case SymDouble: Ok = DateiTextZuDouble(Wert, *static_cast<double *>(E.Ziel)); break;
+        case SymInteger: Ok = DateiTextZuInt(Wert, *static_cast<int32_t *>(E.Ziel)); break;
         case SymFlag: {
             int32_t v = 0;
             Ok = DateiTextZuInt(Wert, v) && (v == 1 || v == -1);
-            if (Ok) *static_cast<int32_t *>(E.Ref) = v;
+            if (Ok) *static_cast<int32_t *>(E.Ziel) = v;
             break;
         }
         case SymDoubleTable:
-            Ok = TabelleLesen(F, Wert, Count_, *static_cast<TGstDoubles *>(E.Ref), DateiTextZuDouble);
+            Ok = TabelleLesen(F, Wert, Count_, *static_cast<TGstDoubles *>(E.Ziel), DateiTextZuDouble);
             break;
         case SymIntegerTable:
-            Ok = TabelleLesen(F, Wert, Count_, *static_cast<TGstInts *>(E.Ref), DateiTextZuInt);
+            Ok = TabelleLesen(F, Wert, Count_, *static_cast<TGstInts *>(E.Ziel), DateiTextZuInt);
             break;
         default: break;
         }
@@ -239,22 +254,38 @@ bool TSymTable1::ReadBlock(TTextLeser &F)
     }
 }
 
-bool TSymTable1::InitDGB(int Nummer, TDGBAbm *Rec, std::string *Fehler)
+namespace {
+
+// The group entries, bound for reading (TDGBAbm) or for writing only (const TDGBAbm).
+template <class Abm>
+bool DGBEintraege(TSymTable1 &T, Abm *Rec)
+{
+    return Rec != nullptr && T.AddDouble(&Rec->xB0, "xB0") && T.AddDouble(&Rec->yB0, "yB0") &&
+           T.AddDouble(&Rec->r3, "r3") && T.AddDouble(&Rec->r4, "r4") && T.AddDouble(&Rec->x3K, "x3K") &&
+           T.AddDouble(&Rec->y3K, "y3K") && T.AddDouble(&Rec->x4D, "x4D") && T.AddDouble(&Rec->y4D, "y4D") &&
+           T.AddDouble(&Rec->e4, "e4") && T.AddDouble(&Rec->gamma4, "gamma4") && T.AddDouble(&Rec->w3K, "w3K") &&
+           T.AddDouble(&Rec->w4D, "w4D") && T.AddFlag(&Rec->bb, "bb");
+}
+
+} // namespace
+
+template <class Abm>
+bool TSymTable1::DGBAufbauen(int Nummer, Abm *Rec, std::string *Fehler)
 {
     Entries_.clear();
     SetCount(1);
     SetNumber(Nummer);
     SetBlockCode(0);
-    bool Ok = Rec != nullptr;
-    if (Ok) {
-        Ok = AddDouble(&Rec->xB0, "xB0") && AddDouble(&Rec->yB0, "yB0") && AddDouble(&Rec->r3, "r3") &&
-             AddDouble(&Rec->r4, "r4") && AddDouble(&Rec->x3K, "x3K") && AddDouble(&Rec->y3K, "y3K") &&
-             AddDouble(&Rec->x4D, "x4D") && AddDouble(&Rec->y4D, "y4D") && AddDouble(&Rec->e4, "e4") &&
-             AddDouble(&Rec->gamma4, "gamma4") && AddDouble(&Rec->w3K, "w3K") && AddDouble(&Rec->w4D, "w4D") &&
-             AddFlag(&Rec->bb, "bb");
-    }
+    const bool Ok = DGBEintraege(*this, Rec);
     if (!Ok && Fehler) *Fehler = InitDGBFehlerText;
     return Ok;
+}
+
+bool TSymTable1::InitDGB(int Nummer, TDGBAbm *Rec, std::string *Fehler) { return DGBAufbauen(Nummer, Rec, Fehler); }
+
+bool TSymTable1::InitDGB(int Nummer, const TDGBAbm *Rec, std::string *Fehler)
+{
+    return DGBAufbauen(Nummer, Rec, Fehler);
 }
 
 namespace {
@@ -277,8 +308,8 @@ constexpr TBewegungsNamen Kurbel1Namen{nullptr,   nullptr, nullptr,  "ph1a", "ph
 constexpr TBewegungsNamen Kurbel2Namen{nullptr,   nullptr, nullptr,  "ph2a", "ph2_anf",
                                        "ph2_end", "ph2pa", "ph22pa", "ph2p", "ph22p"};
 
-bool BewegungBinden(TSymTable1 &T, const TBewegungsNamen &N, int Gesetz, int n, TGstDoubles *s, TGstDoubles *v,
-                    TGstDoubles *a)
+template <class Tabelle>
+bool BewegungBinden(TSymTable1 &T, const TBewegungsNamen &N, int Gesetz, int n, Tabelle *s, Tabelle *v, Tabelle *a)
 {
     if (!s || !v || !a) return false;
     bool Ok = true;
@@ -300,67 +331,79 @@ bool BewegungBinden(TSymTable1 &T, const TBewegungsNamen &N, int Gesetz, int n, 
     return T.AddDouble(&(*v)[1], N.P) && T.AddDouble(&(*a)[1], N.B);
 }
 
-} // namespace
-
-bool TSymTable1::InitAntr(const TAntriebsgesetz &G, std::string *Fehler)
+// The drive entries of the law, bound for reading (TAntriebsgesetz) or for writing only
+// (TAntriebsgesetzLesen); n is the table's count.
+template <bool Konstant>
+bool AntriebEintraege(TSymTable1 &T, const TAntriebsgesetzT<Konstant> &G, int n)
 {
-    Entries_.clear();
-    SetCount(G.Stellungen);
-    SetNumber(0);
-    SetBlockCode(G.Antrieb);
-    const int n = Count_;
     const int Gesetz = G.Gesetz();
     const bool MitH = (G.Flags & GesetzPunktH) != 0;
-    TAntriebAbm *A = G.Antrieb1;
+    auto *A = G.Antrieb1;
     bool Ok = A != nullptr;
     if (Ok) {
         switch (G.Antrieb) {
         case 1:
-            Ok = BewegungBinden(*this, DrehNamen, Gesetz, n, G.s1, G.v1, G.a1) && AddIntegerTable(G.blkdef, "blkdef") &&
-                 AddDouble(&A->r2, "r2") && AddDouble(&A->xA0, "xA0") && AddDouble(&A->yA0, "yA0");
-            if (Ok && MitH) Ok = AddDouble(&A->x2H, "x2H") && AddDouble(&A->y2H, "y2H");
+            Ok = BewegungBinden(T, DrehNamen, Gesetz, n, G.s1, G.v1, G.a1) && T.AddIntegerTable(G.blkdef, "blkdef") &&
+                 T.AddDouble(&A->r2, "r2") && T.AddDouble(&A->xA0, "xA0") && T.AddDouble(&A->yA0, "yA0");
+            if (Ok && MitH) Ok = T.AddDouble(&A->x2H, "x2H") && T.AddDouble(&A->y2H, "y2H");
             break;
         case 2:
-            Ok = BewegungBinden(*this, SchubNamen, Gesetz, n, G.s1, G.v1, G.a1) &&
-                 AddIntegerTable(G.blkdef, "blkdef") && AddDouble(&A->e2, "e2") && AddDouble(&A->gamma2, "gamma2");
-            if (Ok && MitH) Ok = AddDouble(&A->x2H, "x2H") && AddDouble(&A->y2H, "y2H");
+            Ok = BewegungBinden(T, SchubNamen, Gesetz, n, G.s1, G.v1, G.a1) &&
+                 T.AddIntegerTable(G.blkdef, "blkdef") && T.AddDouble(&A->e2, "e2") && T.AddDouble(&A->gamma2, "gamma2");
+            if (Ok && MitH) Ok = T.AddDouble(&A->x2H, "x2H") && T.AddDouble(&A->y2H, "y2H");
             break;
         case 3:
-            Ok = BewegungBinden(*this, DrehNamen, Gesetz, n, G.s1, G.v1, G.a1) && AddIntegerTable(G.blkdef, "blkdef") &&
-                 AddDouble(&A->e2, "e2") && AddDouble(&A->xA0, "xA0") && AddDouble(&A->yA0, "yA0");
+            Ok = BewegungBinden(T, DrehNamen, Gesetz, n, G.s1, G.v1, G.a1) && T.AddIntegerTable(G.blkdef, "blkdef") &&
+                 T.AddDouble(&A->e2, "e2") && T.AddDouble(&A->xA0, "xA0") && T.AddDouble(&A->yA0, "yA0");
             break;
         case 4:
-            Ok = BewegungBinden(*this, SchubNamen, Gesetz, n, G.s1, G.v1, G.a1) &&
-                 AddIntegerTable(G.blkdef, "blkdef") && AddDouble(&A->e2, "e2") && AddDouble(&A->gamma2, "gamma2");
+            Ok = BewegungBinden(T, SchubNamen, Gesetz, n, G.s1, G.v1, G.a1) &&
+                 T.AddIntegerTable(G.blkdef, "blkdef") && T.AddDouble(&A->e2, "e2") && T.AddDouble(&A->gamma2, "gamma2");
             break;
         case 5:
-            Ok = BewegungBinden(*this, KolbenNamen, Gesetz, n, G.s1, G.v1, G.a1) &&
-                 AddIntegerTable(G.blkdef, "blkdef") && AddDouble(&A->r2, "r2") && AddDouble(&A->xA0, "xA0") &&
-                 AddDouble(&A->yA0, "yA0") && AddDouble(&A->delta, "delta") && AddDouble(&A->rh, "rh") &&
-                 AddDouble(&A->xH0, "xH0") && AddDouble(&A->yH0, "yH0") && AddFlag(&A->bb, "bb") &&
-                 AddDouble(&A->xM0, "xM0") && AddDouble(&A->yM0, "yM0") && AddDouble(&A->x2P, "x2P") &&
-                 AddDouble(&A->y2P, "y2P");
+            Ok = BewegungBinden(T, KolbenNamen, Gesetz, n, G.s1, G.v1, G.a1) &&
+                 T.AddIntegerTable(G.blkdef, "blkdef") && T.AddDouble(&A->r2, "r2") && T.AddDouble(&A->xA0, "xA0") &&
+                 T.AddDouble(&A->yA0, "yA0") && T.AddDouble(&A->delta, "delta") && T.AddDouble(&A->rh, "rh") &&
+                 T.AddDouble(&A->xH0, "xH0") && T.AddDouble(&A->yH0, "yH0") && T.AddFlag(&A->bb, "bb") &&
+                 T.AddDouble(&A->xM0, "xM0") && T.AddDouble(&A->yM0, "yM0") && T.AddDouble(&A->x2P, "x2P") &&
+                 T.AddDouble(&A->y2P, "y2P");
             break;
         case 6: {
-            Ok = BewegungBinden(*this, Kurbel1Namen, Gesetz, n, G.s1, G.v1, G.a1) &&
-                 AddIntegerTable(G.blkdef, "blkdef") && AddDouble(&A->r2, "r2") && AddDouble(&A->xA0, "xA0") &&
-                 AddDouble(&A->yA0, "yA0");
-            if (Ok && MitH) Ok = AddDouble(&A->x2H, "x2H") && AddDouble(&A->y2H, "y2H");
+            Ok = BewegungBinden(T, Kurbel1Namen, Gesetz, n, G.s1, G.v1, G.a1) &&
+                 T.AddIntegerTable(G.blkdef, "blkdef") && T.AddDouble(&A->r2, "r2") && T.AddDouble(&A->xA0, "xA0") &&
+                 T.AddDouble(&A->yA0, "yA0");
+            if (Ok && MitH) Ok = T.AddDouble(&A->x2H, "x2H") && T.AddDouble(&A->y2H, "y2H");
             if (!Ok) break;
             if (G.Flags & GesetzKonstanteUebersetzung)
-                Ok = G.s2 && AddDouble(&(*G.s2)[1], "ph2_anf") && AddDouble(G.Uebersetzung, "ian");
+                Ok = G.s2 && T.AddDouble(&(*G.s2)[1], "ph2_anf") && T.AddDouble(G.Uebersetzung, "ian");
             else
-                Ok = BewegungBinden(*this, Kurbel2Namen, Gesetz, n, G.s2, G.v2, G.a2);
-            TAntriebAbm *B = G.Antrieb2;
-            Ok = Ok && B && AddDouble(&B->r2, "r3") && AddDouble(&B->xA0, "xB0") && AddDouble(&B->yA0, "yB0");
+                Ok = BewegungBinden(T, Kurbel2Namen, Gesetz, n, G.s2, G.v2, G.a2);
+            auto *B = G.Antrieb2;
+            Ok = Ok && B && T.AddDouble(&B->r2, "r3") && T.AddDouble(&B->xA0, "xB0") && T.AddDouble(&B->yA0, "yB0");
             break;
         }
         default: Ok = false; break;
         }
     }
+    return Ok;
+}
+
+} // namespace
+
+template <class Gesetz>
+bool TSymTable1::AntrAufbauen(const Gesetz &G, std::string *Fehler)
+{
+    Entries_.clear();
+    SetCount(G.Stellungen);
+    SetNumber(0);
+    SetBlockCode(G.Antrieb);
+    const bool Ok = AntriebEintraege(*this, G, Count_);
     if (!Ok && Fehler) *Fehler = InitAntrFehlerText;
     return Ok;
 }
+
+bool TSymTable1::InitAntr(const TAntriebsgesetz &G, std::string *Fehler) { return AntrAufbauen(G, Fehler); }
+bool TSymTable1::InitAntr(const TAntriebsgesetzLesen &G, std::string *Fehler) { return AntrAufbauen(G, Fehler); }
 
 bool DGBBlockLesen(TTextLeser &F, TDGBAbm *Rec, int Nummer, std::string *Fehler)
 {
@@ -369,7 +412,7 @@ bool DGBBlockLesen(TTextLeser &F, TDGBAbm *Rec, int Nummer, std::string *Fehler)
     return T.InitDGB(Nummer, Rec, Fehler) && T.ReadBlock(F);
 }
 
-bool DGBBlockSchreiben(TTextSchreiber &F, TDGBAbm *Rec, int Nummer, std::string *Fehler)
+bool DGBBlockSchreiben(TTextSchreiber &F, const TDGBAbm *Rec, int Nummer, std::string *Fehler)
 {
     if (!Rec || Nummer < 1) return false;
     TSymTable1 T;
@@ -383,9 +426,14 @@ bool AntriebBlockLesen(TTextLeser &F, const TAntriebsgesetz &Gesetz, std::string
     return T.InitAntr(Gesetz, Fehler) && T.ReadBlock(F);
 }
 
-bool AntriebBlockSchreiben(TTextSchreiber &F, const TAntriebsgesetz &Gesetz, std::string *Fehler)
+bool AntriebBlockSchreiben(TTextSchreiber &F, const TAntriebsgesetzLesen &Gesetz, std::string *Fehler)
 {
     if (Gesetz.Antrieb == 0) return false;
     TSymTable1 T;
     return T.InitAntr(Gesetz, Fehler) && T.WriteBlock(F);
+}
+
+bool AntriebBlockSchreiben(TTextSchreiber &F, const TAntriebsgesetz &Gesetz, std::string *Fehler)
+{
+    return AntriebBlockSchreiben(F, AntriebsgesetzLesen(Gesetz), Fehler);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Geometry of a linkage (drive records and group records) and the named-parameter blocks in
 // which the document file stores it together with the drive motion.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -41,14 +42,14 @@ struct TDGBAbm {
     int32_t bb = 1;
 };
 
+// The structure the dimensions belong to is the document's: callers that need it pass it along.
 struct TAbmessungen {
-    const TGetriebeStruktur *Struktur = nullptr;  // the structure it was initialised for
     RangeArray<TAntriebAbm, 1, 2> Antrieb;
     RangeArray<TDGBAbm, 1, MaxDGB> DGB;
     bool Gueltig = false;
 };
 
-void AbmessungenInit(TAbmessungen &D, const TGetriebeStruktur *Struktur);
+void AbmessungenInit(TAbmessungen &D);
 void AbmessungenCopy(TAbmessungen &Dest, const TAbmessungen *Src);
 bool AbmessungenChanged(const TAbmessungen &A, const TAbmessungen *B);
 
@@ -56,7 +57,8 @@ bool AbmessungenChanged(const TAbmessungen &A, const TAbmessungen *B);
 enum TSymArt : int32_t { SymDouble = 1, SymInteger = 2, SymFlag = 3, SymDoubleTable = 4, SymIntegerTable = 5 };
 
 struct TSymEntry1 {
-    void *Ref = nullptr;
+    const void *Ref = nullptr;  // the bound value, read by the writer
+    void *Ziel = nullptr;       // the same value when the table may read into it, else nullptr
     int32_t Art = 0;
     std::string Name;
     bool Gelesen = false;
@@ -78,23 +80,41 @@ public:
     void SetCount(int n);         // clamped into 1 … 181
     void SetNumber(int n);        // below 0 → 0
 
+    // Entries bound to values the table may read into, or (const) to values it only writes.
     bool AddDouble(double *Ref, std::string_view Name);
     bool AddInteger(int32_t *Ref, std::string_view Name);
     bool AddFlag(int32_t *Ref, std::string_view Name);
     bool AddDoubleTable(TGstDoubles *Ref, std::string_view Name);
     bool AddIntegerTable(TGstInts *Ref, std::string_view Name);
+    bool AddDouble(const double *Ref, std::string_view Name);
+    bool AddInteger(const int32_t *Ref, std::string_view Name);
+    bool AddFlag(const int32_t *Ref, std::string_view Name);
+    bool AddDoubleTable(const TGstDoubles *Ref, std::string_view Name);
+    bool AddIntegerTable(const TGstInts *Ref, std::string_view Name);
+    bool AddDouble(std::nullptr_t, std::string_view) { return false; }  // no reference, no entry
     int IndexOf(std::string_view Name) const;
 
+    // False at once when an entry is bound to a value the table may not read into.
     bool ReadBlock(TTextLeser &F);
     bool WriteBlock(TTextSchreiber &F) const;
 
     // Group block of group Nummer; False with Fehler set when an entry cannot be added.
     bool InitDGB(int Nummer, TDGBAbm *Rec, std::string *Fehler = nullptr);
+    bool InitDGB(int Nummer, const TDGBAbm *Rec, std::string *Fehler = nullptr);
+    bool InitDGB(int Nummer, std::nullptr_t, std::string *Fehler = nullptr)
+    {
+        return InitDGB(Nummer, static_cast<TDGBAbm *>(nullptr), Fehler);
+    }
     // Drive block of the law; False with Fehler set when an entry cannot be added.
     bool InitAntr(const TAntriebsgesetz &Gesetz, std::string *Fehler = nullptr);
+    bool InitAntr(const TAntriebsgesetzLesen &Gesetz, std::string *Fehler = nullptr);
 
 private:
-    bool Add(void *Ref, int32_t Art, std::string_view Name);
+    bool Add(const void *Ref, void *Ziel, int32_t Art, std::string_view Name);
+    template <class Abm>
+    bool DGBAufbauen(int Nummer, Abm *Rec, std::string *Fehler);
+    template <class Gesetz>
+    bool AntrAufbauen(const Gesetz &G, std::string *Fehler);
 
     std::string Code_ = "XXX";
     std::vector<TSymEntry1> Entries_;
@@ -109,6 +129,7 @@ extern const char *const InitAntrFehlerText;
 // Build a table, read or write one block. False without a record, a group number below 1, a
 // drive type 0, or when the table cannot be built (Fehler then holds the message text).
 bool DGBBlockLesen(TTextLeser &F, TDGBAbm *Rec, int Nummer, std::string *Fehler = nullptr);
-bool DGBBlockSchreiben(TTextSchreiber &F, TDGBAbm *Rec, int Nummer, std::string *Fehler = nullptr);
+bool DGBBlockSchreiben(TTextSchreiber &F, const TDGBAbm *Rec, int Nummer, std::string *Fehler = nullptr);
 bool AntriebBlockLesen(TTextLeser &F, const TAntriebsgesetz &Gesetz, std::string *Fehler = nullptr);
+bool AntriebBlockSchreiben(TTextSchreiber &F, const TAntriebsgesetzLesen &Gesetz, std::string *Fehler = nullptr);
 bool AntriebBlockSchreiben(TTextSchreiber &F, const TAntriebsgesetz &Gesetz, std::string *Fehler = nullptr);

@@ -67,12 +67,13 @@ struct TDGBErgebnis {
     TFuehrung Fuehrung;  // the guide of gamma4 (types 2 and 4), taken once per run
 };
 
-struct TAnalyseDaten {
+// The parts of TAnalyseDaten, copied member by member.
+struct TAnalyseDatenTeile {
     int32_t DGBAnzahl = 0;
     int32_t AktDGB = 0;
     int32_t Stellungen = 0;
-    RangeArray<std::unique_ptr<TAntriebErgebnis>, 1, 2> Antrieb;  // drive, second crank
-    RangeArray<std::unique_ptr<TDGBErgebnis>, 1, MaxDGB> DGB;
+    RangeArray<TEigenerBlock<TAntriebErgebnis>, 1, 2> Antrieb;  // drive, second crank
+    RangeArray<TEigenerBlock<TDGBErgebnis>, 1, MaxDGB> DGB;
     double MueMin = 0;
     int32_t Element = 0;
     int32_t Stellung = 0;
@@ -83,6 +84,16 @@ struct TAnalyseDaten {
     bool Fertig = false;
     bool StellungFertig = false;
     bool ExtremaGueltig = false;
+};
+
+// The group inputs' table links follow from their point codes: a copy links them into its own
+// blocks, so it refers to nothing of its original.
+struct TAnalyseDaten : TAnalyseDatenTeile {
+    TAnalyseDaten() = default;
+    TAnalyseDaten(const TAnalyseDaten &A);
+    TAnalyseDaten(TAnalyseDaten &&) noexcept = default;
+    TAnalyseDaten &operator=(const TAnalyseDaten &A);
+    TAnalyseDaten &operator=(TAnalyseDaten &&) noexcept = default;
 };
 
 // Allocates the 2 drive and 6 group result blocks, all or nothing.

@@ -492,7 +492,7 @@ void AnalyseAusfuehren(TGetriebeDaten &D, bool PolAnalyse)
     while (!D.Analyse.Fertig && D.Analyse.Stellung <= D.Analyse.Stellungen)
         AnalyseSchritt(D, PolAnalyse);
     PoleVollstaendigPruefen(D);
-    IstWerteBerechnen(D.Aufgabe.IstWerte);
+    IstWerteBerechnen(D);
 }
 
 bool StellungAnalysiert(const TGetriebeDaten &D, int k)

@@ -166,10 +166,9 @@ bool AntriebSteuerungAusgabe(const TAntriebSteuerung &C, TTextSchreiber &F, int 
     return a.Ok();
 }
 
-bool AbmessungenAusgabe(const TAbmessungen &D, TTextSchreiber &F)
+bool AbmessungenAusgabe(const TAbmessungen &D, const TGetriebeStruktur &S, TTextSchreiber &F)
 {
-    if (!D.Gueltig || !D.Struktur) return true;
-    const TGetriebeStruktur &S = *D.Struktur;
+    if (!D.Gueltig) return true;
     const bool punktH = S.PunktH;
     Ausgabe a(F);
     a.Zeile("");
@@ -308,7 +307,7 @@ bool GetriebeDatenAusgabe(const TGetriebeDaten &D, TTextSchreiber &F, int art, i
 {
     if (art == 0) {
         return GetrStrukturAusgabe(D.Struktur, F) && AntriebSteuerungAusgabe(D.Steuerung, F, D.Struktur.Antrieb) &&
-               AbmessungenAusgabe(D.Abmessungen, F);
+               AbmessungenAusgabe(D.Abmessungen, D.Struktur, F);
     }
     if (art >= 1 && art <= 4 && gruppe >= 1 && gruppe <= D.Struktur.DGBAnzahl)
         return ErgebnisTabelle(D.Analyse, F, art - 1, D.Struktur, gruppe);

@@ -19,7 +19,7 @@ std::string FloatToTableText(double Wert);
 // Each returns False when a line could not be written.
 bool GetrStrukturAusgabe(const TGetriebeStruktur &S, TTextSchreiber &F);
 bool AntriebSteuerungAusgabe(const TAntriebSteuerung &C, TTextSchreiber &F, int Antrieb);
-bool AbmessungenAusgabe(const TAbmessungen &D, TTextSchreiber &F);
+bool AbmessungenAusgabe(const TAbmessungen &D, const TGetriebeStruktur &S, TTextSchreiber &F);
 // Kind 0 coordinates and plane angles of K and S, 1 velocities, 2 accelerations, 3 output.
 bool ErgebnisTabelle(const TAnalyseDaten &Ergebnis, TTextSchreiber &F, int Art, const TGetriebeStruktur &S,
                      int Gruppe);

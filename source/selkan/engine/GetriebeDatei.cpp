@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 #include <new>
+#include <type_traits>
 
 #include "shared/SafeFile.h"
 #include "shared/TextCodec.h"
@@ -41,9 +42,12 @@ bool Ganzzahl(std::string_view Text, int Min, int Max, int32_t &Wert)
     return true;
 }
 
-TAntriebsgesetz GesetzBilden(TGetriebeDaten &D, int Gesetz)
+// The law over D's drive control and dimensions: one the reader fills for a document, one the
+// writer only reads for a const document.
+template <class Dokument>
+auto GesetzBilden(Dokument &D, int Gesetz)
 {
-    TAntriebsgesetz G;
+    TAntriebsgesetzT<std::is_const_v<Dokument>> G;
     G.Antrieb = D.Struktur.Antrieb;
     G.Stellungen = D.Steuerung.Stellungen;
     G.Flags = uint16_t(Gesetz & GesetzMaske);
@@ -97,7 +101,6 @@ bool DokumentLesen(TGetriebeDaten &D, TTextLeser &F)
         C.Intervall = Kopf.Intervall;
     }
 
-    D.Abmessungen.Struktur = &D.Struktur;
     const TAntriebsgesetz G = GesetzBilden(D, AntriebSteuerungGesetz(C));
     if (!AntriebBlockLesen(F, G)) return false;
     AntriebsgesetzFuellen(G, C.Tabelle1, C.Intervall);
@@ -116,7 +119,7 @@ bool DokumentLesen(TGetriebeDaten &D, TTextLeser &F)
         if (BeginntMit(Zeile, ":Kin")) {
             if (!KinLesen(D.Kraefte, D.Struktur.DGBAnzahl, C.Stellungen, F)) return false;
         } else if (BeginntMit(Zeile, ":OptiDat")) {
-            if (!OptiDatLesen(D.Aufgabe, F)) return false;
+            if (!OptiDatLesen(D.Aufgabe, F, C.Stellungen)) return false;
         } else if (BeginntMit(Zeile, ":GSTTextInfo")) {
             GSTTextInfoLesen(C, F);
         }
@@ -269,7 +272,7 @@ bool GetriebeDatenLesen(TGetriebeDaten &D, TTextLeser &F, bool Clear, const TGra
     // Read into a scratch record, so that a failure leaves D as it was.
     std::unique_ptr<TGetriebeDaten> Neu(new (std::nothrow) TGetriebeDaten());
     if (!Neu) return false;
-    OptAufgabeInit(Neu->Aufgabe, Neu.get());
+    OptAufgabeInit(Neu->Aufgabe);
     if (Clear)
         GetriebeDatenClear(*Neu, Programm);
     else
@@ -283,15 +286,13 @@ bool GetriebeDatenLesen(TGetriebeDaten &D, TTextLeser &F, bool Clear, const TGra
 bool GetriebeDatenSchreiben(const TGetriebeDaten &D, TTextSchreiber &F)
 {
     if (!DateiKennungSchreiben(F) || !DateiKopfSchreiben(D, F)) return false;
-    // The block builders bind non-const references; writing only reads through them.
-    TGetriebeDaten &W = const_cast<TGetriebeDaten &>(D);
     const int Gesetz = SchreibtPolynom(D) ? 3 : 2;
-    if (!AntriebBlockSchreiben(F, GesetzBilden(W, Gesetz))) return false;
+    if (!AntriebBlockSchreiben(F, GesetzBilden(D, Gesetz))) return false;
     for (int i = 1; i <= D.Struktur.DGBAnzahl && i <= MaxDGB; ++i)
-        if (!DGBBlockSchreiben(F, &W.Abmessungen.DGB[i], i)) return false;
+        if (!DGBBlockSchreiben(F, &D.Abmessungen.DGB[i], i)) return false;
     if (!KinSchreiben(D.Kraefte, F)) return false;
     // A task with fewer than 2 variables would be refused by the reader: it is written as no task.
-    if (D.Aufgabe.Definiert && D.Aufgabe.Anzahl >= 2 && !OptiDatSchreiben(D.Aufgabe, F)) return false;
+    if (D.Aufgabe.Definiert && D.Aufgabe.Anzahl >= 2 && !OptiDatSchreiben(D.Aufgabe, F, D.Steuerung.Stellungen)) return false;
     if (!GSTTextInfoSchreiben(D.Steuerung, F)) return false;
     return F.WriteLine(":Ende");
 }

@@ -1,7 +1,6 @@
 #include "selkan/engine/GetriebeDaten.h"
 
 #include <cstdint>
-#include <functional>
 #include <new>
 
 namespace {
@@ -24,17 +23,6 @@ void AnalyseZustandClear(TAnalyseDaten &A)
     A.ExtremaGueltig = false;
 }
 
-// A pointer into Src's record moved to the same place in Dest's record; others unchanged.
-template <class T>
-T *Umhaengen(T *p, const TGetriebeDaten &Src, TGetriebeDaten &Dest)
-{
-    if (!p) return p;
-    const auto a = reinterpret_cast<std::uintptr_t>(p);
-    const auto s = reinterpret_cast<std::uintptr_t>(&Src);
-    if (a < s || a >= s + sizeof(TGetriebeDaten)) return p;
-    return reinterpret_cast<T *>(reinterpret_cast<std::uintptr_t>(&Dest) + (a - s));
-}
-
 } // namespace
 
 std::unique_ptr<TGetriebeDaten> GetriebeDatenNew()
@@ -47,8 +35,7 @@ std::unique_ptr<TGetriebeDaten> GetriebeDatenNew()
 
 bool GetriebeDatenInit(TGetriebeDaten &D)
 {
-    D.Abmessungen.Struktur = &D.Struktur;
-    OptAufgabeInit(D.Aufgabe, &D);
+    OptAufgabeInit(D.Aufgabe);
     if (!AnalyseDatenNew(D.Analyse)) return false;
     if (!PolTabelleNew(D.Pole)) {
         AnalyseDatenDispose(D.Analyse);
@@ -96,13 +83,12 @@ void GetriebeDatenClear(TGetriebeDaten &D, const TGrafikOptionen *Programm)
     GetrStrukturInit(D.Struktur);
     AntriebSteuerungInit(D.Steuerung);
     for (auto &Text : D.Steuerung.GSTText) Text.clear();
-    AbmessungenInit(D.Abmessungen, &D.Struktur);
+    AbmessungenInit(D.Abmessungen);
     D.DatenGueltig = false;
     D.Geaendert = false;
     D.AnalyseGueltig = false;
     D.PoleVollstaendig = false;
     AnalyseZustandClear(D.Analyse);
-    if (D.Aufgabe.Dokument != &D) OptAufgabeInit(D.Aufgabe, &D);
     OptAufgabeClear(D.Aufgabe);
 }
 
@@ -131,14 +117,9 @@ void GetriebeDatenInhaltCopy(TGetriebeDaten &Dest, const TGetriebeDaten &Src)
     Dest.Struktur = Src.Struktur;
     Dest.Steuerung = Src.Steuerung;
     AbmessungenCopy(Dest.Abmessungen, &Src.Abmessungen);
-    Dest.Abmessungen.Struktur = &Dest.Struktur;
     Dest.DatenGueltig = Src.DatenGueltig;
     Dest.Geaendert = Src.Geaendert;
     Dest.AnalyseGueltig = Src.AnalyseGueltig;
     Dest.PoleVollstaendig = Src.PoleVollstaendig;
     Dest.Aufgabe = Src.Aufgabe;
-    Dest.Aufgabe.Dokument = &Dest;
-    Dest.Aufgabe.IstWerte.Aufgabe = &Dest.Aufgabe;
-    Dest.Aufgabe.IstWerte.Dokument = &Dest;
-    for (TOptVariable &V : Dest.Aufgabe.Variablen) V.Wert = Umhaengen(V.Wert, Src, Dest);
 }

@@ -35,6 +35,9 @@ struct TAnalyseOptionen {
     uint8_t KoordinatenModus = 0;  // 0 … 3
 };
 
+// A value: a copy holds copies of every part, its own result and pole blocks included, and
+// refers to nothing of its original. Parts that need another part of the record are handed
+// the record where they are used.
 struct TGetriebeDaten {
     TAeussereKraefte Kraefte;
     TAnalyseOptionen Optionen;
@@ -50,11 +53,6 @@ struct TGetriebeDaten {
     TAnalyseDaten Analyse;
     TPolTabelle Pole;
     TOptimierungsAufgabe Aufgabe;
-
-    TGetriebeDaten() = default;
-    // The record owns its result and pole blocks and is linked to itself: never copied whole.
-    TGetriebeDaten(const TGetriebeDaten &) = delete;
-    TGetriebeDaten &operator=(const TGetriebeDaten &) = delete;
 };
 
 // A zero-filled record with its blocks allocated; nullptr when an allocation failed.
@@ -69,7 +67,7 @@ void GetriebeDatenDispose(std::unique_ptr<TGetriebeDaten> &D);
 
 // Copies the document parts (forces, display options, file name and information, structure,
 // drive control with its texts, dimensions, state flags, task) but not the result and pole
-// blocks, and links the copies to Dest.
+// blocks.
 void GetriebeDatenInhaltCopy(TGetriebeDaten &Dest, const TGetriebeDaten &Src);
 
 void AnalyseOptionenInit(TAnalyseOptionen &O, const TGrafikOptionen *Programm = nullptr);

@@ -217,47 +217,37 @@ bool ForderungskatalogLesen(TForderungskatalog &C, TTextLeser &Datei)
 // ---------------------------------------------------------------------------------------------
 // Actual values
 
-void IstWerteInit(TIstWerte &I, TOptimierungsAufgabe *Aufgabe)
+void IstWerteInit(TIstWerte &I)
 {
-    I.Aufgabe = Aufgabe;
-    I.Dokument = Aufgabe ? Aufgabe->Dokument : nullptr;
     IstWerteClear(I);
 }
 
 void IstWerteClear(TIstWerte &I)
 {
-    TOptimierungsAufgabe *Aufgabe = I.Aufgabe;
-    TGetriebeDaten *Dokument = I.Dokument;
     I = TIstWerte{};
-    I.Aufgabe = Aufgabe;
-    I.Dokument = Dokument;
 }
 
-void IstWerteBerechnen(TIstWerte &I)
+void IstWerteBerechnen(TGetriebeDaten &D)
 {
+    TIstWerte &I = D.Aufgabe.IstWerte;
     IstWerteClear(I);
-    const TOptimierungsAufgabe *T = I.Aufgabe;
-    if (T == nullptr)
+    const int Klasse = D.Aufgabe.Klasse;
+    if (!(KlasseUebertragung(Klasse) || KlasseFuehrung(Klasse)) || !D.AnalyseGueltig)
         return;
-    const TGetriebeDaten *D = T->Dokument ? T->Dokument : I.Dokument;
-    const int Klasse = T->Klasse;
-    if (D == nullptr || !(KlasseUebertragung(Klasse) || KlasseFuehrung(Klasse)) || !D->AnalyseGueltig)
+    const int n = D.Steuerung.Stellungen;
+    const int g = D.Struktur.AktDGB;
+    if (n < 1 || n > MaxStellungen || n != D.Analyse.Stellungen)
         return;
-    const int n = D->Steuerung.Stellungen;
-    const int g = D->Struktur.AktDGB;
-    if (n < 1 || n > MaxStellungen || n != D->Analyse.Stellungen)
+    if (g < 1 || g > MaxDGB || g != D.Analyse.AktDGB)
         return;
-    if (g < 1 || g > MaxDGB || g != D->Analyse.AktDGB)
-        return;
-    const TDGBErgebnis *E = D->Analyse.DGB[g].get();
-    if (E == nullptr || E->Typ != D->Struktur.DGBTyp[g])
+    const TDGBErgebnis *E = D.Analyse.DGB[g].get();
+    if (E == nullptr || E->Typ != D.Struktur.DGBTyp[g])
         return;
 
     I.Klasse = static_cast<uint16_t>(Klasse);
     I.Stellungen = n;
     I.AktDGB = g;
     I.DGBTyp = E->Typ;
-    I.Ergebnis = E;
     I.AnalyseGueltig = true;
     I.SchieberAbtrieb = E->Typ == 2 || E->Typ == 4 || E->Typ == 8;
     if (KlasseUebertragung(Klasse)) {
@@ -282,8 +272,15 @@ void IstWerteBerechnen(TIstWerte &I)
             I.Tabelle[3][k] = P.beta[k];
         }
     }
-    I.MueMin = D->Analyse.MueMin;
+    I.MueMin = D.Analyse.MueMin;
     I.Gueltig = true;
+}
+
+const TDGBErgebnis *IstWerteErgebnis(const TIstWerte &I, const TGetriebeDaten &D)
+{
+    if (!I.Gueltig || I.AktDGB < 1 || I.AktDGB > MaxDGB)
+        return nullptr;
+    return D.Analyse.DGB[I.AktDGB].get();
 }
 
 bool IstWerteGueltig(const TIstWerte &I)
@@ -319,29 +316,11 @@ const TGstDoubles &IstWerteTabelle3(const TIstWerte &I)
 // ---------------------------------------------------------------------------------------------
 // Task
 
-TOptimierungsAufgabe &TOptimierungsAufgabe::operator=(const TOptimierungsAufgabe &A)
-{
-    if (this == &A)
-        return *this;
-    Klasse = A.Klasse;
-    Anzahl = A.Anzahl;
-    Dokument = A.Dokument;
-    Katalog = A.Katalog;
-    Variablen = A.Variablen;
-    Definiert = A.Definiert;
-    IstWerte = A.IstWerte;
-    IstWerte.Aufgabe = this;
-    MueMinSollRestriktEnabled = A.MueMinSollRestriktEnabled;
-    Register = A.Register;
-    return *this;
-}
-
-void OptAufgabeInit(TOptimierungsAufgabe &T, TGetriebeDaten *Dokument)
+void OptAufgabeInit(TOptimierungsAufgabe &T)
 {
     T.MueMinSollRestriktEnabled = false;
-    T.Dokument = Dokument;
     VarRegInit(T.Register);
-    IstWerteInit(T.IstWerte, &T);
+    IstWerteInit(T.IstWerte);
     OptAufgabeClear(T);
 }
 
@@ -356,14 +335,9 @@ void OptAufgabeClear(TOptimierungsAufgabe &T)
     T.Definiert = false;
 }
 
-TGetriebeDaten *OptAufgabeDokument(const TOptimierungsAufgabe &T)
+int OptAufgabeStellungen(const TGetriebeDaten &D)
 {
-    return T.Dokument;
-}
-
-int OptAufgabeStellungen(const TOptimierungsAufgabe &T)
-{
-    return T.Dokument ? T.Dokument->Steuerung.Stellungen : 0;
+    return D.Steuerung.Stellungen;
 }
 
 bool OptAufgabeDefiniert(const TOptimierungsAufgabe &T)
@@ -376,19 +350,14 @@ int OptAufgabeKlasse(const TOptimierungsAufgabe &T)
     return T.Klasse;
 }
 
-void OptAufgabeSetModified(TOptimierungsAufgabe &T)
+void OptAufgabeSetModified(TGetriebeDaten &D)
 {
-    if (T.Dokument)
-        T.Dokument->Geaendert = true;
+    D.Geaendert = true;
 }
 
-bool OptAufgabeRegisterAufbauen(TOptimierungsAufgabe &T)
+bool OptAufgabeRegisterAufbauen(TGetriebeDaten &D)
 {
-    if (T.Dokument == nullptr) {
-        VarRegInit(T.Register);
-        return false;
-    }
-    return VarRegAufbauen(T.Register, T.Dokument->Struktur, T.Dokument->Steuerung);
+    return VarRegAufbauen(D.Aufgabe.Register, D.Struktur, D.Steuerung);
 }
 
 int OptVarAnzahl(const TOptimierungsAufgabe &T)
@@ -408,10 +377,10 @@ void OptVarObereSchranken(const TOptimierungsAufgabe &T, TOptVarDoubles &Werte)
         Werte[i] = i <= T.Anzahl ? OptVarObere(T.Variablen[i]) : 0;
 }
 
-void OptVarWerte(const TOptimierungsAufgabe &T, TOptVarDoubles &Werte)
+void OptVarWerte(const TOptimierungsAufgabe &T, const TGetriebeDaten &D, TOptVarDoubles &Werte)
 {
     for (int i = 1; i <= MaxOptVariablen; ++i)
-        Werte[i] = i <= T.Anzahl ? OptVarWert(T.Variablen[i]) : 0;
+        Werte[i] = i <= T.Anzahl ? OptVarWert(T.Variablen[i], D) : 0;
 }
 
 void OptVarNamenUndIds(const TOptimierungsAufgabe &T, RangeArray<std::string, 1, MaxOptVariablen> &Namen,
@@ -446,10 +415,8 @@ void OptVarSchrankenSetzen(TOptimierungsAufgabe &T, const TOptVarDoubles &Untere
 
 void OptVarBinden(TOptimierungsAufgabe &T)
 {
-    if (T.Dokument == nullptr)
-        return;
     for (int i = 1; i <= T.Anzahl && i <= MaxOptVariablen; ++i)
-        OptVarBindenEinzeln(T.Variablen[i], *T.Dokument);
+        OptVarBindenEinzeln(T.Variablen[i]);
 }
 
 void OptVarLoesen(TOptimierungsAufgabe &T)
@@ -503,7 +470,7 @@ void ForderungskatalogBezugSetzen(TOptimierungsAufgabe &T, const TGetriebeDaten 
 // ---------------------------------------------------------------------------------------------
 // Section ":OptiDat"
 
-bool OptiDatSchreiben(const TOptimierungsAufgabe &T, TTextSchreiber &Datei)
+bool OptiDatSchreiben(const TOptimierungsAufgabe &T, TTextSchreiber &Datei, int Stellungen)
 {
     if (!T.Definiert)
         return true;
@@ -516,7 +483,6 @@ bool OptiDatSchreiben(const TOptimierungsAufgabe &T, TTextSchreiber &Datei)
             return false;
     // The reader takes one line per position of the document; a catalogue left at another number
     // of positions must not make the file unreadable.
-    const int Stellungen = OptAufgabeStellungen(T);
     if (Stellungen >= 1 && Stellungen != T.Katalog.Anzahl) {
         TForderungskatalog C = T.Katalog;
         ForderungskatalogAnzahlSetzen(C, Stellungen);
@@ -530,7 +496,7 @@ bool OptiDatSchreiben(const TOptimierungsAufgabe &T, TTextSchreiber &Datei)
 
 namespace {
 
-bool OptiDatLesenIn(TOptimierungsAufgabe &T, TTextLeser &Datei)
+bool OptiDatLesenIn(TOptimierungsAufgabe &T, TTextLeser &Datei, int Stellungen)
 {
     std::string Line;
     long m = 0;
@@ -594,7 +560,7 @@ bool OptiDatLesenIn(TOptimierungsAufgabe &T, TTextLeser &Datei)
 
     ForderungskatalogClear(T.Katalog);
     ForderungskatalogKlasseSetzen(T.Katalog, static_cast<int>(Klasse));
-    ForderungskatalogAnzahlSetzen(T.Katalog, OptAufgabeStellungen(T));
+    ForderungskatalogAnzahlSetzen(T.Katalog, Stellungen);
     if (!ForderungskatalogLesen(T.Katalog, Datei))
         return false;
     if (Klasse >= 1 && Klasse <= 4)
@@ -619,10 +585,10 @@ bool OptiDatLesenIn(TOptimierungsAufgabe &T, TTextLeser &Datei)
 
 } // namespace
 
-bool OptiDatLesen(TOptimierungsAufgabe &T, TTextLeser &Datei)
+bool OptiDatLesen(TOptimierungsAufgabe &T, TTextLeser &Datei, int Stellungen)
 {
     OptAufgabeClear(T);
-    if (OptiDatLesenIn(T, Datei))
+    if (OptiDatLesenIn(T, Datei, Stellungen))
         return true;
     // Nothing half-read stays behind.
     OptAufgabeClear(T);

@@ -11,7 +11,6 @@ class TTextLeser;
 class TTextSchreiber;
 struct TGetriebeDaten;
 struct TDGBErgebnis;
-struct TOptimierungsAufgabe;
 
 constexpr int MaxOptVariablen = 250;
 
@@ -32,14 +31,13 @@ struct TForderungskatalog {
     double MueMinSoll = 0;
 };
 
+// The actual values of the task of a document; the result block they were taken from is the
+// document's block of group AktDGB (IstWerteErgebnis).
 struct TIstWerte {
-    TOptimierungsAufgabe *Aufgabe = nullptr;  // always the task that holds these values
-    TGetriebeDaten *Dokument = nullptr;
     uint16_t Klasse = 0;
     int32_t Stellungen = 0;
     int32_t AktDGB = 0;
     int32_t DGBTyp = 0;
-    const TDGBErgebnis *Ergebnis = nullptr;
     bool AnalyseGueltig = false;
     bool SchieberAbtrieb = false;  // the output is a path (group types 2, 4, 8)
     bool Gueltig = false;
@@ -49,40 +47,35 @@ struct TIstWerte {
     double MueMin = 0;
 };
 
-// The task's variable registry is the embedded Register (no separate reference). A task is
-// copied by value: the copy's actual values refer to the copy, and nothing else refers into a
-// task, so a copy shares nothing with its original (only the links into the document remain).
+// The task of a document (its last part) is a plain value: the registry is embedded, variables
+// name their document values by identifier, and whatever needs the document (its positions,
+// structure, values or analysis) takes it as a parameter. A copy shares nothing with its original.
 struct TOptimierungsAufgabe {
     uint16_t Klasse = 0;
     uint16_t Anzahl = 0;
-    TGetriebeDaten *Dokument = nullptr;
     TForderungskatalog Katalog;
     RangeArray<TOptVariable, 1, MaxOptVariablen> Variablen;
     bool Definiert = false;
     TIstWerte IstWerte;
     bool MueMinSollRestriktEnabled = false;
     TVariablenRegister Register;
-
-    TOptimierungsAufgabe() { IstWerte.Aufgabe = this; }
-    TOptimierungsAufgabe(const TOptimierungsAufgabe &A) { *this = A; }
-    TOptimierungsAufgabe &operator=(const TOptimierungsAufgabe &A);
 };
 
-void OptAufgabeInit(TOptimierungsAufgabe &T, TGetriebeDaten *Dokument);
+void OptAufgabeInit(TOptimierungsAufgabe &T);
 // No class, no variables, catalogue and actual values cleared, not defined.
 void OptAufgabeClear(TOptimierungsAufgabe &T);
-TGetriebeDaten *OptAufgabeDokument(const TOptimierungsAufgabe &T);
-int OptAufgabeStellungen(const TOptimierungsAufgabe &T);  // the document's positions
+int OptAufgabeStellungen(const TGetriebeDaten &D);  // the document's positions
 bool OptAufgabeDefiniert(const TOptimierungsAufgabe &T);
 int OptAufgabeKlasse(const TOptimierungsAufgabe &T);
-void OptAufgabeSetModified(TOptimierungsAufgabe &T);
-bool OptAufgabeRegisterAufbauen(TOptimierungsAufgabe &T);
+void OptAufgabeSetModified(TGetriebeDaten &D);
+// The registry of D's task for D's structure and drive control.
+bool OptAufgabeRegisterAufbauen(TGetriebeDaten &D);
 
 // Arrays over the 250 variable slots; slots beyond Anzahl give 0 or "".
 using TOptVarDoubles = RangeArray<double, 1, MaxOptVariablen>;
 void OptVarUntereSchranken(const TOptimierungsAufgabe &T, TOptVarDoubles &Werte);
 void OptVarObereSchranken(const TOptimierungsAufgabe &T, TOptVarDoubles &Werte);
-void OptVarWerte(const TOptimierungsAufgabe &T, TOptVarDoubles &Werte);
+void OptVarWerte(const TOptimierungsAufgabe &T, const TGetriebeDaten &D, TOptVarDoubles &Werte);
 void OptVarNamenUndIds(const TOptimierungsAufgabe &T, RangeArray<std::string, 1, MaxOptVariablen> &Namen,
                        RangeArray<uint16_t, 1, MaxOptVariablen> &Ids);
 int OptVarAnzahl(const TOptimierungsAufgabe &T);  // Anzahl when defined, else 0
@@ -97,11 +90,11 @@ int OptVarNachStrukturAendern(TOptimierungsAufgabe &T);
 void IstwerteUebernehmen(TOptimierungsAufgabe &T);
 void ForderungskatalogBezugSetzen(TOptimierungsAufgabe &T, const TGetriebeDaten &D);
 
-// The section ":OptiDat". The reader starts after its tag line and fails on anything malformed,
-// leaving the task cleared; the writer writes the tag line and the section, nothing when the
-// task is not defined.
-bool OptiDatLesen(TOptimierungsAufgabe &T, TTextLeser &Datei);
-bool OptiDatSchreiben(const TOptimierungsAufgabe &T, TTextSchreiber &Datei);
+// The section ":OptiDat" of a document with Stellungen positions. The reader starts after its tag
+// line and fails on anything malformed, leaving the task cleared; the writer writes the tag line
+// and the section, nothing when the task is not defined.
+bool OptiDatLesen(TOptimierungsAufgabe &T, TTextLeser &Datei, int Stellungen);
+bool OptiDatSchreiben(const TOptimierungsAufgabe &T, TTextSchreiber &Datei, int Stellungen);
 
 // Requirements catalogue.
 void ForderungskatalogClear(TForderungskatalog &C);
@@ -117,9 +110,12 @@ bool ForderungskatalogLesen(TForderungskatalog &C, TTextLeser &Datei);
 int ForderungskatalogSpalten(int Klasse, int Spalten[8]);
 
 // Actual values.
-void IstWerteInit(TIstWerte &I, TOptimierungsAufgabe *Aufgabe);
+void IstWerteInit(TIstWerte &I);
 void IstWerteClear(TIstWerte &I);
-void IstWerteBerechnen(TIstWerte &I);
+// The actual values of D's task from D's analysis.
+void IstWerteBerechnen(TGetriebeDaten &D);
+// The result block of D the valid values I were taken from; nullptr when there is none.
+const TDGBErgebnis *IstWerteErgebnis(const TIstWerte &I, const TGetriebeDaten &D);
 bool IstWerteGueltig(const TIstWerte &I);
 int IstWerteAnzahl(const TIstWerte &I);  // positions when valid, else 0
 bool IstWerteSchieberAbtrieb(const TIstWerte &I);

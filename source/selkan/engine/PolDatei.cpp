@@ -188,6 +188,32 @@ bool ZahlZeile(const std::vector<std::string> &Zeilen, size_t &Pos, long Erwarte
     return P > 0 && Wert == Erwartet;
 }
 
+// A direction at infinity as the file gives it, only scaled to length one and turned into the
+// upper half plane. Going through its angle would snap directions within about 8e-4 degrees of
+// the x-axis to exactly 180 degrees and lose the user's value.
+void UnendlichAusDatei(TPolTabelle &T, int k, int a, int b, double x, double y)
+{
+    const double Laenge = std::hypot(x, y);
+    if (!(Laenge > 0.0) || !std::isfinite(Laenge)) {
+        PolUnendlichSetzen(T, k, a, b, Richtung(x, y));
+        return;
+    }
+    x /= Laenge;
+    y /= Laenge;
+    if (y < 0) {
+        x = -x;
+        y = -y;
+    }
+    TPolEintrag *P = PolTabelleEintrag(T, k, a, b);
+    if (!P)
+        return;
+    *P = TPolEintrag{};
+    P->Definiert = true;
+    P->Unendlich = true;
+    P->x = x;
+    P->y = std::fabs(y); // no "-0.0" for a direction along the x-axis
+}
+
 } // namespace
 
 bool PolDateiSchreiben(const TGetriebeDaten *D, const std::string &FileName)
@@ -252,7 +278,7 @@ int PolDateiLesen(TGetriebeDaten *D, const std::string &FileName)
             if (L.i > Glieder || L.j > Glieder)
                 continue;
             if (L.Unendlich)
-                PolUnendlichSetzen(Neu, e, L.i, L.j, Richtung(L.x, L.y));
+                UnendlichAusDatei(Neu, e, L.i, L.j, L.x, L.y);
             else
                 PolSetzen(Neu, e, L.i, L.j, L.x, L.y);
         }

@@ -26,7 +26,7 @@ using TPolBlock = RangeArray<TPolEintrag, 1, MaxPolPaare>;
 // Entries are written through PolSetzen, PolUnendlichSetzen or PolTabelleEintrag, which note the
 // position as holding poles, so that clearing the whole table touches only those positions.
 struct TPolTabelle {
-    RangeArray<std::unique_ptr<TPolBlock>, 1, MaxStellungen> Block;
+    RangeArray<TEigenerBlock<TPolBlock>, 1, MaxStellungen> Block;
     RangeArray<bool, 1, MaxStellungen> Belegt{};  // the position may hold defined poles
 };
 

@@ -5,6 +5,7 @@
 #include "shared/TextCodec.h"
 
 #include <charconv>
+#include <type_traits>
 
 namespace {
 
@@ -135,12 +136,14 @@ bool DGBEintraege(TVariablenRegister &R, int Antrieb, int i, int Typ)
     return Ok;
 }
 
-// The dimension an identifier stands for, nullptr when it names none.
-double *Abmessung(TAbmessungen &A, int Code, int Element)
+// The dimension an identifier stands for, nullptr when it names none; const for a const set.
+template <class Abm>
+auto *Abmessung(Abm &A, int Code, int Element)
 {
+    using Wert = std::conditional_t<std::is_const_v<Abm>, const double, double>;
     if (Element == 0) {
-        TAntriebAbm &An = A.Antrieb[1];
-        TAntriebAbm &Zw = A.Antrieb[2];
+        auto &An = A.Antrieb[1];
+        auto &Zw = A.Antrieb[2];
         switch (Code) {
         case 9: return &An.xA0;
         case 10: return &An.yA0;
@@ -156,12 +159,12 @@ double *Abmessung(TAbmessungen &A, int Code, int Element)
         case 18: return &Zw.r2;
         case 23: return &Zw.xA0;
         case 24: return &Zw.yA0;
-        default: return nullptr;
+        default: return static_cast<Wert *>(nullptr);
         }
     }
     if (Element < 1 || Element > MaxDGB)
-        return nullptr;
-    TDGBAbm &G = A.DGB[Element];
+        return static_cast<Wert *>(nullptr);
+    auto &G = A.DGB[Element];
     switch (Code) {
     case 1: return &G.xB0;
     case 2: return &G.yB0;
@@ -173,7 +176,7 @@ double *Abmessung(TAbmessungen &A, int Code, int Element)
     case 8: return &G.y4D;
     case 15: return &G.e4;
     case 20: return &G.gamma4;
-    default: return nullptr;
+    default: return static_cast<Wert *>(nullptr);
     }
 }
 
@@ -361,36 +364,65 @@ double OptVarObere(const TOptVariable &V)
 
 void OptVarBindungLoesen(TOptVariable &V)
 {
-    V.Wert = nullptr;
     V.Bindung = OptVarUngebunden;
 }
 
-void OptVarBindenEinzeln(TOptVariable &V, TGetriebeDaten &D)
+namespace {
+
+// Drive-table position of a drive-table identifier, 0 for any other.
+int AntriebsStellung(uint16_t Id)
+{
+    int Code = 0, Index = 0;
+    VarIdDecode(Id, Code, Index);
+    if (Code != 16 && Code != 17)
+        return 0;
+    const int k = Code == 16 ? 1 : Index;
+    return k >= 1 && k <= MaxStellungen ? k : 0;
+}
+
+// The value the identifier names in D, nullptr for none; const for a const document.
+template <class Dokument>
+auto *IdWert(uint16_t Id, Dokument &D)
+{
+    int Code = 0, Index = 0;
+    VarIdDecode(Id, Code, Index);
+    if (const int k = AntriebsStellung(Id))
+        return &D.Steuerung.Tabelle1.Lage[k];
+    return Id >= VarIdAntrieb ? nullptr : Abmessung(D.Abmessungen, Code, Index);
+}
+
+} // namespace
+
+void OptVarBindenEinzeln(TOptVariable &V)
 {
     OptVarBindungLoesen(V);
-    int Code = 0, Index = 0;
-    VarIdDecode(V.Id, Code, Index);
-    if (Code == 16 || Code == 17) {
-        const int k = Code == 16 ? 1 : Index;
-        if (k >= 1 && k <= MaxStellungen) {
-            V.Wert = &D.Steuerung.Tabelle1.Lage[k];
-            V.Bindung = OptVarAntriebstabelle;
-        }
+    if (AntriebsStellung(V.Id) > 0) {
+        V.Bindung = OptVarAntriebstabelle;
         return;
     }
     if (V.Id >= VarIdAntrieb)
         return;
-    if (double *Wert = Abmessung(D.Abmessungen, Code, Index)) {
-        V.Wert = Wert;
+    int Code = 0, Index = 0;
+    VarIdDecode(V.Id, Code, Index);
+    static const TAbmessungen Muster;
+    if (Abmessung(Muster, Code, Index))
         V.Bindung = OptVarAbmessung;
-    }
 }
 
-double OptVarWert(const TOptVariable &V)
+double *OptVarWertRef(const TOptVariable &V, TGetriebeDaten &D)
 {
-    if (V.Bindung == OptVarUngebunden || V.Wert == nullptr)
-        return 0;
-    return *V.Wert;
+    return V.Bindung == OptVarUngebunden ? nullptr : IdWert(V.Id, D);
+}
+
+const double *OptVarWertRef(const TOptVariable &V, const TGetriebeDaten &D)
+{
+    return V.Bindung == OptVarUngebunden ? nullptr : IdWert(V.Id, D);
+}
+
+double OptVarWert(const TOptVariable &V, const TGetriebeDaten &D)
+{
+    const double *Wert = OptVarWertRef(V, D);
+    return Wert ? *Wert : 0;
 }
 
 std::string OptVarText(const TOptVariable &V)

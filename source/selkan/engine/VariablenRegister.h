@@ -38,9 +38,10 @@ struct TVariablenRegister {
 // Binding kinds of an optimisation variable.
 enum : int32_t { OptVarUngebunden = 0, OptVarAbmessung = 1, OptVarAntriebstabelle = 2 };
 
+// The document value a variable stands for is named by its identifier and looked up in the
+// document where it is used (OptVarWertRef), so a copied task refers to no document.
 struct TOptVariable {
-    double *Wert = nullptr;  // the bound document value
-    int32_t Bindung = 0;     // 0 unbound, 1 a dimension, 2 a drive-table position
+    int32_t Bindung = 0;  // 0 unbound, 1 a dimension, 2 a drive-table position
     double Untere = 0;
     double Obere = 0;
     uint16_t Id = 0;
@@ -79,7 +80,10 @@ double OptVarUntere(const TOptVariable &V);
 double OptVarObere(const TOptVariable &V);
 void OptVarBindungLoesen(TOptVariable &V);
 // Binds the variable to the document value its identifier names; unbound when there is none.
-void OptVarBindenEinzeln(TOptVariable &V, TGetriebeDaten &D);
-double OptVarWert(const TOptVariable &V);  // 0 when unbound
+void OptVarBindenEinzeln(TOptVariable &V);
+// The document value of a bound variable in D; nullptr when unbound.
+double *OptVarWertRef(const TOptVariable &V, TGetriebeDaten &D);
+const double *OptVarWertRef(const TOptVariable &V, const TGetriebeDaten &D);
+double OptVarWert(const TOptVariable &V, const TGetriebeDaten &D);  // 0 when unbound
 // Identifier, lower and upper bound: a variable line of the document file.
 std::string OptVarText(const TOptVariable &V);

@@ -17,11 +17,22 @@ void PrepareDialog(QFileDialog &Dlg, const TOpenDlgParams &P)
     Dlg.setOption(QFileDialog::DontUseNativeDialog, true);
     Dlg.setWindowTitle(P.Title);
     const QString Filters = QtNameFilters(P.Filter);
-    if (!Filters.isEmpty())
-        Dlg.setNameFilters(Filters.split(QStringLiteral(";;")));
+    if (!Filters.isEmpty()) {
+        const QStringList List = Filters.split(QStringLiteral(";;"));
+        Dlg.setNameFilters(List);
+        if (P.FilterIndex >= 1 && P.FilterIndex <= List.size())
+            Dlg.selectNameFilter(List[P.FilterIndex - 1]);
+    }
     Dlg.setDefaultSuffix(P.DefaultExt);
     if (!P.InitialDir.isEmpty())
         Dlg.setDirectory(P.InitialDir);
+}
+
+// The 1-based number of the filter chosen in the dialog.
+int ChosenFilter(const QFileDialog &Dlg, int Fallback)
+{
+    const qsizetype I = Dlg.nameFilters().indexOf(Dlg.selectedNameFilter());
+    return I >= 0 ? int(I) + 1 : Fallback;
 }
 
 } // namespace
@@ -63,6 +74,7 @@ void ExecuteOpenDialog(TOpenDlgParams &P)
     if (Dlg.exec() != QDialog::Accepted || Dlg.selectedFiles().isEmpty())
         return;
     P.Executed = true;
+    P.FilterIndex = ChosenFilter(Dlg, P.FilterIndex);
     P.FileName = QFileInfo(Dlg.selectedFiles().constFirst()).absoluteFilePath();
     const QFileInfo Info(P.FileName);
     if (Info.exists() && Info.isFile()) {
@@ -91,6 +103,7 @@ void ExecuteSaveDialog(TSaveDlgParams &P)
         && !QFileInfo(Dlg.selectedFiles().constFirst()).fileName().isEmpty()) {
         P.Executed = true;
         P.FileOk = true;
+        P.FilterIndex = ChosenFilter(Dlg, P.FilterIndex);
         P.FileName = QFileInfo(Dlg.selectedFiles().constFirst()).absoluteFilePath();
         P.InitialDir = WithSeparator(QFileInfo(P.FileName).absolutePath());
         return;

@@ -12,6 +12,7 @@ struct TOpenDlgParams {
     QString Filter;
     QString DefaultExt; // without the dot
     QString Title;
+    int FilterIndex = 1;   // 1-based: the filter shown first, and after the dialog the one chosen
     bool FileOk = false;   // a file was chosen and accepted
     bool Executed = false; // the user confirmed the dialog
 };

@@ -23,8 +23,8 @@ double WinkelAbstand(double a, double b)
 void OptVarWertSetzen(const TOptVariable &V, double x, TGetriebeDaten &D)
 {
     if (V.Bindung == OptVarAbmessung) {
-        if (V.Wert != nullptr)
-            *V.Wert = x;
+        if (double *Wert = OptVarWertRef(V, D))
+            *Wert = x;
         return;
     }
     if (V.Bindung != OptVarAntriebstabelle)
@@ -57,7 +57,8 @@ void OptVarWerteSetzen(TGetriebeDaten &D, const double *X, int N)
         OptVarWertSetzen(T.Variablen[i], X[i - 1], D);
 }
 
-void FehlerkriteriumBerechnen(TIstWerte &I, const TForderungskatalog &K, int Kriterium, double MueMinSoll)
+void FehlerkriteriumBerechnen(TIstWerte &I, const TForderungskatalog &K, int Kriterium, double MueMinSoll,
+                              const TDGBErgebnis *Ergebnis)
 {
     I.FehlerBerechnet = false;
     if (!I.Gueltig)
@@ -71,11 +72,11 @@ void FehlerkriteriumBerechnen(TIstWerte &I, const TForderungskatalog &K, int Kri
 
     // The guided point's speed: K for 128 and 132, S for 129 and 133, none for plane tasks.
     const TGstDoubles *Speed = nullptr;
-    if (KlasseFuehrung(Klasse) && I.Ergebnis != nullptr) {
+    if (KlasseFuehrung(Klasse) && Ergebnis != nullptr) {
         if (Klasse == 128 || Klasse == 132)
-            Speed = &I.Ergebnis->K.v;
+            Speed = &Ergebnis->K.v;
         else if (Klasse == 129 || Klasse == 133)
-            Speed = &I.Ergebnis->S.v;
+            Speed = &Ergebnis->S.v;
     }
 
     double Fehler = 0.0;
@@ -154,7 +155,7 @@ TExternLaden TExternSelkanOptimisationProject::LoadFromFile(const std::string &F
     for (int i = 1; i <= MaxOptVariablen; ++i)
         FXMax[i - 1] = Werte[i];
     OptVarBinden(T);
-    OptVarWerte(T, Werte);
+    OptVarWerte(T, *FDokument, Werte);
     OptVarLoesen(T);
     for (int i = 1; i <= MaxOptVariablen; ++i)
         FX0[i - 1] = FCurrent[i - 1] = Werte[i];
@@ -191,7 +192,8 @@ void TExternSelkanOptimisationProject::Evaluate(const double *X, TFxResult &Resu
         AnalyseAusfuehren(D);
         if (D.AnalyseGueltig) {
             TOptimierungsAufgabe &T = D.Aufgabe;
-            FehlerkriteriumBerechnen(T.IstWerte, T.Katalog, Criterion, T.Katalog.MueMinSoll);
+            FehlerkriteriumBerechnen(T.IstWerte, T.Katalog, Criterion, T.Katalog.MueMinSoll,
+                                     IstWerteErgebnis(T.IstWerte, D));
             Result.RawValue = D.Analyse.MueMin;
             Result.Value = T.IstWerte.FehlerBerechnet ? T.IstWerte.Fehler : -1.0;
             Result.Valid = T.IstWerte.FehlerBerechnet ? 1 : 0;

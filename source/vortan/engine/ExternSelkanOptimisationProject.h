@@ -27,8 +27,10 @@ void OptVarWertSetzen(const TOptVariable &V, double x, TGetriebeDaten &D);
 void OptVarWerteSetzen(TGetriebeDaten &D, const double *X, int N);
 
 // The error of the actual values I against the catalogue K: sets I.FehlerBerechnet and I.Fehler
-// when the actual values are valid. MueMinSoll in degrees, 0 for none.
-void FehlerkriteriumBerechnen(TIstWerte &I, const TForderungskatalog &K, int Kriterium, double MueMinSoll);
+// when the actual values are valid. MueMinSoll in degrees, 0 for none. Ergebnis is the result
+// block the values came from (IstWerteErgebnis), which gives the guided point's speed.
+void FehlerkriteriumBerechnen(TIstWerte &I, const TForderungskatalog &K, int Kriterium, double MueMinSoll,
+                              const TDGBErgebnis *Ergebnis = nullptr);
 
 // Result of loading the document.
 enum class TExternLaden {

@@ -294,17 +294,15 @@ TEST(Abmessungen, TableSnippets)
 
 TEST(Abmessungen, InitCopyChanged)
 {
-    TGetriebeStruktur S;
     TAbmessungen A, B;
     A.DGB[2].r3 = 5;
-    AbmessungenInit(A, &S);
-    EXPECT_EQ(A.Struktur, &S);
+    AbmessungenInit(A);
     EXPECT_EQ(A.DGB[2].r3, 0);
     EXPECT_EQ(A.DGB[6].bb, 1);
     EXPECT_EQ(A.Antrieb[2].bb, 1);
     EXPECT_FALSE(A.Gueltig);
 
-    AbmessungenInit(B, nullptr);
+    AbmessungenInit(B);
     EXPECT_FALSE(AbmessungenChanged(A, nullptr));
     EXPECT_TRUE(AbmessungenChanged(A, &B));  // neither valid
     A.Gueltig = B.Gueltig = true;
@@ -322,8 +320,30 @@ TEST(Abmessungen, InitCopyChanged)
 
     AbmessungenCopy(A, &B);
     EXPECT_EQ(A.DGB[6].bb, -1);
-    EXPECT_EQ(A.Struktur, &S);  // the reference stays
     EXPECT_FALSE(AbmessungenChanged(A, &B));
+}
+
+TEST(SymTable1, TableOfAConstRecordWritesButNeverReads)
+{
+    TDGBAbm Rec;
+    Rec.r3 = 12.5;
+    Rec.bb = -1;
+    const TDGBAbm &Fest = Rec;
+    TSymTable1 Lesbar, NurSchreiben;
+    ASSERT_TRUE(Lesbar.InitDGB(2, &Rec));
+    ASSERT_TRUE(NurSchreiben.InitDGB(2, &Fest));
+    TTextSchreiber A, B;
+    ASSERT_TRUE(Lesbar.WriteBlock(A));
+    ASSERT_TRUE(NurSchreiben.WriteBlock(B));
+    EXPECT_EQ(A.Zeilen(), B.Zeilen());
+
+    TTextLeser L(A.Zeilen());
+    EXPECT_FALSE(NurSchreiben.ReadBlock(L));
+    EXPECT_EQ(Rec.r3, 12.5);  // untouched, not even reset to the defaults
+    EXPECT_EQ(Rec.bb, -1);
+    TTextLeser L2(A.Zeilen());
+    EXPECT_TRUE(Lesbar.ReadBlock(L2));
+    EXPECT_EQ(Rec.r3, 12.5);
 }
 
 } // namespace

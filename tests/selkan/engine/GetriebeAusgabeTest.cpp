@@ -57,7 +57,7 @@ std::unique_ptr<TGetriebeDaten> KurbelDokument()
     C.Tabelle1.Beschl[3] = -0.5;
 
     TAbmessungen &M = D->Abmessungen;
-    AbmessungenInit(M, &D->Struktur);
+    AbmessungenInit(M);
     M.Antrieb[1].r2 = 30;
     M.Antrieb[1].x2H = 15;
     M.Antrieb[1].y2H = -7.5;
@@ -126,7 +126,7 @@ std::unique_ptr<TGetriebeDaten> DoppelkurbelDokument()
     C.Tabelle2.Lage[1] = 90;
 
     TAbmessungen &M = D->Abmessungen;
-    AbmessungenInit(M, &D->Struktur);
+    AbmessungenInit(M);
     M.Antrieb[1].xA0 = -20;
     M.Antrieb[1].r2 = 25;
     M.Antrieb[2].xA0 = 20;
@@ -194,7 +194,7 @@ TEST(GetriebeAusgabe, OtherDrivesAndGroups)
     D->Abmessungen.Antrieb[1].gamma2 = 30;
     TTextSchreiber F;
     EXPECT_TRUE(AntriebSteuerungAusgabe(D->Steuerung, F, 2));
-    EXPECT_TRUE(AbmessungenAusgabe(D->Abmessungen, F));
+    EXPECT_TRUE(AbmessungenAusgabe(D->Abmessungen, D->Struktur, F));
     const std::vector<std::string> &z = F.Zeilen();
     auto has = [&](const std::string &s) { return std::find(z.begin(), z.end(), s) != z.end(); };
     EXPECT_TRUE(has("|  Getriebe-  |  Antr.-Weg  |   Geschw.   |   Beschl.   |"));
@@ -212,7 +212,7 @@ TEST(GetriebeAusgabe, OtherDrivesAndGroups)
     D->Abmessungen.Antrieb[1].xH0 = 1, D->Abmessungen.Antrieb[1].rh = 2, D->Abmessungen.Antrieb[1].delta = 3;
     D->Abmessungen.Antrieb[1].bb = -1;
     TTextSchreiber K;
-    AbmessungenAusgabe(D->Abmessungen, K);
+    AbmessungenAusgabe(D->Abmessungen, D->Struktur, K);
     const std::vector<std::string> kolben(K.Zeilen().begin() + 5, K.Zeilen().begin() + 13);
     const std::vector<std::string> expected = {
         "  x-Koord. H0  = 1.0000 mm", "  y-Koord. H0  = 0.0000 mm", "  x-Koord. A0  = 0.0000 mm",

@@ -11,8 +11,6 @@ TEST(GetriebeDaten, NewAllocatesBlocks)
     for (int i = 1; i <= 2; ++i) EXPECT_TRUE(D->Analyse.Antrieb[i]);
     for (int i = 1; i <= 6; ++i) EXPECT_TRUE(D->Analyse.DGB[i]);
     for (int k = 1; k <= 181; ++k) ASSERT_TRUE(D->Pole.Block[k]);
-    EXPECT_EQ(D->Aufgabe.Dokument, D.get());
-    EXPECT_EQ(D->Abmessungen.Struktur, &D->Struktur);
     for (int k = 1; k <= 250; ++k) ASSERT_TRUE(D->Steuerung.GSTText[k].empty());
     GetriebeDatenDispose(D);
     EXPECT_FALSE(D);
@@ -72,7 +70,6 @@ TEST(GetriebeDaten, ClearEmptiesAFilledRecord)
     EXPECT_EQ(D->Optionen.Anzeige[2][1], 0);
     EXPECT_EQ(D->Optionen.Faktor, 20.0);
     EXPECT_EQ(D->Optionen.GeschwMassstab, 1.0);
-    EXPECT_EQ(D->Aufgabe.Dokument, D.get());
 }
 
 TEST(GetriebeDaten, ClearCopiesTheProgramWideGraphicsOptions)
@@ -123,17 +120,15 @@ TEST(GetriebeDaten, ContentCopyLinksToTheTarget)
     GetrStrukturFromString(A->Struktur, "RR_RRR_$");
     A->Steuerung.GSTText[2] = "zwei";
     A->Abmessungen.DGB[1].r4 = 8;
-    A->Aufgabe.Variablen[1].Wert = &A->Abmessungen.DGB[1].r4;
-    A->Aufgabe.Variablen[1].Bindung = 1;
+    A->Aufgabe.Variablen[1].Id = 64 + 4;
+    OptVarBindenEinzeln(A->Aufgabe.Variablen[1]);
     A->DatenGueltig = true;
     B->Analyse.DGB[1]->Lage[1] = 5;
     GetriebeDatenInhaltCopy(*B, *A);
     EXPECT_EQ(GetrStrukturToString(B->Struktur), "RR_RRR_$");
     EXPECT_EQ(B->Steuerung.GSTText[2], "zwei");
-    EXPECT_EQ(B->Abmessungen.Struktur, &B->Struktur);
-    EXPECT_EQ(B->Aufgabe.Dokument, B.get());
-    EXPECT_EQ(B->Aufgabe.IstWerte.Aufgabe, &B->Aufgabe);
-    EXPECT_EQ(B->Aufgabe.Variablen[1].Wert, &B->Abmessungen.DGB[1].r4);
+    EXPECT_EQ(OptVarWertRef(B->Aufgabe.Variablen[1], *B), &B->Abmessungen.DGB[1].r4);
+    EXPECT_EQ(OptVarWert(B->Aufgabe.Variablen[1], *B), 8);
     EXPECT_TRUE(B->DatenGueltig);
     EXPECT_EQ(B->Analyse.DGB[1]->Lage[1], 5);  // results are not copied
 }

@@ -14,11 +14,11 @@
 
 namespace {
 
-// Reads a section given as lines after its tag line.
-bool Lesen(TOptimierungsAufgabe &T, const std::vector<std::string> &Zeilen, size_t *Rest = nullptr)
+// Reads a section given as lines after its tag line into the task of D.
+bool Lesen(TGetriebeDaten &D, const std::vector<std::string> &Zeilen, size_t *Rest = nullptr)
 {
     TTextLeser F(Zeilen);
-    const bool Ok = OptiDatLesen(T, F);
+    const bool Ok = OptiDatLesen(D.Aufgabe, F, D.Steuerung.Stellungen);
     if (Rest) {
         size_t n = 0;
         std::string Z;
@@ -209,7 +209,7 @@ TEST(OptiDat, TaskAndCatalogueRoundTrip)
         T.Definiert = true;
 
         TTextSchreiber W;
-        ASSERT_TRUE(OptiDatSchreiben(T, W));
+        ASSERT_TRUE(OptiDatSchreiben(T, W, D->Steuerung.Stellungen));
         const std::vector<std::string> &Z = W.Zeilen();
         ASSERT_EQ(Z.size(), 1u + 2 + 4 + 7 + (Klasse == 4 ? 0 : 1)) << Klasse;
         EXPECT_EQ(Z[0], ":OptiDat");
@@ -219,7 +219,7 @@ TEST(OptiDat, TaskAndCatalogueRoundTrip)
         EXPECT_EQ(Z[4], "148 -1E-7 0.333333333333333");
 
         auto E = SyntheseDokument(1, {1, 2}, 7, true, true);
-        ASSERT_TRUE(Lesen(E->Aufgabe, std::vector<std::string>(Z.begin() + 1, Z.end()))) << Klasse;
+        ASSERT_TRUE(Lesen(*E, std::vector<std::string>(Z.begin() + 1, Z.end()))) << Klasse;
         // The file holds 15 digits: what was written is what is read back.
         TOptimierungsAufgabe Erwartet = T;
         for (int i = 1; i <= 4; ++i) {
@@ -241,7 +241,7 @@ TEST(OptiDat, TaskAndCatalogueRoundTrip)
 
         // Written again, the read task gives the same lines.
         TTextSchreiber W2;
-        ASSERT_TRUE(OptiDatSchreiben(E->Aufgabe, W2));
+        ASSERT_TRUE(OptiDatSchreiben(E->Aufgabe, W2, E->Steuerung.Stellungen));
         EXPECT_EQ(W2.Zeilen(), Z);
     }
 }
@@ -249,7 +249,7 @@ TEST(OptiDat, TaskAndCatalogueRoundTrip)
 TEST(OptiDat, OlderClassesBecomeFourAndEight)
 {
     auto D = SyntheseDokument(1, {1}, 2);
-    ASSERT_TRUE(Lesen(D->Aufgabe, {"2", "1", "67 1 2", "68 3 4", "10 2", "11 3"}));
+    ASSERT_TRUE(Lesen(*D, {"2", "1", "67 1 2", "68 3 4", "10 2", "11 3"}));
     EXPECT_EQ(D->Aufgabe.Klasse, 4);
     EXPECT_EQ(D->Aufgabe.Katalog.Klasse, 4);
     EXPECT_EQ(D->Aufgabe.Katalog.T[0][1], 10);
@@ -260,7 +260,7 @@ TEST(OptiDat, OlderClassesBecomeFourAndEight)
     EXPECT_EQ(D->Aufgabe.Katalog.MueMinSoll, 0);
     EXPECT_TRUE(D->Aufgabe.Definiert);
 
-    ASSERT_TRUE(Lesen(D->Aufgabe, {"2", "14", "67 1 2", "68 3 4", "1 2 3 4 5", "1 2 3 4 5", "45"}));
+    ASSERT_TRUE(Lesen(*D, {"2", "14", "67 1 2", "68 3 4", "1 2 3 4 5", "1 2 3 4 5", "45"}));
     EXPECT_EQ(D->Aufgabe.Klasse, 8); // 14 = 6 with the angle announced
     EXPECT_EQ(D->Aufgabe.Katalog.T[3][2], 3);
     EXPECT_EQ(D->Aufgabe.Katalog.MueMinSoll, 45);
@@ -294,7 +294,7 @@ TEST(OptiDat, OlderNotation)
             Z.push_back("30");
         Z.push_back(":GSTTextInfo");
         size_t Rest = 0;
-        ASSERT_TRUE(Lesen(D->Aufgabe, Z, &Rest)) << F.Kopf[0] << F.Kopf[1];
+        ASSERT_TRUE(Lesen(*D, Z, &Rest)) << F.Kopf[0] << F.Kopf[1];
         EXPECT_EQ(D->Aufgabe.Klasse, F.Klasse) << F.Kopf[0] << F.Kopf[1];
         EXPECT_EQ(D->Aufgabe.Katalog.MueMinSoll, F.Mue);
         EXPECT_EQ(Rest, 1u); // exactly the section's lines were read
@@ -306,7 +306,7 @@ TEST(OptiDat, OlderNotationFixture)
     std::vector<std::string> Zeilen;
     ASSERT_TRUE(ReadTextLines(BVK_TEST_DATA "/synthesis/alte_notation.txt", Zeilen));
     auto D = SyntheseDokument(1, {1}, 3);
-    ASSERT_TRUE(Lesen(D->Aufgabe, Zeilen));
+    ASSERT_TRUE(Lesen(*D, Zeilen));
     const TOptimierungsAufgabe &T = D->Aufgabe;
     EXPECT_EQ(T.Klasse, 134);
     EXPECT_EQ(T.Anzahl, 3);
@@ -327,12 +327,12 @@ TEST(OptiDat, EmptyTaskAndBadSections)
 {
     auto D = SyntheseDokument(1, {1}, 2, true, false);
     size_t Rest = 0;
-    ASSERT_TRUE(Lesen(D->Aufgabe, {"0", ":Ende"}, &Rest));
+    ASSERT_TRUE(Lesen(*D, {"0", ":Ende"}, &Rest));
     EXPECT_FALSE(D->Aufgabe.Definiert);
     EXPECT_EQ(Rest, 1u);
 
     const std::vector<std::string> Gut = {"2", "4", "67 1 2", "8194 3 4", "1 2 3 4 5 6", "1 2 3 4 5 6"};
-    ASSERT_TRUE(Lesen(D->Aufgabe, Gut));
+    ASSERT_TRUE(Lesen(*D, Gut));
 
     const std::vector<std::vector<std::string>> Schlecht = {
         {},
@@ -369,11 +369,11 @@ TEST(OptiDat, EmptyTaskAndBadSections)
     };
     for (size_t f = 0; f < Schlecht.size(); ++f) {
         if (f == 22) { // the extra word after the numbers of a line is skipped
-            ASSERT_TRUE(Lesen(D->Aufgabe, Schlecht[f]));
+            ASSERT_TRUE(Lesen(*D, Schlecht[f]));
             continue;
         }
-        ASSERT_TRUE(Lesen(D->Aufgabe, Gut));
-        EXPECT_FALSE(Lesen(D->Aufgabe, Schlecht[f])) << "case " << f;
+        ASSERT_TRUE(Lesen(*D, Gut));
+        EXPECT_FALSE(Lesen(*D, Schlecht[f])) << "case " << f;
         // Nothing half-read remains.
         EXPECT_FALSE(D->Aufgabe.Definiert) << f;
         EXPECT_EQ(D->Aufgabe.Anzahl, 0) << f;
@@ -387,19 +387,19 @@ TEST(OptiDat, NothingWrittenForATaskThatIsNotDefined)
 {
     auto D = SyntheseDokument(1, {1}, 2);
     TTextSchreiber W;
-    ASSERT_TRUE(OptiDatSchreiben(D->Aufgabe, W));
+    ASSERT_TRUE(OptiDatSchreiben(D->Aufgabe, W, D->Steuerung.Stellungen));
     EXPECT_TRUE(W.Zeilen().empty());
-    ASSERT_TRUE(Lesen(D->Aufgabe, {"2", "4", "67 1 2", "8194 3 4", "1 2 3 4 5 6", "1 2 3 4 5 6"}));
+    ASSERT_TRUE(Lesen(*D, {"2", "4", "67 1 2", "8194 3 4", "1 2 3 4 5 6", "1 2 3 4 5 6"}));
     for (size_t n = 0; n < 7; ++n) {
         TTextSchreiber Voll(n);
-        EXPECT_FALSE(OptiDatSchreiben(D->Aufgabe, Voll)) << n;
+        EXPECT_FALSE(OptiDatSchreiben(D->Aufgabe, Voll, D->Steuerung.Stellungen)) << n;
     }
 }
 
 TEST(OptAufgabe, ClearEmptiesEveryCatalogueColumn)
 {
     auto D = SyntheseDokument(1, {1}, 2);
-    ASSERT_TRUE(Lesen(D->Aufgabe, {"2", "128", "67 1 2", "68 3 4", "1 2 3 4 5 6", "1 2 3 4 5 6"}));
+    ASSERT_TRUE(Lesen(*D, {"2", "128", "67 1 2", "68 3 4", "1 2 3 4 5 6", "1 2 3 4 5 6"}));
     EXPECT_EQ(D->Aufgabe.Katalog.T[6][1], 5);
     EXPECT_EQ(D->Aufgabe.Katalog.T[7][2], 6);
     D->Aufgabe.MueMinSollRestriktEnabled = true;
@@ -414,18 +414,15 @@ TEST(OptAufgabe, ClearEmptiesEveryCatalogueColumn)
     EXPECT_EQ(D->Aufgabe.Register.Anzahl, 11);         // so is the registry
 
     // A guidance task read after it starts without the earlier speed targets.
-    ASSERT_TRUE(Lesen(D->Aufgabe, {"2", "130", "67 1 2", "68 3 4", "1 2 3 4 5 6", "1 2 3 4 5 6"}));
+    ASSERT_TRUE(Lesen(*D, {"2", "130", "67 1 2", "68 3 4", "1 2 3 4 5 6", "1 2 3 4 5 6"}));
     EXPECT_EQ(D->Aufgabe.Katalog.T[6][1], 0);
 }
 
 TEST(OptAufgabe, CopyIsIndependent)
 {
     auto D = SyntheseDokument(1, {1}, 2);
-    ASSERT_TRUE(Lesen(D->Aufgabe, {"2", "4", "67 1 2", "8194 3 4", "1 2 3 4 5 6", "1 2 3 4 5 6"}));
+    ASSERT_TRUE(Lesen(*D, {"2", "4", "67 1 2", "8194 3 4", "1 2 3 4 5 6", "1 2 3 4 5 6"}));
     TOptimierungsAufgabe Kopie = D->Aufgabe;
-    EXPECT_EQ(Kopie.IstWerte.Aufgabe, &Kopie);
-    EXPECT_EQ(D->Aufgabe.IstWerte.Aufgabe, &D->Aufgabe);
-    EXPECT_EQ(Kopie.Dokument, D.get());
 
     Kopie.Variablen[1].Untere = 100;
     OptVarNameSetzen(Kopie.Variablen[2], "anders");
@@ -440,14 +437,13 @@ TEST(OptAufgabe, CopyIsIndependent)
 
     TOptimierungsAufgabe Zweite;
     Zweite = D->Aufgabe;
-    EXPECT_EQ(Zweite.IstWerte.Aufgabe, &Zweite);
     EXPECT_TRUE(Zweite.Definiert);
 }
 
 TEST(OptAufgabe, BoundsChangeOnlyBeyondTheTolerance)
 {
     auto D = SyntheseDokument(1, {1}, 2);
-    ASSERT_TRUE(Lesen(D->Aufgabe, {"2", "4", "67 1 2", "8194 3 4", "1 2 3 4 5 6", "1 2 3 4 5 6"}));
+    ASSERT_TRUE(Lesen(*D, {"2", "4", "67 1 2", "8194 3 4", "1 2 3 4 5 6", "1 2 3 4 5 6"}));
     TOptVarDoubles U{}, O{};
     OptVarUntereSchranken(D->Aufgabe, U);
     OptVarObereSchranken(D->Aufgabe, O);
@@ -471,19 +467,19 @@ TEST(OptAufgabe, BoundsChangeOnlyBeyondTheTolerance)
 TEST(OptAufgabe, VariableArraysAndBinding)
 {
     auto D = SyntheseDokument(1, {1}, 2);
-    ASSERT_TRUE(Lesen(D->Aufgabe, {"2", "4", "67 1 2", "8194 3 4", "1 2 3 4 5 6", "1 2 3 4 5 6"}));
+    ASSERT_TRUE(Lesen(*D, {"2", "4", "67 1 2", "8194 3 4", "1 2 3 4 5 6", "1 2 3 4 5 6"}));
     D->Abmessungen.DGB[1].r3 = 42;
     D->Steuerung.Tabelle1.Lage[2] = 33;
     TOptVarDoubles X{};
-    OptVarWerte(D->Aufgabe, X);
+    OptVarWerte(D->Aufgabe, *D, X);
     EXPECT_EQ(X[1], 0); // not bound yet
     OptVarBinden(D->Aufgabe);
-    OptVarWerte(D->Aufgabe, X);
+    OptVarWerte(D->Aufgabe, *D, X);
     EXPECT_EQ(X[1], 42);
     EXPECT_EQ(X[2], 33);
     EXPECT_EQ(X[3], 0);
     OptVarLoesen(D->Aufgabe);
-    OptVarWerte(D->Aufgabe, X);
+    OptVarWerte(D->Aufgabe, *D, X);
     EXPECT_EQ(X[1], 0);
 
     RangeArray<std::string, 1, MaxOptVariablen> Namen;
@@ -493,10 +489,10 @@ TEST(OptAufgabe, VariableArraysAndBinding)
     EXPECT_EQ(Ids[2], 8194);
     EXPECT_EQ(Namen[3], "");
     EXPECT_EQ(OptVarAnzahl(D->Aufgabe), 2);
-    EXPECT_EQ(OptAufgabeStellungen(D->Aufgabe), 2);
+    EXPECT_EQ(OptAufgabeStellungen(*D), 2);
     EXPECT_EQ(OptAufgabeKlasse(D->Aufgabe), 4);
     EXPECT_FALSE(D->Geaendert);
-    OptAufgabeSetModified(D->Aufgabe);
+    OptAufgabeSetModified(*D);
     EXPECT_TRUE(D->Geaendert);
 }
 
@@ -515,7 +511,7 @@ TEST(OptAufgabe, VariablesAfterAStructureChange)
 
     D->Struktur.DGBAnzahl = 2;
     D->Struktur.DGBTyp[3] = 0;
-    ASSERT_TRUE(OptAufgabeRegisterAufbauen(T));
+    ASSERT_TRUE(OptAufgabeRegisterAufbauen(*D));
     EXPECT_EQ(OptVarNachStrukturAendern(T), 2);
     ASSERT_EQ(T.Anzahl, 3);
     EXPECT_EQ(T.Variablen[1].Id, 64 + 4);
@@ -604,7 +600,7 @@ TEST(IstWerte, TablesPerClass)
     for (const auto &F : Faelle) {
         auto D = HandErgebnisse(F.Klasse);
         TIstWerte &I = D->Aufgabe.IstWerte;
-        IstWerteBerechnen(I);
+        IstWerteBerechnen(*D);
         ASSERT_TRUE(IstWerteGueltig(I)) << F.Klasse;
         EXPECT_EQ(IstWerteAnzahl(I), 4);
         EXPECT_TRUE(IstWerteSchieberAbtrieb(I));
@@ -612,7 +608,7 @@ TEST(IstWerte, TablesPerClass)
         EXPECT_EQ(I.AktDGB, 2);
         EXPECT_EQ(I.DGBTyp, 2);
         EXPECT_EQ(I.MueMin, 33.5);
-        EXPECT_EQ(I.Ergebnis, D->Analyse.DGB[2].get());
+        EXPECT_EQ(IstWerteErgebnis(I, *D), D->Analyse.DGB[2].get());
         for (int k = 1; k <= 4; ++k) {
             EXPECT_EQ(IstWerteTabelle1(I)[k], F.T1[k - 1]) << F.Klasse << " " << k;
             EXPECT_EQ(IstWerteTabelle2(I)[k], F.T2[k - 1]) << F.Klasse << " " << k;
@@ -643,29 +639,28 @@ TEST(IstWerte, OnlyForAMatchingValidAnalysis)
         [](TGetriebeDaten &D) { D.Struktur.AktDGB = 1; },
         [](TGetriebeDaten &D) { D.Analyse.DGB[2]->Typ = 1; },
         [](TGetriebeDaten &D) { D.Analyse.DGB[2].reset(); },
-        [](TGetriebeDaten &D) { D.Aufgabe.Dokument = nullptr; D.Aufgabe.IstWerte.Dokument = nullptr; },
     };
     for (size_t f = 0; f < std::size(Stoerungen); ++f) {
         auto D = HandErgebnisse(4);
-        IstWerteBerechnen(D->Aufgabe.IstWerte);
+        IstWerteBerechnen(*D);
         ASSERT_TRUE(IstWerteGueltig(D->Aufgabe.IstWerte));
         D->Aufgabe.IstWerte.FehlerBerechnet = true;
         D->Aufgabe.IstWerte.Fehler = 3;
         Stoerungen[f](*D);
-        IstWerteBerechnen(D->Aufgabe.IstWerte);
+        IstWerteBerechnen(*D);
         EXPECT_FALSE(IstWerteGueltig(D->Aufgabe.IstWerte)) << f;
         EXPECT_EQ(IstWerteAnzahl(D->Aufgabe.IstWerte), 0) << f;
         EXPECT_EQ(IstWerteTabelle1(D->Aufgabe.IstWerte)[1], 0) << f;
         EXPECT_FALSE(D->Aufgabe.IstWerte.FehlerBerechnet) << f;
         EXPECT_EQ(D->Aufgabe.IstWerte.Fehler, 0) << f;
-        EXPECT_EQ(D->Aufgabe.IstWerte.Aufgabe, &D->Aufgabe) << f;
+        EXPECT_EQ(IstWerteErgebnis(D->Aufgabe.IstWerte, *D), nullptr) << f;
     }
 }
 
 TEST(IstWerte, ComputedByTheAnalysisRun)
 {
     auto D = kintest::Viergelenk(19);
-    OptAufgabeRegisterAufbauen(D->Aufgabe);
+    OptAufgabeRegisterAufbauen(*D);
     D->Aufgabe.Klasse = 4;
     D->Aufgabe.Definiert = true;
     AnalyseAusfuehren(*D);
@@ -728,8 +723,6 @@ TEST(OptiDat, DocumentFileRoundTrip)
     GetriebeDatenClear(*E);
     ASSERT_TRUE(GetriebeDatenLesen(*E, L, true));
     ErwarteGleich(E->Aufgabe, T);
-    EXPECT_EQ(E->Aufgabe.Dokument, E.get());
-    EXPECT_EQ(E->Aufgabe.IstWerte.Aufgabe, &E->Aufgabe);
     EXPECT_EQ(E->Aufgabe.Variablen[1].Name, "x2H");
     EXPECT_EQ(E->Aufgabe.Variablen[2].Name, "y6S");
 
@@ -749,12 +742,12 @@ TEST(OptiDat, EveryCutOffSectionFails)
                                           "69 -1 1",   "1 2 3 4 5 6",  "1 2 3 4 5 6",  "1 2 3 4 5 6",
                                           "25.5"};
     auto D = SyntheseDokument(1, {1}, 3);
-    ASSERT_TRUE(Lesen(D->Aufgabe, Gut));
+    ASSERT_TRUE(Lesen(*D, Gut));
     EXPECT_EQ(D->Aufgabe.Klasse, 128);
     EXPECT_EQ(D->Aufgabe.Katalog.MueMinSoll, 25.5);
     for (size_t n = 0; n < Gut.size(); ++n) {
         const std::vector<std::string> Teil(Gut.begin(), Gut.begin() + n);
-        EXPECT_FALSE(Lesen(D->Aufgabe, Teil)) << n;
+        EXPECT_FALSE(Lesen(*D, Teil)) << n;
         EXPECT_FALSE(D->Aufgabe.Definiert) << n;
         // Cut inside the last line kept.
         if (n > 0 && Gut[n - 1].size() > 2) {
@@ -764,9 +757,9 @@ TEST(OptiDat, EveryCutOffSectionFails)
             // "1" of the class line and "25." of the angle still read; class 128 lines may be
             // short (the missing numbers count as 0).
             if (n != 2 && n < 6) {
-                EXPECT_FALSE(Lesen(D->Aufgabe, Kurz)) << "cut in line " << n;
+                EXPECT_FALSE(Lesen(*D, Kurz)) << "cut in line " << n;
             } else {
-                EXPECT_TRUE(Lesen(D->Aufgabe, Kurz)) << "cut in line " << n;
+                EXPECT_TRUE(Lesen(*D, Kurz)) << "cut in line " << n;
             }
         }
     }
@@ -774,22 +767,22 @@ TEST(OptiDat, EveryCutOffSectionFails)
     std::vector<std::string> Cr = Gut;
     for (std::string &Z : Cr)
         Z += "\r";
-    EXPECT_TRUE(Lesen(D->Aufgabe, Cr));
+    EXPECT_TRUE(Lesen(*D, Cr));
     EXPECT_EQ(D->Aufgabe.Anzahl, 3);
 }
 
 TEST(OptiDat, CatalogueWrittenForThePositionsOfTheDocument)
 {
     auto D = SyntheseDokument(1, {1}, 3);
-    ASSERT_TRUE(Lesen(D->Aufgabe, {"2", "1", "67 1 2", "68 3 4", "1 2", "3 4", "5 6"}));
+    ASSERT_TRUE(Lesen(*D, {"2", "1", "67 1 2", "68 3 4", "1 2", "3 4", "5 6"}));
     for (int n : {2, 5}) {
         ForderungskatalogAnzahlSetzen(D->Aufgabe.Katalog, n);
         TTextSchreiber W;
-        ASSERT_TRUE(OptiDatSchreiben(D->Aufgabe, W));
+        ASSERT_TRUE(OptiDatSchreiben(D->Aufgabe, W, D->Steuerung.Stellungen));
         ASSERT_EQ(W.Zeilen().size(), 1u + 2 + 2 + 3) << n;
         EXPECT_EQ(W.Zeilen()[7], "5 0 0 6 0 0");
         auto E = SyntheseDokument(1, {1}, 3);
-        ASSERT_TRUE(Lesen(E->Aufgabe, std::vector<std::string>(W.Zeilen().begin() + 1, W.Zeilen().end())));
+        ASSERT_TRUE(Lesen(*E, std::vector<std::string>(W.Zeilen().begin() + 1, W.Zeilen().end())));
         EXPECT_EQ(E->Aufgabe.Katalog.T[0][3], 5);
     }
 }

@@ -379,3 +379,41 @@ TEST(PolDatei, EveryCutOffFileFails)
     EXPECT_EQ(PolDateiLesen(E.get(), Teil), 0);
     EXPECT_FALSE(PolDefiniert(E->Pole, 2, 2, 5));
 }
+
+// A direction at infinity keeps the file's value, only scaled to length one and turned into the
+// upper half plane: one within 8e-4 degrees of the x-axis is not snapped to 180 degrees, and
+// huge or tiny coordinates neither overflow nor vanish.
+TEST(PolDatei, DirectionAtInfinityKeepsTheFileValue)
+{
+    const std::string Tausend(300, '0');
+    struct Fall {
+        std::string Zeile;
+        double x, y;
+    };
+    const double q = 294.2453259 / 20944533.0; // y/x of the first line
+    const Fall Faelle[] = {
+        {"1:2 20944533;-294.2453259 7", -1.0 / std::sqrt(1 + q * q), q / std::sqrt(1 + q * q)},
+        {"1:2 -20944533;294.2453259 1", -1.0 / std::sqrt(1 + q * q), q / std::sqrt(1 + q * q)},
+        {"1:2 3;-4 1", -0.6, 0.8},
+        {"1:2 -5;0 1", -1.0, 0.0},
+        {"1:2 1" + Tausend + ";-1" + Tausend + " 1", -std::sqrt(0.5), std::sqrt(0.5)},
+        {"1:2 0." + Tausend + "1;0." + Tausend + "1 1", std::sqrt(0.5), std::sqrt(0.5)},
+    };
+    TempOrdner T;
+    const std::string Pfad = T.File("richtung.pol"), Wieder = T.File("wieder.pol");
+    for (const Fall &F : Faelle) {
+        auto D = SyntheseDokument(1, {1}, 1);
+        DateiSchreiben(Pfad, "1\n4\n1\n" + F.Zeile + "\n0:0 0.0;0.0 0\n");
+        ASSERT_EQ(PolDateiLesen(D.get(), Pfad), 0) << F.Zeile;
+        const TPolEintrag *P = PolTabelleEintrag(D->Pole, 1, 1, 2);
+        ASSERT_TRUE(P->Definiert && P->Unendlich) << F.Zeile;
+        EXPECT_NEAR(P->x, F.x, 1e-15) << F.Zeile;
+        EXPECT_NEAR(P->y, F.y, 1e-15) << F.Zeile;
+        EXPECT_FALSE(std::signbit(P->y)) << F.Zeile;
+        // Written with eight decimals and read again: the same direction.
+        ASSERT_TRUE(PolDateiSchreiben(D.get(), Wieder));
+        ASSERT_EQ(PolDateiLesen(D.get(), Wieder), 0);
+        EXPECT_NEAR(P->x, F.x, 1e-8) << F.Zeile;
+        EXPECT_NEAR(P->y, F.y, 1e-8) << F.Zeile;
+    }
+}

@@ -26,8 +26,8 @@ inline std::unique_ptr<TGetriebeDaten> SyntheseDokument(int Antrieb, std::initia
     D->Steuerung.Gesetzt = true;
     AnalyseDatenNew(D->Analyse);
     PolTabelleNew(D->Pole);
-    OptAufgabeInit(D->Aufgabe, D.get());
-    OptAufgabeRegisterAufbauen(D->Aufgabe);
+    OptAufgabeInit(D->Aufgabe);
+    OptAufgabeRegisterAufbauen(*D);
     return D;
 }
 

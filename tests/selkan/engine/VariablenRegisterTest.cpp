@@ -122,7 +122,7 @@ TEST(OptVar, StateAndText)
     OptVarInit(V);
     EXPECT_EQ(OptVarId(V), 0);
     EXPECT_EQ(OptVarName(V), "");
-    EXPECT_EQ(OptVarWert(V), 0);
+    EXPECT_EQ(OptVarWert(V, *std::make_unique<TGetriebeDaten>()), 0);
     OptVarIdSetzen(V, 67);
     OptVarNameSetzen(V, "Koppellaenge");
     EXPECT_EQ(OptVarName(V), "Koppellae");
@@ -263,16 +263,16 @@ TEST(OptVarBindenEinzeln, DimensionsAndDriveTable)
     for (const auto &F : Faelle) {
         TOptVariable V;
         OptVarIdSetzen(V, F.Id);
-        OptVarBindenEinzeln(V, *D);
+        OptVarBindenEinzeln(V);
         EXPECT_EQ(V.Bindung, F.Bindung) << F.Id;
-        EXPECT_EQ(OptVarWert(V), F.Wert) << F.Id;
+        EXPECT_EQ(OptVarWert(V, *D), F.Wert) << F.Id;
         OptVarBindungLoesen(V);
-        EXPECT_EQ(OptVarWert(V), 0);
+        EXPECT_EQ(OptVarWert(V, *D), 0);
     }
     TOptVariable V;
     OptVarIdSetzen(V, 8199);
-    OptVarBindenEinzeln(V, *D);
-    *V.Wert = 99;
+    OptVarBindenEinzeln(V);
+    *OptVarWertRef(V, *D) = 99;
     EXPECT_EQ(D->Steuerung.Tabelle1.Lage[7], 99);
 }
 
@@ -301,7 +301,7 @@ TEST(VarRegAufbauen, EveryDriveAndGroupType)
                     // Every offered identifier stands for a value of the document.
                     TOptVariable V;
                     OptVarIdSetzen(V, Id);
-                    OptVarBindenEinzeln(V, *D);
+                    OptVarBindenEinzeln(V);
                     EXPECT_EQ(V.Bindung, OptVarAbmessung) << Id;
                 }
                 EXPECT_TRUE(VarRegGueltig(R, 8192 + 181));

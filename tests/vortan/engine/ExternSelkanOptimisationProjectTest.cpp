@@ -38,13 +38,12 @@ struct TFehlerFall {
         I.Gueltig = true;
         I.SchieberAbtrieb = Schieber;
         I.MueMin = 90;
-        I.Ergebnis = Ergebnis.get();
         K.Klasse = int16_t(Klasse);
         K.Anzahl = int16_t(P);
     }
     double Fehler(int Kriterium, double MueMinSoll = 0)
     {
-        FehlerkriteriumBerechnen(I, K, Kriterium, MueMinSoll);
+        FehlerkriteriumBerechnen(I, K, Kriterium, MueMinSoll, Ergebnis.get());
         EXPECT_TRUE(I.FehlerBerechnet);
         return I.Fehler;
     }
@@ -183,7 +182,7 @@ TEST(OptVarWertSetzen, DriveTableVariablesMoveTheirBlock)
         TOptVariable V;
         OptVarInit(V);
         OptVarIdSetzen(V, C.Id);
-        OptVarBindenEinzeln(V, *D);
+        OptVarBindenEinzeln(V);
         ASSERT_EQ(V.Bindung, OptVarAntriebstabelle) << C.Id;
         OptVarWertSetzen(V, C.x, *D);
         for (int k = 1; k <= 6; ++k)
@@ -195,7 +194,7 @@ TEST(OptVarWertSetzen, DriveTableVariablesMoveTheirBlock)
     TOptVariable R3;
     OptVarInit(R3);
     OptVarIdSetzen(R3, 64 + 3);
-    OptVarBindenEinzeln(R3, *D);
+    OptVarBindenEinzeln(R3);
     OptVarWertSetzen(R3, 91.5, *D);
     EXPECT_EQ(D->Abmessungen.DGB[1].r3, 91.5);
     OptVarBindungLoesen(R3);

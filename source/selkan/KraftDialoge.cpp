@@ -1,0 +1,338 @@
+#include "selkan/KraftDialoge.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollBar>
+
+#include "selkan/AntriebDialoge.h"
+#include "selkan/EingabeHilfe.h"
+#include "selkan/engine/GetriebeDaten.h"
+#include "shared/FlEditCo.h"
+#include "ui_fmForm700.h"
+#include "ui_fmForm701.h"
+
+namespace {
+
+// "." is the only decimal separator of the table.
+bool TabellenWert(const QString &T, double &V)
+{
+    if (T.contains(QLatin1Char(','))) return false;
+    return StrToFlt(S(T), V);
+}
+
+QString WertText(double v)
+{
+    return Q(FltToStr(v, 5)).left(20);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- table
+
+TKraftTabelle::TKraftTabelle(QWidget *Parent) : QWidget(Parent)
+{
+    setAccessibleName(QStringLiteral("Wertetabelle"));
+}
+
+QRect TKraftTabelle::ZellRect(int Spalte, int Zeile) const
+{
+    const int Oben = FForm ? FForm->Nav.Oben() : 1;
+    const int x = 2 + (Spalte == 0 ? 0 : GstBreite + (Spalte - 1) * WertBreite);
+    const int y = 2 + KopfHoehe + (Zeile - Oben) * ZeilenHoehe;
+    return QRect(x, y, Spalte == 0 ? GstBreite : WertBreite, ZeilenHoehe);
+}
+
+void TKraftTabelle::paintEvent(QPaintEvent *)
+{
+    QPainter P(this);
+    P.fillRect(rect(), palette().color(QPalette::Button));
+    P.setPen(QColor(128, 128, 128));
+    P.drawLine(0, 0, width() - 1, 0);
+    P.drawLine(0, 0, 0, height() - 1);
+    P.setPen(Qt::white);
+    P.drawLine(0, height() - 1, width() - 1, height() - 1);
+    P.drawLine(width() - 1, 0, width() - 1, height() - 1);
+    if (!FForm) return;
+    const QFont Fett = DesignFont("Arial", 10, true), Normal = DesignFont("Arial", 10);
+    P.setFont(Fett);
+    P.setPen(Qt::black);
+    const QString Kopf[3] = {QStringLiteral("GST"), QStringLiteral("Kraft in N"), QStringLiteral("Winkel in Grad")};
+    for (int c = 0; c < 3; ++c) {
+        QRect R = ZellRect(c, FForm->Nav.Oben());
+        R.moveTop(2 + 4);
+        R.setHeight(KopfHoehe - 4);
+        P.drawText(R, Qt::AlignHCenter | Qt::AlignTop, Kopf[c]);
+    }
+    const int Ende = std::min(FForm->Nav.n(), FForm->Nav.Oben() + TKraftTabelleNav::Sichtbar - 1);
+    for (int z = FForm->Nav.Oben(); z <= Ende; ++z) {
+        for (int c = 0; c < 3; ++c) {
+            const QRect R = ZellRect(c, z);
+            P.setPen(QColor(160, 160, 160));
+            P.drawRect(R.adjusted(0, 0, -1, -1));
+            P.setPen(Qt::black);
+            P.setFont(c == 0 ? Fett : Normal);
+            P.drawText(R, Qt::AlignCenter, c == 0 ? QString::number(z) : WertText(FForm->Wert(c, z)));
+        }
+    }
+}
+
+void TKraftTabelle::mousePressEvent(QMouseEvent *E)
+{
+    if (!FForm || E->button() != Qt::LeftButton) return;
+    for (int z = FForm->Nav.Oben(); z < FForm->Nav.Oben() + TKraftTabelleNav::Sichtbar && z <= FForm->Nav.n(); ++z)
+        for (int c = 1; c <= FForm->Nav.Spalten(); ++c)
+            if (ZellRect(c, z).contains(E->position().toPoint())) {
+                FForm->Gehe(c, z);
+                return;
+            }
+}
+
+// ---------------------------------------------------------------- value table
+
+TForm701::TForm701(QWidget *Owner, const TKraftPunkt &P, int Gruppe, const std::string &Name, int n)
+    : QDialog(Owner), Punkt(P), ui(std::make_unique<Ui::TForm701>())
+{
+    ui->setupUi(this);
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    ui->LabelDGB->setText(QString::number(Gruppe));
+    ui->LabelPunkt->setText(Q(Name));
+    ui->Tabelle->SetForm(this);
+    Nav.Setzen(n, Punkt.Tangential ? 1 : 2);
+    ui->ChBox_Tang->setChecked(Punkt.Tangential);
+    if (Punkt.Tangential)
+        for (int k = 1; k <= n; ++k) Punkt.Winkel[k] = Punkt.Tangente[k];
+    FEditor = new QLineEdit(ui->Tabelle);
+    FEditor->setFixedSize(116, 24);
+    FEditor->setAlignment(Qt::AlignCenter);
+    FEditor->installEventFilter(this);
+    ui->ScrollBar1->setRange(0, Nav.ScrollMax());
+    ui->ScrollBar1->setPageStep(TKraftTabelleNav::Sichtbar);
+    ui->ScrollBar1->setEnabled(Nav.ScrollAktiv());
+    connect(ui->ScrollBar1, &QScrollBar::valueChanged, this, [this](int v) {
+        if (v == Nav.ScrollPosition()) return;
+        Uebernehmen();
+        Nav.Scrollen(v);
+        EditorPlatzieren();
+    });
+    connect(ui->ChBox_Tang, &QCheckBox::toggled, this, &TForm701::SetTangential);
+    connect(ui->Butt_Fuellen, &QPushButton::clicked, this, &TForm701::Fuellen);
+    connect(ui->Butt_Verteilen, &QPushButton::clicked, this, &TForm701::Verteilen);
+    connect(ui->Butt_OK, &QPushButton::clicked, this, [this] {
+        Uebernehmen();
+        accept();
+    });
+    connect(ui->Butt_Abbruch, &QPushButton::clicked, this, &QDialog::reject);
+    EditorPlatzieren();
+}
+
+TForm701::~TForm701() = default;
+
+double TForm701::Wert(int Spalte, int Zeile) const
+{
+    return Spalte == 1 ? Punkt.Kraft[Zeile] : Punkt.Winkel[Zeile];
+}
+
+void TForm701::Uebernehmen()
+{
+    double v = 0;
+    const int z = Nav.Zeile(), c = Nav.Spalte();
+    if (!TabellenWert(FEditor->text(), v)) {
+        if (FEditor->text() != WertText(Wert(c, z))) FehlerTon();
+        return;
+    }
+    (c == 1 ? Punkt.Kraft : Punkt.Winkel)[z] = v;
+    ui->Tabelle->update();
+}
+
+void TForm701::EditorPlatzieren()
+{
+    const QRect R = ui->Tabelle->ZellRect(Nav.Spalte(), Nav.Zeile());
+    FEditor->move(R.left() + (R.width() - FEditor->width()) / 2, R.top() + (R.height() - FEditor->height()) / 2);
+    FEditor->setText(WertText(Wert(Nav.Spalte(), Nav.Zeile())));
+    FEditor->selectAll();
+    FEditor->setFocus();
+    {
+        QSignalBlocker B(ui->ScrollBar1);
+        ui->ScrollBar1->setValue(Nav.ScrollPosition());
+    }
+    ui->Tabelle->update();
+}
+
+void TForm701::Gehe(int Spalte, int Zeile)
+{
+    Uebernehmen();
+    Nav.Gehe(Spalte, Zeile);
+    EditorPlatzieren();
+}
+
+void TForm701::Fuellen()
+{
+    Uebernehmen();
+    TGstDoubles &Spalte = Nav.Spalte() == 1 ? Punkt.Kraft : Punkt.Winkel;
+    for (int z = Nav.Zeile() + 1; z <= Nav.n(); ++z) Spalte[z] = Spalte[Nav.Zeile()];
+    EditorPlatzieren();
+}
+
+void TForm701::Verteilen()
+{
+    Uebernehmen();
+    TGstDoubles &Spalte = Nav.Spalte() == 1 ? Punkt.Kraft : Punkt.Winkel;
+    TVerteilung V;
+    if (!ShowRangeFillDialog(this, std::span<const double>(Spalte.data(), size_t(Nav.n())), 1, Nav.n(), V)) return;
+    for (const auto &[z, w] : VerteilungWerte(V)) Spalte[z] = w;
+    EditorPlatzieren();
+}
+
+void TForm701::SetTangential(bool An)
+{
+    Uebernehmen();
+    Punkt.Tangential = An;
+    if (An)
+        for (int k = 1; k <= Nav.n(); ++k) Punkt.Winkel[k] = Punkt.Tangente[k];
+    Nav.SetSpalten(An ? 1 : 2);
+    EditorPlatzieren();
+}
+
+bool TForm701::eventFilter(QObject *O, QEvent *E)
+{
+    if (O != FEditor) return QDialog::eventFilter(O, E);
+    if (E->type() == QEvent::FocusOut) {
+        Uebernehmen();
+        return false;
+    }
+    if (E->type() != QEvent::KeyPress) return false;
+    auto *K = static_cast<QKeyEvent *>(E);
+    const int Len = int(FEditor->text().size());
+    auto Bewegen = [this](bool (TKraftTabelleNav::*Schritt)()) {
+        Uebernehmen();
+        (Nav.*Schritt)();
+        EditorPlatzieren();
+        return true;
+    };
+    switch (K->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return Bewegen(&TKraftTabelleNav::Enter);
+    case Qt::Key_Up: return Bewegen(&TKraftTabelleNav::Hoch);
+    case Qt::Key_Down: return Bewegen(&TKraftTabelleNav::Runter);
+    case Qt::Key_Left:
+        if (FEditor->cursorPosition() == 0 && !FEditor->hasSelectedText()) return Bewegen(&TKraftTabelleNav::Links);
+        return false;
+    case Qt::Key_Right:
+        if (FEditor->cursorPosition() == Len) return Bewegen(&TKraftTabelleNav::Rechts);
+        return false;
+    case Qt::Key_F:
+        if (K->modifiers() & Qt::ControlModifier) {
+            Fuellen();
+            return true;
+        }
+        return false;
+    default: return false;
+    }
+}
+
+void ShowKraftTabelleDialog(QWidget *Owner, bool &Ok, TKraftPunkt &Point, int GroupNumber, const std::string &Name,
+                            int n)
+{
+    Ok = false;
+    TForm701 F(Owner, Point, GroupNumber, Name, n);
+    if (F.exec() != QDialog::Accepted) return;
+    Point.Kraft = F.Punkt.Kraft;
+    Point.Winkel = F.Punkt.Tangential ? F.Punkt.Tangente : F.Punkt.Winkel;
+    Point.Tangential = F.Punkt.Tangential;
+    Ok = true;
+}
+
+// ---------------------------------------------------------------- overview
+
+TForm700::TForm700(QWidget *Owner, const TAeussereKraefte &F, const TAnalyseDaten &R)
+    : QDialog(Owner), ui(std::make_unique<Ui::TForm700>()), FKopie(std::make_unique<TKraftArbeitskopie>())
+{
+    ui->setupUi(this);
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    KraftArbeitskopieAufbauen(*FKopie, F, R);
+    const int n = FKopie->Gruppen;
+    for (int j = 1; j <= MaxKraftPunkte; ++j) {
+        auto *C = findChild<QCheckBox *>(QStringLiteral("CheckBox%1").arg(j));
+        auto *B = findChild<QPushButton *>(QStringLiteral("Button%1").arg(j));
+        const bool Da = (j + 1) / 2 <= n;
+        C->setText(Q(KraftPunktName(j, FKopie->Antrieb)));
+        C->setVisible(Da);
+        C->setEnabled(Da);
+        B->setVisible(Da);
+        B->setEnabled(Da);
+        C->setChecked(FKopie->Punkt[j].Gesetzt);
+        B->setAutoDefault(false);
+        connect(C, &QCheckBox::toggled, this, [this, j](bool An) {
+            if (!FSetzen) Umschalten(j, An);
+        });
+        connect(B, &QPushButton::clicked, this, [this, j, C] {
+            if (FKopie->Punkt[j].Gesetzt) {
+                TabelleOeffnen(j);
+                return;
+            }
+            QSignalBlocker Sb(C);
+            C->setChecked(true);
+            Umschalten(j, true);
+        });
+        // While a check box has the focus, Enter opens its table.
+        connect(qApp, &QApplication::focusChanged, B, [B, C](QWidget *, QWidget *Neu) { B->setDefault(Neu == C); });
+    }
+    for (int i = 1; i <= MaxDGB; ++i) findChild<QLabel *>(QStringLiteral("LabelDGB%1").arg(i))->setVisible(i <= n);
+    connect(ui->Butt_OK, &QPushButton::clicked, this, &QDialog::accept);
+    connect(ui->Butt_Abbruch, &QPushButton::clicked, this, &QDialog::reject);
+    setFixedHeight(40 * n + 65 + 40);
+}
+
+TForm700::~TForm700() = default;
+
+void TForm700::Umschalten(int j, bool An)
+{
+    TKraftPunkt &P = FKopie->Punkt[j];
+    KraftPunktLeeren(P);
+    if (!An) return;
+    P.Gesetzt = true;
+    if (!TabelleOeffnen(j)) {
+        KraftPunktLeeren(P);
+        FSetzen = true;
+        findChild<QCheckBox *>(QStringLiteral("CheckBox%1").arg(j))->setChecked(false);
+        FSetzen = false;
+    }
+}
+
+bool TForm700::TabelleOeffnen(int j)
+{
+    bool Ok = false;
+    hide();
+    ShowKraftTabelleDialog(parentWidget(), Ok, FKopie->Punkt[j], (j + 1) / 2, KraftPunktName(j, FKopie->Antrieb),
+                           std::max(1, FKopie->Stellungen));
+    show();
+    return Ok;
+}
+
+void ShowAeussereKraefteDialog(QWidget *DocForm, bool &Ok, TAeussereKraefte &Forces, bool &Changed,
+                               const TAnalyseDaten &AnalysisData)
+{
+    Ok = false;
+    Changed = false;
+    TForm700 F(DocForm, Forces, AnalysisData);
+    if (F.exec() != QDialog::Accepted) return;
+    Ok = true;
+    Changed = KraftArbeitskopieZurueck(F.Kopie(), Forces);
+}
+
+void KinetostatikBearbeiten(TGetriebeDaten &D, QWidget *DocForm, bool &Ok)
+{
+    Ok = false;
+    if (!D.AnalyseGueltig) return;
+    bool Geaendert = false, DlgOk = false;
+    ShowAeussereKraefteDialog(DocForm, DlgOk, D.Kraefte, Geaendert, D.Analyse);
+    if (DlgOk && Geaendert) {
+        D.Geaendert = true;
+        Ok = true;
+    }
+}

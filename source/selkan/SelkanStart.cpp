@@ -1,0 +1,35 @@
+#include "selkan/SelkanStart.h"
+
+#include "selkan/SelkanGlobals.h"
+#include "selkan/fmSelkanMainForm.h"
+#include "shared/SknPreferences.h"
+#include "shared/comautomation/BvkDBusNames.h"
+#include "shared/comautomation/SingleInstance.h"
+
+#include <QApplication>
+
+TSelkanMainForm *TSelkanApplication::MainForm() const { return static_cast<TSelkanMainForm *>(FMainForm.data()); }
+void TSelkanApplication::SetMainForm(TSelkanMainForm *F) { FMainForm = F; }
+
+int SelkanMain(QApplication &App)
+{
+    QApplication::setApplicationDisplayName(QStringLiteral("SELKAN"));
+    const QStringList args = App.arguments().mid(1);
+    TSelkanApplication appObject;
+    TSingleInstance instance(QString::fromLatin1(BvkDBus::SelkanwService));
+    // Relative names are resolved here, in the folder this start was made from.
+    if (!instance.Claim(&appObject, TSingleInstance::AbsoluteArguments(args))) return 0;
+
+    SknPrefs().LoadFromFile(SettingsFileName(ProgramFolder()));
+    SelkanGlobals().PrintFileName = SelkanPrintFileName();
+
+    TSelkanMainForm main;
+    appObject.SetMainForm(&main);
+    QObject::connect(&instance, &TSingleInstance::CommandLineReceived, &main, &TSelkanMainForm::CommandLineReceived);
+    main.SetCommandLine(args);
+    main.showMaximized();
+    main.HilfePruefen();
+    main.FileTypeQuestion(args);
+    if (args.isEmpty() && main.Begruessung()) main.ShowWelcome();
+    return App.exec();
+}

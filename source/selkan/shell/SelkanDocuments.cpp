@@ -1,0 +1,50 @@
+#include "selkan/shell/SelkanDocuments.h"
+
+bool TSelkanDocuments::Add(TMdiWindow *DocForm)
+{
+    if (!IsDocForm(DocForm) || IndexOf(DocForm) >= 0) return false;
+    FItems.push_back(std::make_unique<TSelkanDocument>(DocForm, FNextId++));
+    Changed();
+    return true;
+}
+
+void TSelkanDocuments::Remove(TMdiWindow *DocForm)
+{
+    const int i = IndexOf(DocForm);
+    if (i >= 0) {
+        FItems.erase(FItems.begin() + i);
+        if (i == FCurrent)
+            FCurrent = -1;
+        else if (i < FCurrent)
+            --FCurrent;
+    }
+    Changed();
+}
+
+void TSelkanDocuments::SetCurrent(TMdiWindow *Form)
+{
+    FCurrent = Form ? IndexOf(Form) : -1;
+    Changed();
+}
+
+TSelkanDocument *TSelkanDocuments::Current() const { return Items(FCurrent); }
+
+TSelkanDocument *TSelkanDocuments::Items(int Index) const
+{
+    return Index >= 0 && Index < Count() ? FItems[static_cast<size_t>(Index)].get() : nullptr;
+}
+
+int TSelkanDocuments::IndexOf(const TMdiWindow *DocForm) const
+{
+    for (size_t i = 0; i < FItems.size(); ++i)
+        if (FItems[i]->DocForm() == DocForm) return static_cast<int>(i);
+    return -1;
+}
+
+std::vector<std::string> TSelkanDocuments::DebugLines() const
+{
+    std::vector<std::string> l{"Count: " + std::to_string(Count())};
+    for (int i = 0; i < Count(); ++i) l.push_back(std::to_string(i) + " Projectname: " + Items(i)->GetProjectName());
+    if (const TSelkanDocument *c = Current()) l.push_back("Current: " + c->GetProjectName());
+    return l;
+}

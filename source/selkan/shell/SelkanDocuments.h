@@ -1,0 +1,53 @@
+#pragma once
+// The main program's list of open documents: one entry per document window, with the current
+// one. The automation objects of the list and its entries hang on these entries.
+#include "selkan/shell/MdiControl.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class TSelkanDocument {
+public:
+    TSelkanDocument(TMdiWindow *DocForm, uint64_t Id) : FDocForm(DocForm), FId(Id) {}
+    TMdiWindow *DocForm() const { return FDocForm; }
+    std::string GetProjectName() const { return FDocForm ? FDocForm->ProjectText() : std::string(); }
+    // Stays with the document while it is open (the bus path /Documents/<id>).
+    uint64_t Id() const { return FId; }
+
+private:
+    TMdiWindow *FDocForm;
+    uint64_t FId;
+};
+
+class TSelkanDocuments {
+public:
+    using TChange = std::function<void(TSelkanDocuments &)>;
+
+    // False (and nothing added) for a window that is not a document window or already listed.
+    bool Add(TMdiWindow *DocForm);
+    void Remove(TMdiWindow *DocForm);
+    void SetCurrent(TMdiWindow *Form);
+    TSelkanDocument *Current() const;
+    int CurrentIndex() const { return FCurrent; }
+    int Count() const { return static_cast<int>(FItems.size()); }
+    // 0-based; nullptr outside the list.
+    TSelkanDocument *Items(int Index) const;
+    int IndexOf(const TMdiWindow *DocForm) const;
+    void SetOnChange(TChange Handler) { FOnChange = std::move(Handler); }
+
+    // The debug view: "Count: n", one "i Projectname: text" per entry, "Current: text".
+    std::vector<std::string> DebugLines() const;
+
+private:
+    void Changed()
+    {
+        if (FOnChange) FOnChange(*this);
+    }
+    std::vector<std::unique_ptr<TSelkanDocument>> FItems;
+    int FCurrent = -1;
+    uint64_t FNextId = 1;
+    TChange FOnChange;
+};

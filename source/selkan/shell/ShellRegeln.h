@@ -1,0 +1,88 @@
+#pragma once
+// Rules of the main window that need no window: the action table with its enabling flags, the
+// program options, the status-bar texts and the document outline.
+#include "shared/SknPreferences.h"
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct TGetriebeDaten;
+
+// Seven enabling flags of the active document: [0] data, [1] analysed, [2] poles complete,
+// [3] two drives, [4] external forces, [5] synthesis task, [6] actual values valid.
+using TActionFlags = std::array<bool, 7>;
+
+bool DokHasData(const TGetriebeDaten *D);
+bool DokIsModified(const TGetriebeDaten *D);
+bool DokIsAnalysed(const TGetriebeDaten *D);
+bool DokHasPoles(const TGetriebeDaten *D);
+bool DokHasOptAufgabe(const TGetriebeDaten *D);
+bool DokHasIstWerte(const TGetriebeDaten *D);
+bool DokHasKraefte(const TGetriebeDaten *D);  // analysed with external forces
+bool DokZweiAntriebe(const TGetriebeDaten *D);
+TActionFlags GetActionFlags(const TGetriebeDaten *D);
+
+struct TSknActionInfo {
+    const char *Name;
+    const char *Caption;
+    const char *Hint;      // "" without a hint
+    const char *Shortcut;  // Qt's portable key text, "" without
+    int Flag;              // index into TActionFlags; -1: always enabled
+    const char *Category;
+};
+// Every action of the main window in the order of the action list.
+const std::vector<TSknActionInfo> &SknActions();
+const TSknActionInfo *FindSknAction(std::string_view Name);
+// Whether the action is enabled for the flags.
+bool SknActionEnabled(const TSknActionInfo &A, const TActionFlags &F);
+
+// Program options of the main program ("settings_skn").
+enum TFehlerkrit { FKR_Gauss = 0, FKR_Tschebyschev = 1 };
+struct TSelkanOptionen {
+    bool Begruessung = true;
+    TFehlerkrit Fehlerkrit = FKR_Gauss;
+    TPrintMargins Margins;
+    bool PolAnalyse = true;
+    bool AutoAnalyse = true;
+};
+TSelkanOptionen OptionenLesen(const TSKNPreferences &P);
+void OptionenSchreiben(TSKNPreferences &P, const TSelkanOptionen &O);
+// A margin text: a whole number 0 … 32767, else false.
+bool MarginAusText(std::string_view Text, int16_t &Wert);
+// An "on unless a parsed 0" switch.
+bool SchalterAusText(std::string_view Text);
+
+// Status bar panel 1 with the hint rule: a hint swaps the panel's text out and back.
+class TStatusTexte {
+public:
+    // Texts of the panels; panel 1 as now shown.
+    std::array<std::string, 3> Panel;
+    // Non-empty while a hint is shown.
+    std::string Gesichert;
+
+    void Hint(const std::string &H);
+    // Writes the file-name text into the panel, or into the saved text while a hint shows.
+    void SetFileNameText(const std::string &T);
+};
+
+// The file-name text of panel 1: Modified "* " + the name shortened to Width / 8 characters, or
+// "Noch ohne Dateinamen."; without a document "Willkommen zu SELKAN." before the first window,
+// else a blank.
+std::string FileNameText(bool HatDokument, const std::string &DateiName, bool Modified, int PanelWidth,
+                         int ProjektZaehler);
+
+// Outline of a document window: three roots with their children; Kind is the node kind
+// (0 … 6 structure rows, 198 drive control, 199 kinetostatics, 200 … 205 the task nodes, -1 else).
+struct TOutlineNode {
+    std::string Text;
+    int Kind = -1;
+};
+struct TOutlineRoot {
+    std::string Text;
+    std::vector<TOutlineNode> Nodes;
+};
+std::array<TOutlineRoot, 3> OutlineAufbauen(const TGetriebeDaten *D);
+// Row text of structure row 0 (drive) … 6 (group); "" for a row without a node.
+std::string StrukturZeile(const TGetriebeDaten &D, int Row);

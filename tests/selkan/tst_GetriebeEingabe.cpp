@@ -1,0 +1,299 @@
+// The linkage input through its real dialogs: "Neu..." for a four-bar and a slider-crank, saved
+// and read back; the dimension grid's keys and range message; the value grid's distribution and
+// block codes; an unchanged dimension edit leaves the document unmodified.
+#include "DialogSkript.h"
+#include "selkan/AbmessungDialoge.h"
+#include "selkan/AntriebDialoge.h"
+#include "selkan/GetriebeEingabe.h"
+#include "selkan/engine/GetriebeDatei.h"
+#include "selkan/engine/GetriebeDaten.h"
+#include "shared/ui/FltEdit.h"
+#include "support/TempDir.h"
+
+#include <QLabel>
+#include <QSpinBox>
+#include <QtTest>
+
+#include <cmath>
+
+namespace {
+
+std::unique_ptr<TGetriebeDaten> Leer()
+{
+    auto D = GetriebeDatenNew();
+    GetriebeDatenClear(*D);
+    return D;
+}
+
+void FltTippen(TFltEdit *E, const QString &T)
+{
+    E->setFocus();
+    E->selectAll();
+    QTest::keyClicks(E, T);
+}
+
+// Structure steps of a chain: drive, first group, no further group, Ja.
+void Struktur(TDialogSkript &S, const char *Antrieb, const char *Gruppe)
+{
+    S.Dann([Antrieb](QWidget *W) {
+        Klick(W, Antrieb);
+        Klick(W, "Butt_OK");
+    });
+    S.Dann([Gruppe](QWidget *W) {
+        Klick(W, Gruppe);
+        Klick(W, "Butt_OK");
+    });
+    S.Dann([](QWidget *W) {
+        Kind<QSpinBox>(W, "SpinEdit1")->setValue(0);
+        Klick(W, "Butt_OK");
+    });
+    S.Dann([](QWidget *W) {
+        QCOMPARE(qobject_cast<QMessageBox *>(W)->text(), QStringLiteral("Ist die eingegebene Struktur korrekt?"));
+        BoxKlick(W, QStringLiteral("&Ja"));
+    });
+}
+
+void SpeichernUndLesen(const TGetriebeDaten &D, const char *Struktur)
+{
+    TTempDir T;
+    const std::string Pfad = T / "neu.skn";
+    QVERIFY(GetriebeDatenSpeichern(D, Pfad));
+    auto E = GetriebeDatenNew();
+    GetriebeDatenClear(*E);
+    QVERIFY(GetriebeDatenLaden(*E, Pfad, true));
+    QCOMPARE(GetrStrukturToString(E->Struktur), std::string(Struktur));
+    QVERIFY(!GetrStrukturChanged(E->Struktur, &D.Struktur));
+    QVERIFY(!AntriebSteuerungChanged(E->Steuerung, &D.Steuerung));
+    QVERIFY(!AbmessungenChanged(E->Abmessungen, &D.Abmessungen));
+}
+
+}  // namespace
+
+class tst_GetriebeEingabe : public QObject {
+    Q_OBJECT
+private slots:
+    void NeuViergelenk()
+    {
+        auto D = Leer();
+        TDialogSkript S;
+        Struktur(S, "RadioButton_RR", "RadioButton_RRR");
+        S.Dann([](QWidget *W) {
+            QCOMPARE(W->windowTitle(), QStringLiteral("Antriebssteuerung"));
+            Kind<QSpinBox>(W, "Edit_GST")->setValue(4);
+            Klick(W, "RaButt3");
+            Klick(W, "Butt_OK");
+        });
+        S.Dann([](QWidget *W) {
+            QCOMPARE(W->windowTitle(), QStringLiteral("Antriebsgrößen (1. Antrieb)"));
+            Tippen(Kind<QTableWidget>(W, "Grid"), 0, 0, QStringLiteral("10"));
+            QTimer::singleShot(0, W, [W] { Klick(W, "Butt_Verteilen"); });
+        });
+        S.Dann([](QWidget *W) {
+            // From row 1 (10) to row 4: the value 70.
+            QCOMPARE(W->windowTitle(), QStringLiteral("Werte gleichmässig verteilen"));
+            auto *G = Kind<QTableWidget>(W, "Grid");
+            QCOMPARE(G->item(0, 1)->text(), QStringLiteral("10"));
+            QCOMPARE(G->item(1, 0)->text(), QStringLiteral("4"));
+            G->item(1, 1)->setText(QStringLiteral("70"));
+            QWidget *Gitter = W->parentWidget();
+            Klick(W, "Butt_OK");
+            QTimer::singleShot(0, Gitter, [Gitter] { Klick(Gitter, "Butt_OK"); });
+        });
+        S.Dann([](QWidget *W) {
+            QCOMPARE(W->windowTitle(), QStringLiteral("Abmessungen Antrieb [RR]"));
+            auto *G = Kind<QTableWidget>(W, "Grid");
+            QCOMPARE(G->item(2, 0)->text(), QStringLiteral("L2"));
+            Tippen(G, 2, 1, QStringLiteral("30"));
+            Klick(W, "Butt_OK");
+        });
+        S.Dann([](QWidget *W) {
+            QCOMPARE(W->windowTitle(), QStringLiteral("Abmessungen 1. DGB [RRR]"));
+            auto *G = Kind<QTableWidget>(W, "Grid");
+            Tippen(G, 0, 1, QStringLiteral("100"));
+            Tippen(G, 2, 1, QStringLiteral("90"));
+            Tippen(G, 3, 1, QStringLiteral("70,5"));
+            Klick(W, "Butt_OK");
+        });
+        S.Start();
+        bool Ok = false;
+        GetriebeDatenBearbeiten(*D, nullptr, nullptr, Ok, 0);
+        QVERIFY2(S.Fertig(), qPrintable(S.Titel().join(QStringLiteral(" | "))));
+        QVERIFY(Ok);
+        QVERIFY(D->DatenGueltig && D->Geaendert);
+        QCOMPARE(GetrStrukturToString(D->Struktur), std::string("RR_RRR_$"));
+        QCOMPARE(D->Steuerung.Stellungen, 4);
+        for (int k = 1; k <= 4; ++k) QCOMPARE(D->Steuerung.Tabelle1.Lage[k], 10.0 + 20.0 * (k - 1));
+        QCOMPARE(D->Abmessungen.Antrieb[1].r2, 30.0);
+        QCOMPARE(D->Abmessungen.DGB[1].xB0, 100.0);
+        QCOMPARE(D->Abmessungen.DGB[1].r3, 90.0);
+        QCOMPARE(D->Abmessungen.DGB[1].r4, 70.5);
+        SpeichernUndLesen(*D, "RR_RRR_$");
+    }
+
+    void NeuSchubkurbelMitPolynom()
+    {
+        auto D = Leer();
+        TDialogSkript S;
+        Struktur(S, "RadioButton_RR", "RadioButton_RRP");
+        S.Dann([](QWidget *W) {
+            Kind<QSpinBox>(W, "Edit_GST")->setValue(5);
+            Klick(W, "RaButt4");
+            Klick(W, "Butt_OK");
+        });
+        S.Dann([](QWidget *W) {
+            QCOMPARE(W->windowTitle(), QStringLiteral("Antriebspolynom"));
+            FltTippen(Kind<TFltEdit>(W, "FltEdit1"), QStringLiteral("0.1"));
+            FltTippen(Kind<TFltEdit>(W, "FltEdit3"), QStringLiteral("2"));
+            Klick(W, "Butt_OK");
+        });
+        S.Dann([](QWidget *W) {
+            Tippen(Kind<QTableWidget>(W, "Grid"), 2, 1, QStringLiteral("25"));
+            Klick(W, "Butt_OK");
+        });
+        S.Dann([](QWidget *W) {
+            QCOMPARE(W->windowTitle(), QStringLiteral("Abmessungen 1. DGB [RRP]"));
+            auto *G = Kind<QTableWidget>(W, "Grid");
+            QCOMPARE(G->item(1, 0)->text(), QStringLiteral("e4"));
+            Tippen(G, 0, 1, QStringLiteral("80"));
+            Tippen(G, 1, 1, QStringLiteral("-5"));
+            Klick(W, "Butt_OK");
+        });
+        S.Start();
+        bool Ok = false;
+        GetriebeDatenBearbeiten(*D, nullptr, nullptr, Ok, 0);
+        QVERIFY2(S.Fertig(), qPrintable(S.Titel().join(QStringLiteral(" | "))));
+        QVERIFY(Ok);
+        QCOMPARE(GetrStrukturToString(D->Struktur), std::string("RR_RRP_$"));
+        QCOMPARE(int(D->Steuerung.Modus), 4);
+        QCOMPARE(D->Steuerung.Intervall, 0.1);
+        // 2 rad/s for 0.1 s: 0.2 rad per position.
+        QVERIFY(std::fabs(D->Steuerung.Tabelle1.Lage[2] - 0.2 * 180.0 / M_PI) < 1e-9);
+        QCOMPARE(D->Abmessungen.DGB[1].r3, 80.0);
+        QCOMPARE(D->Abmessungen.DGB[1].e4, -5.0);
+        SpeichernUndLesen(*D, "RR_RRP_$");
+    }
+
+    void CancelLeavesNoDocument()
+    {
+        auto D = Leer();
+        TDialogSkript S;
+        S.Dann([](QWidget *W) { Klick(W, "Butt_Abbruch"); });
+        S.Start();
+        bool Ok = true;
+        GetriebeDatenBearbeiten(*D, nullptr, nullptr, Ok, 0);
+        QVERIFY(!Ok);
+        QVERIFY(!D->DatenGueltig);
+    }
+
+    void DimensionKeysAndRangeMessage()
+    {
+        TAntriebAbm R;
+        R.r2 = 0;
+        R.x2H = 7;
+        TDialogSkript S;
+        QString Meldung;
+        S.Dann([](QWidget *W) {
+            QCOMPARE(Kind<QLabel>(W, "LabelBereich")->text(), QStringLiteral("xA0 beliebig"));
+            auto *G = Kind<QTableWidget>(W, "Grid");
+            G->setCurrentCell(2, 1);
+            QCOMPARE(Kind<QLabel>(W, "LabelBereich")->text(), QStringLiteral("L2 > 0"));
+            // "e" and letters are swallowed: "1e3" arrives as 13.
+            Tippen(G, 0, 1, QStringLiteral("1e3x"));
+            QCOMPARE(G->item(0, 1)->text(), QStringLiteral("13"));
+            QTimer::singleShot(0, W, [W] { Klick(W, "Butt_OK"); });
+        });
+        S.Dann([&Meldung](QWidget *W) {
+            Meldung = qobject_cast<QMessageBox *>(W)->text();
+            QWidget *Dlg = W->parentWidget();
+            BoxKlick(W, QStringLiteral("OK"));
+            QTimer::singleShot(0, Dlg, [Dlg] {
+                auto *G = Kind<QTableWidget>(Dlg, "Grid");
+                QCOMPARE(G->currentRow(), 2);
+                QVERIFY(Dlg->isVisible());
+                Tippen(G, 2, 1, QStringLiteral("12,5"));
+                Klick(Dlg, "Butt_OK");
+            });
+        });
+        S.Start();
+        bool Ok = false;
+        ShowAbmessungenAntriebDialog(nullptr, Ok, R, 0, 1);
+        QVERIFY(Ok);
+        QCOMPARE(Meldung, QStringLiteral("Der Wertebereich für \"L2\" wurde nicht eingehalten."));
+        QCOMPARE(R.xA0, 13.0);
+        QCOMPARE(R.r2, 12.5);
+    }
+
+    void GraphicToggles()
+    {
+        TDGBAbm R;
+        TForm240 F(nullptr, R, 1, 1, 2);
+        F.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&F));
+        QCOMPARE(F.windowTitle(), QStringLiteral("Abmessungen 2. DGB [RRR]"));
+        QCOMPARE(F.Liste().Items(1)->Name(), std::string("xC0"));
+        const int Breit = F.width();
+        auto *B = Kind<QPushButton>(&F, "Butt_Grafik");
+        B->click();
+        QVERIFY(!F.GrafikSichtbar());
+        QCOMPARE(B->text(), QStringLiteral(">>"));
+        QCOMPARE(B->toolTip(), QStringLiteral("Grafik einblenden"));
+        QVERIFY(F.width() < Breit);
+        B->click();
+        QVERIFY(F.GrafikSichtbar());
+        F.Grid()->setCurrentCell(4, 1);
+        QCOMPARE(F.HinweisLabel()->text(), QStringLiteral("Bewegungsbereich"));
+    }
+
+    void ValueGridBlockCodes()
+    {
+        auto E = std::make_unique<TAntriebsgroessenEingabe>();
+        AntriebsgroessenEingabeInit(*E);
+        E->Anzahl = 3;
+        TDialogSkript S;
+        S.Dann([](QWidget *W) {
+            auto *G = Kind<QTableWidget>(W, "Grid");
+            // A block of one position is refused without a message.
+            Tippen(G, 0, 3, QStringLiteral("1"));
+            Klick(W, "Butt_OK");
+            QVERIFY(W->isVisible());
+            Tippen(G, 2, 3, QStringLiteral("1"));
+            Tippen(G, 1, 4, QStringLiteral("Mitte"));
+            Klick(W, "Butt_OK");
+        });
+        S.Start();
+        bool Ok = false;
+        ShowAntriebsgroessenDialog(nullptr, Ok, *E);
+        QVERIFY(S.Fertig());
+        QVERIFY(Ok);
+        QCOMPARE(E->Block[1], 1);
+        QCOMPARE(E->Block[2], 0);
+        QCOMPARE(E->Block[3], 1);
+        QCOMPARE(E->Text[2], std::string("Mitte"));
+    }
+
+    void UnchangedDimensionsLeaveDocumentUnmodified()
+    {
+        auto D = Leer();
+        GetrStrukturFromString(D->Struktur, "RR_RRR_$");
+        D->Steuerung.Stellungen = 2;
+        D->Steuerung.Gesetzt = true;
+        D->Steuerung.GSTText[1] = "Anfang";
+        D->Abmessungen.Antrieb[1].r2 = 30;
+        D->Abmessungen.DGB[1].r3 = 90;
+        D->Abmessungen.DGB[1].r4 = 70;
+        D->Abmessungen.Gueltig = true;
+        D->DatenGueltig = true;
+        TDialogSkript S;
+        S.Dann([](QWidget *W) { Klick(W, "Butt_OK"); });
+        S.Start();
+        bool Ok = true;
+        GetriebeDatenBearbeiten(*D, nullptr, nullptr, Ok, 101);
+        QVERIFY(S.Fertig());
+        QVERIFY(!Ok);
+        QVERIFY(!D->Geaendert);
+        QCOMPARE(D->Steuerung.GSTText[1], std::string("Anfang"));
+    }
+};
+
+QTEST_MAIN(tst_GetriebeEingabe)
+#include "tst_GetriebeEingabe.moc"

@@ -1,0 +1,519 @@
+// The main window and the document window driven as a user would: open, edit the file
+// information, save, close through the close question, reopen; enabling per document state;
+// the print selection; a report printed to PDF.
+#include "selkan/Form_102.h"
+#include "selkan/Form_220.h"
+#include "selkan/Form_310.h"
+#include "selkan/SelkanDruck.h"
+#include "selkan/SelkanGlobals.h"
+#include "selkan/engine/GetriebeDaten.h"
+#include "selkan/fmDruckerEinstellenForm.h"
+#include "selkan/fmFileInfoForm.h"
+#include "selkan/fmPrjCloseForm.h"
+#include "selkan/fmSKNDocForm.h"
+#include "selkan/fmSelkanMainForm.h"
+#include "shared/SknPreferences.h"
+#include "shared/ui/RecentFiles.h"
+#include "shared/ui/ModalHelper.h"
+#include "support/TempDir.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QSpinBox>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMessageBox>
+#include <QPrinter>
+#include <QPushButton>
+#include <QStatusTipEvent>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <filesystem>
+
+namespace {
+
+template <class T> T *C(QObject *O, const char *Name)
+{
+    T *c = O->findChild<T *>(QString::fromLatin1(Name));
+    if (!c) qFatal("missing control %s", Name);
+    return c;
+}
+
+QString Fixture(const char *Name) { return QStringLiteral(BVK_TEST_DATA "/skn/") + QString::fromLatin1(Name); }
+
+QString CopyFixture(const TTempDir &T, const char *Name)
+{
+    const std::string dst = T.File(Name);
+    std::filesystem::copy_file(Fixture(Name).toStdString(), dst, std::filesystem::copy_options::overwrite_existing);
+    return QString::fromStdString(dst);
+}
+
+// Answers the next message box with its default button and keeps its text.
+void AnswerMessage(QString *Text)
+{
+    OnNextModal([Text](QWidget *W) {
+        if (auto *m = qobject_cast<QMessageBox *>(W)) {
+            if (Text) *Text = m->text();
+            m->accept();
+        } else {
+            W->close();
+        }
+    });
+}
+
+} // namespace
+
+class TestSelkanMainForm : public QObject {
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        SelkanGlobals().AutoAnalyseEnabled = true;
+        SelkanGlobals().PolAnalyseEnabled = true;
+    }
+
+    void openEditSaveCloseReopen()
+    {
+        TTempDir T;
+        const QString file = CopyFixture(T, "kurbel_tabellen.skn");
+        TSelkanMainForm M;
+        M.show();
+        QCOMPARE(M.StatusPanel(1)->text(), QStringLiteral("Willkommen zu SELKAN."));
+
+        OnNextModal([file](QWidget *W) {
+            auto *d = qobject_cast<QFileDialog *>(W);
+            QVERIFY(d);
+            QCOMPARE(d->windowTitle(), QStringLiteral("SELKAN-Datei öffnen"));
+            d->selectFile(file);
+            static_cast<QDialog *>(d)->accept();
+        });
+        M.Action("aFileOpen")->trigger();
+        TSknDocForm *doc = M.ActDocForm();
+        QVERIFY(doc);
+        QCOMPARE(doc->windowTitle(), QStringLiteral("kurbel_tabellen.skn"));
+        QCOMPARE(M.SelkanDocuments().Count(), 1);
+        QCOMPARE(M.StatusPanel(0)->text(), QStringLiteral("kurbel_tabellen.skn"));
+        QCOMPARE(M.StatusPanel(2)->text(), QStringLiteral("analysiert"));
+        QCOMPARE(M.RecentFiles()->GetFile(0), file);
+        QCOMPARE(QString::fromStdString(SknPrefs().GetText("Directories", "SknUserDirectory")),
+                 QString::fromStdString(T.Path.string()) + '/');
+        QVERIFY(M.Action("aInputKinetostatic")->isEnabled());
+        QVERIFY(M.Action("aWindowArrange")->isEnabled());
+
+        OnNextModal([](QWidget *W) {
+            auto *f = qobject_cast<TFileInfoForm *>(W);
+            QVERIFY(f);
+            C<QLineEdit>(f, "edBearbeiter")->setText(QStringLiteral("Müller, Grüße"));
+            C<QLineEdit>(f, "edVermerk3")->setText(QString(80, 'x'));
+            C<QPushButton>(f, "btnOK")->click();
+        });
+        M.Action("aFileInfo")->trigger();
+        QVERIFY(doc->IsModified());
+        QVERIFY(M.StatusPanel(1)->text().startsWith(QStringLiteral("* ")));
+        M.Action("aFileSave")->trigger();
+        QVERIFY(!doc->IsModified());
+
+        // Modified again, closed through the question without saving.
+        doc->Daten().Geaendert = true;
+        QString caption;
+        OnNextModal([&caption](QWidget *W) {
+            auto *f = qobject_cast<TPrjCloseForm *>(W);
+            QVERIFY(f);
+            caption = f->windowTitle();
+            QVERIFY(C<QRadioButton>(f, "rbSpeichern")->isChecked());
+            C<QRadioButton>(f, "rbNichtSpeichern")->setChecked(true);
+            C<QPushButton>(f, "btnOK")->click();
+        });
+        QPointer<TSknDocForm> p = doc;
+        M.Action("aFileClose")->trigger();
+        QTRY_VERIFY(p.isNull());
+        QCOMPARE(caption, QStringLiteral("kurbel_tabellen.skn"));
+        QCOMPARE(M.SelkanDocuments().Count(), 0);
+        QVERIFY(!M.ActDocForm());
+        QTRY_COMPARE(M.StatusPanel(1)->text(), QStringLiteral(" "));
+        QTRY_VERIFY(!M.Action("aWindowArrange")->isEnabled());
+        QVERIFY(!M.Action("aFileSave")->isEnabled());
+
+        QVERIFY(M.OpenDocument(file));
+        QCOMPARE(M.ActDocForm()->Daten().DateiInfo.Bearbeiter, std::string("Müller, Grüße"));
+        QCOMPARE(M.ActDocForm()->Daten().DateiInfo.Vermerk[3], std::string(64, 'x'));
+    }
+
+    void closeQuestionCancelKeepsTheFrameOpen()
+    {
+        TSelkanMainForm M;
+        M.show();
+        QVERIFY(M.OpenDocument(Fixture("kurbel_tabellen.skn")));
+        QVERIFY(M.OpenDocument(Fixture("zweikurbel_tabellen.skn")));
+        M.ActDocForm()->Daten().Geaendert = true;
+        OnNextModal([](QWidget *W) {
+            auto *f = qobject_cast<TPrjCloseForm *>(W);
+            QVERIFY(f);
+            C<QPushButton>(f, "btnAbbruch")->click();
+        });
+        QVERIFY(!M.close());
+        QCOMPARE(M.SelkanDocuments().Count(), 1);
+        QCOMPARE(M.ActDocForm()->windowTitle(), QStringLiteral("zweikurbel_tabellen.skn"));
+        M.ActDocForm()->Daten().Geaendert = false;
+    }
+
+    void captionsCountOverTheRun()
+    {
+        TSelkanMainForm M;
+        QVERIFY(M.OpenDocument(Fixture("kurbel_tabellen.skn")));
+        QCOMPARE(M.ActDocForm()->ProjectNumber(), 1);
+        M.ActDocForm()->close();
+        QVERIFY(M.OpenDocument(Fixture("kurbel_tabellen.skn")));
+        QCOMPARE(M.ActDocForm()->ProjectNumber(), 2);
+        QCOMPARE(M.ProjectCounter(), 2);
+    }
+
+    void failedLoadLeavesNothingBehind_data()
+    {
+        QTest::addColumn<QString>("Inhalt");
+        QTest::newRow("foreign") << QStringLiteral("Kein Getriebe\r\n");
+        QTest::newRow("empty") << QString();
+        QTest::newRow("truncated") << QStringLiteral("SELKAN41\r\nVersion: 4.1\r\nStruktur: RR_RRR_RR");
+    }
+    void failedLoadLeavesNothingBehind()
+    {
+        QFETCH(QString, Inhalt);
+        TTempDir T;
+        const QString f = QString::fromStdString(T.File("kaputt.skn"));
+        QFile o(f);
+        QVERIFY(o.open(QIODevice::WriteOnly));
+        o.write(Inhalt.toUtf8());
+        o.close();
+        SknPrefs().SetText("Directories", "SknUserDirectory", "/unverändert/");
+        TSelkanMainForm M;
+        QString text;
+        AnswerMessage(&text);
+        QVERIFY(!M.OpenDocument(f));
+        QVERIFY(text.startsWith(QStringLiteral("Die Datei \"") + f + QStringLiteral("\" konnte nicht erfolgreich eingelesen")));
+        QVERIFY(M.MdiArea()->subWindowList().isEmpty());
+        QCOMPARE(M.SelkanDocuments().Count(), 0);
+        QVERIFY(!M.ActDocForm());
+        QCOMPARE(SknPrefs().GetText("Directories", "SknUserDirectory"), std::string("/unverändert/"));
+        // Folders and missing files on the command line are skipped silently.
+        M.OpenCommandLineFiles({QString::fromStdString(T.Path.string()), f + QStringLiteral(".fehlt")});
+        QVERIFY(M.MdiArea()->subWindowList().isEmpty());
+    }
+
+    // Which actions a document state enables: one row per state.
+    void enablingPerState_data()
+    {
+        QTest::addColumn<int>("Zustand");
+        QTest::addColumn<QStringList>("An");
+        QTest::addColumn<QStringList>("Aus");
+        const QStringList immer{"aFileNew", "aFileOpen", "aPrintOptions", "aAnalyseOptions", "aAbout", "aOptiGauss"};
+        QTest::newRow("no document") << 0 << immer
+                                     << QStringList{"aFileSave", "aPrint", "aShowShema", "aInputKinetostatic", "aOptiStart"};
+        QTest::newRow("not analysed") << 1 << QStringList{"aFileSave", "aPrint", "aAnalyse", "aSelectActiveDGB", "aOptiNew"}
+                                      << QStringList{"aInputKinetostatic", "aShowFueGroessenDiagram", "aShowMPolCoords",
+                                                     "aShowDriveData2", "aOptiEditSynthese", "aImportPole"};
+        QTest::newRow("analysed with poles") << 2
+                                             << QStringList{"aInputKinetostatic", "aShowFueGroessenDiagram", "aShowFGroessen",
+                                                            "aShowMPolFolge", "aExportPole", "aImportPole"}
+                                             << QStringList{"aShowDriveForceTable", "aOptiShowIst", "aOptiDelete"};
+        QTest::newRow("two drives with forces and a task")
+            << 3 << QStringList{"aShowDriveData2", "aShowDriveForceDiagram", "aOptiStart", "aOptiRefreshSoll", "aOptiEditUeWinkel"}
+            << QStringList{"aOptiShowIst"};
+    }
+    void enablingPerState()
+    {
+        QFETCH(int, Zustand);
+        QFETCH(QStringList, An);
+        QFETCH(QStringList, Aus);
+        TSelkanMainForm M;
+        SelkanGlobals().AutoAnalyseEnabled = Zustand >= 2;
+        if (Zustand >= 1) {
+            QVERIFY(M.OpenDocument(Fixture(Zustand == 3 ? "zweikurbel_tabellen.skn" : "kurbel_tabellen.skn")));
+            TGetriebeDaten &d = M.ActDocForm()->Daten();
+            if (Zustand == 2) QVERIFY(d.PoleVollstaendig);
+            if (Zustand == 3) {
+                d.Kraefte.Definiert = true;
+                d.Aufgabe.Definiert = true;
+                M.DocFormChanged(M.ActDocForm(), 1);
+            }
+        }
+        for (const QString &a : An) QVERIFY2(M.Action(a)->isEnabled(), qPrintable(a));
+        for (const QString &a : Aus) QVERIFY2(!M.Action(a)->isEnabled(), qPrintable(a));
+    }
+
+    void actionsCarryTheirTexts()
+    {
+        TSelkanMainForm M;
+        QCOMPARE(M.Action("aPrintOptions")->statusTip(), QStringLiteral("Druckereingenschaften"));
+        QCOMPARE(M.Action("aShowShema")->statusTip(), QStringLiteral("Getriebschema anzeigen"));
+        QCOMPARE(M.Action("aFileSave")->shortcut(), QKeySequence(Qt::Key_F2));
+        QCOMPARE(M.Action("aOptiEditSchranken")->shortcut(), QKeySequence(QStringLiteral("Ctrl+R")));
+        QCOMPARE(M.Action("aWindowMax")->text(), QStringLiteral("Hauptfenster max. Grösse"));
+        QVERIFY(M.Action("aOptiGauss")->isChecked());
+        M.Action("aOptiTscheby")->trigger();
+        QVERIFY(!M.Action("aOptiGauss")->isChecked());
+        QCOMPARE(SelkanGlobals().GlobalFehlerkrit, FKR_Tschebyschev);
+        M.Action("aOptiGauss")->trigger();
+        QCOMPARE(M.RecentFiles()->MenuItem()->actions().size(), 1);
+        QCOMPARE(M.RecentFiles()->MenuItem()->actions().at(0)->text(), QStringLiteral("<Keine>"));
+    }
+
+    // A hint takes panel 1 only and gives the text back.
+    void hintsSwapPanelOne()
+    {
+        TSelkanMainForm M;
+        QVERIFY(M.OpenDocument(Fixture("kurbel_tabellen.skn")));
+        const QString p0 = M.StatusPanel(0)->text(), p1 = M.StatusPanel(1)->text();
+        QStatusTipEvent tip(QStringLiteral("Datei öffnen"));
+        QApplication::sendEvent(&M, &tip);
+        QCOMPARE(M.StatusPanel(1)->text(), QStringLiteral("Datei öffnen"));
+        QCOMPARE(M.StatusPanel(0)->text(), p0);
+        QStatusTipEvent leer{QString()};
+        QApplication::sendEvent(&M, &leer);
+        QCOMPARE(M.StatusPanel(1)->text(), p1);
+    }
+
+    void outlineClickAndState()
+    {
+        TSelkanMainForm M;
+        QVERIFY(M.OpenDocument(Fixture("kurbel_tabellen.skn")));
+        TSknDocForm *d = M.ActDocForm();
+        QCOMPARE(d->State(), 4);
+        QTreeWidgetItem *root = d->Outline()->topLevelItem(2);
+        QCOMPARE(root->text(0), QStringLiteral("Optimierung"));
+        d->OutlineClick(root->child(0));
+        QCOMPARE(d->HintLabel()->text(), QStringLiteral("Bearbeiten mit Doppelklick"));
+        d->OutlineClick(root);
+        QCOMPARE(d->HintLabel()->text(), QString());
+        int teil = -99;
+        SknDocHooks().OptAufgabeBearbeiten = [&teil](TSknDocForm &, int Part) {
+            teil = Part;
+            return false;
+        };
+        d->OutlineDblClick(root->child(0));
+        SknDocHooks().OptAufgabeBearbeiten = nullptr;
+        QCOMPARE(teil, 0);
+        // Choosing the current output group again changes nothing.
+        const int g = d->Daten().Struktur.AktDGB;
+        QCOMPARE(d->Daten().Struktur.DGBAnzahl, 2);
+        d->SetAktDGB(g);
+        QVERIFY(!d->IsModified());
+        d->SetAktDGB(3);
+        QVERIFY(!d->IsModified());
+        d->SetAktDGB(g == 1 ? 2 : 1);
+        QVERIFY(d->IsModified());
+        QCOMPARE(d->Daten().Analyse.AktDGB, g == 1 ? 2 : 1);
+        QVERIFY(d->Outline()->topLevelItem(0)->child(g == 1 ? 2 : 1)->text(0).endsWith(QStringLiteral(" (Abtrieb)")));
+        d->Daten().Geaendert = false;
+    }
+
+    void printSelectionRules()
+    {
+        TSelkanMainForm M;
+        SelkanGlobals().AutoAnalyseEnabled = false;
+        QVERIFY(M.OpenDocument(Fixture("kurbel_tabellen.skn")));
+        TDruckenForm f(&M, M.ActDocForm()->Daten(), QString());
+        QVERIFY(C<QCheckBox>(&f, "ChBox_EinWerte")->isChecked());
+        QVERIFY(!C<QCheckBox>(&f, "ChBox_AnaWerte")->isEnabled() && !C<QCheckBox>(&f, "ChBox_AnaWerte")->isChecked());
+        QVERIFY(!C<QCheckBox>(&f, "ChBox_DGB1")->isEnabled());
+        QVERIFY(C<QPushButton>(&f, "Butt_OK")->isEnabled() && C<QPushButton>(&f, "Butt_OK")->isDefault());
+        C<QCheckBox>(&f, "ChBox_EinWerte")->click();
+        QVERIFY(!C<QPushButton>(&f, "Butt_OK")->isEnabled() && !C<QPushButton>(&f, "Butt_View")->isEnabled());
+        QVERIFY(C<QPushButton>(&f, "Butt_ESC")->isDefault());
+        C<QPushButton>(&f, "Butt_MarkAll")->click();
+        QVERIFY(C<QCheckBox>(&f, "ChBox_EinWerte")->isChecked() && !C<QCheckBox>(&f, "ChBox_Koord")->isChecked());
+        C<QTabWidget>(&f, "pcDruckauswahl")->setCurrentIndex(1);
+        QVERIFY(!C<QCheckBox>(&f, "cbPrintSA")->isEnabled() && !C<QLabel>(&f, "Label1")->isEnabled());
+        QVERIFY(!C<QPushButton>(&f, "Butt_OK")->isEnabled());
+    }
+
+    // The comment stays with its document window; a report that cannot be written is not printed.
+    void printToPdfAndComment()
+    {
+        TTempDir T;
+        const QString pdf = QString::fromStdString(T.File("bericht.pdf"));
+        SelkanPrinter().setOutputFormat(QPrinter::PdfFormat);
+        SelkanPrinter().setOutputFileName(pdf);
+        SelkanDruckOhneDialog = true;
+        SelkanGlobals().PrintFileName = QString::fromStdString(T.File("$$PRINT.TXT"));
+        TSelkanMainForm M;
+        QVERIFY(M.OpenDocument(Fixture("kurbel_tabellen.skn")));
+        TSknDocForm *d = M.ActDocForm();
+        OnNextModal([](QWidget *W) {
+            auto *f = qobject_cast<TDruckenForm *>(W);
+            QVERIFY(f);
+            C<QPlainTextEdit>(f, "mPrintComment")->setPlainText(QStringLiteral("Prüfung"));
+            C<QPushButton>(f, "Butt_MarkAll")->click();
+            C<QPushButton>(f, "Butt_OK")->click();
+        });
+        M.Action("aPrint")->trigger();
+        QCOMPARE(d->PrintComment(), QStringLiteral("Prüfung"));
+        QFile p(pdf);
+        QVERIFY(p.open(QIODevice::ReadOnly));
+        QVERIFY(p.read(4) == "%PDF");
+        QVERIFY(p.size() > 1000);
+        p.close();
+        QFile r(SelkanGlobals().PrintFileName);
+        QVERIFY(r.open(QIODevice::ReadOnly));
+        QVERIFY(r.readLine() == "DRUCKKOMMENTAR\r\n");
+        r.close();
+
+        // An unwritable report file: the message, and the old PDF stays as it was.
+        QFile::remove(pdf);
+        SelkanGlobals().PrintFileName = QString::fromStdString(T.File("fehlt/$$PRINT.TXT"));
+        QString text;
+        OnNextModal([&text](QWidget *W) {
+            auto *f = qobject_cast<TDruckenForm *>(W);
+            QVERIFY(f);
+            QCOMPARE(C<QPlainTextEdit>(f, "mPrintComment")->toPlainText(), QStringLiteral("Prüfung"));
+            AnswerMessage(&text);
+            C<QPushButton>(f, "Butt_OK")->click();
+        });
+        M.Action("aPrint")->trigger();
+        QCOMPARE(text, QStringLiteral("Die Druckdatei konnte nicht erstellt werden."));
+        QVERIFY(!QFile::exists(pdf));
+        SelkanDruckOhneDialog = false;
+    }
+
+    // The pole export starts in the document's folder and asks its own overwrite question.
+    void poleExportAsksBeforeOverwriting()
+    {
+        TTempDir T;
+        TSelkanMainForm M;
+        QVERIFY(M.OpenDocument(CopyFixture(T, "kurbel_tabellen.skn")));
+        TSknDocForm *d = M.ActDocForm();
+        QVERIFY(d->HasPoles());
+        const QString pol = QString::fromStdString(T.File("kurbel_tabellen.POL"));
+        QFile f(pol);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("alt");
+        f.close();
+        for (bool ja : {false, true}) {
+            QString frage, ordner;
+            OnNextModal([&, ja](QWidget *W) {
+                auto *fd = qobject_cast<QFileDialog *>(W);
+                QVERIFY(fd);
+                QCOMPARE(fd->windowTitle(), QStringLiteral("Momentanpole exportieren"));
+                ordner = fd->directory().absolutePath();
+                OnNextModal([&frage, ja](QWidget *Q) {
+                    auto *m = qobject_cast<QMessageBox *>(Q);
+                    QVERIFY(m);
+                    frage = m->text();
+                    for (QAbstractButton *b : m->buttons())
+                        if (m->buttonRole(b) == (ja ? QMessageBox::YesRole : QMessageBox::NoRole)) b->click();
+                });
+                fd->selectFile(pol);
+                static_cast<QDialog *>(fd)->accept();
+            });
+            M.Action("aExportPole")->trigger();
+            QCOMPARE(ordner, QString::fromStdString(T.Path.string()));
+            QCOMPARE(frage, QStringLiteral("Es gibt bereits eine Datei mit dem gleichen Namen. Soll diese Datei "
+                                           "überschrieben werden?"));
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QCOMPARE(f.readAll() == "alt", !ja);
+            f.close();
+        }
+    }
+
+    void activatingAWindowMakesItsDocumentCurrent()
+    {
+        TSelkanMainForm M;
+        M.show();
+        QVERIFY(QTest::qWaitForWindowActive(&M));
+        QVERIFY(M.OpenDocument(Fixture("kurbel_tabellen.skn")));
+        TSknDocForm *erstes = M.ActDocForm();
+        QVERIFY(M.OpenDocument(Fixture("zweikurbel_tabellen.skn")));
+        QVERIFY(M.ActDocForm() != erstes);
+        M.MdiArea()->setActiveSubWindow(erstes);
+        QTRY_COMPARE(M.ActDocForm(), erstes);
+        QCOMPARE(M.SelkanDocuments().CurrentIndex(), 0);
+        QCOMPARE(M.StatusPanel(0)->text(), QStringLiteral("kurbel_tabellen.skn"));
+    }
+
+    void previewOfAnEmptyReportShowsTheMessage()
+    {
+        TTempDir T;
+        const QString leer = QString::fromStdString(T.File("leer.txt"));
+        QFile f(leer);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.close();
+        for (const QString &name : {leer, QString()}) {
+            QString text;
+            AnswerMessage(&text);
+            ShowTextanzeige(nullptr, name, QString());
+            QCOMPARE(text, QStringLiteral("Folgende Datei kann nicht gelesen werden: \r\n") + name);
+        }
+    }
+
+    // "Nein" with "Nicht wieder nachfragen" stores "Nein"; "Abbrechen" changes nothing; two
+    // arguments or an automation start never ask.
+    void fileTypeQuestion()
+    {
+        TSelkanMainForm M;
+        SknPrefs().SetText("Global", "AskFileRegistration", "Ja");
+        QCOMPARE(M.FileTypeQuestion({"a.skn", "b.skn"}), -1);
+        QCOMPARE(M.FileTypeQuestion({"--automation"}), -1);
+        OnNextModal([](QWidget *W) {
+            QCOMPARE(W->windowTitle(), QStringLiteral("Dateitypen registrieren"));
+            C<QCheckBox>(W, "chkDoNotAsk")->setChecked(true);
+            C<QPushButton>(W, "btnAbbrechen")->click();
+        });
+        QCOMPARE(M.FileTypeQuestion({}), 0);
+        QCOMPARE(SknPrefs().GetText("Global", "AskFileRegistration"), std::string("Ja"));
+        OnNextModal([](QWidget *W) {
+            C<QCheckBox>(W, "chkDoNotAsk")->setChecked(true);
+            C<QPushButton>(W, "btnNein")->click();
+        });
+        QVERIFY(M.FileTypeQuestion({"eine.skn"}) > 0);
+        QCOMPARE(SknPrefs().GetText("Global", "AskFileRegistration"), std::string("Nein"));
+        QCOMPARE(M.FileTypeQuestion({}), -1);
+        SknPrefs().SetText("Global", "AskFileRegistration", "Ja");
+    }
+
+    void outputGroupDialog()
+    {
+        bool ok = false;
+        int index = 0;
+        ShowAktDGBDialog(nullptr, ok, index, 1);
+        QVERIFY(ok);
+        QCOMPARE(index, 1);
+        OnNextModal([](QWidget *W) {
+            auto *s = C<QSpinBox>(W, "SpinEdit1");
+            QCOMPARE(s->value(), 3);
+            QCOMPARE(s->maximum(), 3);
+            QTest::keyClick(s, Qt::Key_Minus);
+            C<QPushButton>(W, "btnOK")->click();
+        });
+        index = 7;
+        ShowAktDGBDialog(nullptr, ok, index, 3);
+        QVERIFY(ok);
+        QCOMPARE(index, 2);
+    }
+
+    void marginsAreRefusedOutsideTheirRange()
+    {
+        TDruckerEinstellenForm f;
+        f.SetMargins({5, 6, 7, 8});
+        const struct {
+            QLineEdit *Edit;
+            const char *Text;
+            const char *Shown;
+        } faelle[] = {{C<QLineEdit>(&f, "edLinks"), "-5", "5"}, {C<QLineEdit>(&f, "edLinks"), "abc", "5"}, {C<QLineEdit>(&f, "edRechts"), "70000", "6"},
+                      {C<QLineEdit>(&f, "edRechts"), "5000", "6"}, {C<QLineEdit>(&f, "edOben"), "12", "12"}};
+        for (const auto &c : faelle) {
+            c.Edit->setText(QString::fromLatin1(c.Text));
+            f.EditVerlassen(c.Edit == C<QLineEdit>(&f, "edLinks") ? 0 : c.Edit == C<QLineEdit>(&f, "edRechts") ? 1 : 2);
+            QCOMPARE(c.Edit->text(), QString::fromLatin1(c.Shown));
+        }
+        QCOMPARE(f.Margins().Oben, int16_t(12));
+        QVERIFY(!C<QLabel>(&f, "lblFormat")->text().isEmpty());
+    }
+};
+
+QTEST_MAIN(TestSelkanMainForm)
+#include "tst_SelkanMainForm.moc"

@@ -21,7 +21,6 @@ std::unique_ptr<TGetriebeDaten> Sechsgliedrig()
     S.AktDGB = 6;
     for (int i = 1; i <= 6; ++i) S.DGBTyp[i] = 1 + (i - 1) % 3;
     S.Gueltig = true;
-    D->Abmessungen.Struktur = &D->Struktur;
     D->Abmessungen.Gueltig = true;
     D->Steuerung.Stellungen = MaxStellungen;
     D->Steuerung.Modus = 3;

@@ -35,8 +35,8 @@ std::unique_ptr<TGetriebeDaten> Sechsgliedrig()
         }
     D->AnalyseGueltig = true;
     TOptimierungsAufgabe &T = D->Aufgabe;
-    OptAufgabeInit(T, D.get());
-    OptAufgabeRegisterAufbauen(T);
+    OptAufgabeInit(T);
+    OptAufgabeRegisterAufbauen(*D);
     T.Klasse = 128;
     T.Katalog.Anzahl = MaxStellungen;
     T.Anzahl = static_cast<uint16_t>(T.Register.Anzahl < 40 ? T.Register.Anzahl : 40);

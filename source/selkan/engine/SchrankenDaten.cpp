@@ -10,15 +10,13 @@ void SchrankenDatenClear(TSchrankenDaten &S)
     S.Obere.Fill(0);
 }
 
-void SchrankenDatenSammeln(const TOptimierungsAufgabe &T, TSchrankenDaten &S)
+void SchrankenDatenSammeln(const TGetriebeDaten &D, TSchrankenDaten &S)
 {
+    const TOptimierungsAufgabe &T = D.Aufgabe;
     SchrankenDatenClear(S);
     S.Anzahl = static_cast<int16_t>(T.Anzahl < MaxOptVariablen ? T.Anzahl : MaxOptVariablen);
     OptVarNamenUndIds(T, S.Name, S.Id);
-    TOptimierungsAufgabe Kopie(T);
-    OptVarBinden(Kopie);
-    OptVarWerte(Kopie, S.Wert);
-    OptVarLoesen(Kopie);
+    OptVarWerte(T, D, S.Wert);
     OptVarUntereSchranken(T, S.Untere);
     OptVarObereSchranken(T, S.Obere);
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "selkan/engine/GetriebeDaten.h"
 #include "selkan/engine/OptiAufgabe.h"
 
 struct TSchrankenDaten {
@@ -16,6 +17,6 @@ struct TSchrankenDaten {
 };
 
 void SchrankenDatenClear(TSchrankenDaten &S);
-// Fills S from the task: count, names and identifiers, the current values (the variables bound
-// to the task's document on a copy, so the task itself keeps its bindings) and the bounds.
-void SchrankenDatenSammeln(const TOptimierungsAufgabe &T, TSchrankenDaten &S);
+// Fills S from the document's task: count, names and identifiers, the current document values
+// the variables name, and the bounds.
+void SchrankenDatenSammeln(const TGetriebeDaten &D, TSchrankenDaten &S);

@@ -404,11 +404,11 @@ int ExportVariablenvektor(TExcelBlatt &B, int Zeile, const TOptimierungsAufgabe 
     return a.z;
 }
 
-int ExportSchranken(TExcelBlatt &B, int Zeile, const TOptimierungsAufgabe &T)
+int ExportSchranken(TExcelBlatt &B, int Zeile, const TGetriebeDaten &D)
 {
     auto S = std::make_unique<TSchrankenDaten>();
     try {
-        SchrankenDatenSammeln(T, *S);
+        SchrankenDatenSammeln(D, *S);
     } catch (const std::exception &) {
         // What was gathered until then is written.
     }
@@ -482,7 +482,7 @@ TExcelBlatt FillOptimierung(const TGetriebeDaten &D)
     Weiter(z, ExportSyntheseaufgabe(B, z, D.Aufgabe));
     Weiter(z, ExportForderungskatalog(B, z, D));
     Weiter(z, ExportVariablenvektor(B, z, D.Aufgabe));
-    Weiter(z, ExportSchranken(B, z, D.Aufgabe));
+    Weiter(z, ExportSchranken(B, z, D));
     return B;
 }
 

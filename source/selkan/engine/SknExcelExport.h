@@ -46,7 +46,7 @@ int ExportAnalyseDGB(TExcelBlatt &B, int Zeile, const TGetriebeDaten &D, int Gru
 int ExportSyntheseaufgabe(TExcelBlatt &B, int Zeile, const TOptimierungsAufgabe &T);
 int ExportForderungskatalog(TExcelBlatt &B, int Zeile, const TGetriebeDaten &D);
 int ExportVariablenvektor(TExcelBlatt &B, int Zeile, const TOptimierungsAufgabe &T);
-int ExportSchranken(TExcelBlatt &B, int Zeile, const TOptimierungsAufgabe &T);
+int ExportSchranken(TExcelBlatt &B, int Zeile, const TGetriebeDaten &D);
 int ExportDateiInfo(TExcelBlatt &B, int Zeile, const TGetriebeDaten &D);
 
 // Whole sheets.

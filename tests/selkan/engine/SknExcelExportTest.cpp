@@ -361,8 +361,6 @@ TEST(SknExcelExport, OptimierungOfATransmissionTask)
         "A24 T X[2]", "B24 T s2[1]", "C24 Z 5", "D24 Z 0", "E24 Z 10",
     };
     EXPECT_EQ(Zellen(FillOptimierung(*D)), e);
-    // Gathering the current values leaves the task's own variables unbound.
-    EXPECT_EQ(D->Aufgabe.Variablen[1].Wert, nullptr);
 }
 
 // The task lines and the catalogue header of each task kind; the output of groups 5 and 6 is an

@@ -82,7 +82,7 @@ bool AbmessungenDGBBearbeiten(TAbmessungen &A, const TGetriebeStruktur &S, int I
 bool AbmessungenEingeben(TAbmessungen &A, const TGetriebeStruktur &S, TAbmessungDialoge &Dlg)
 {
     TAbmessungen W;
-    AbmessungenInit(W, A.Struktur);
+    AbmessungenInit(W);
     if (A.Gueltig) {
         AbmessungenCopy(W, &A);
         W.Gueltig = false;
@@ -114,7 +114,7 @@ void NeuesDokument(TGetriebeDaten &D, TGetriebeDialoge &Dlg, bool &Ok)
     D.DatenGueltig = true;
     D.Geaendert = true;
     Ok = true;
-    OptAufgabeRegisterAufbauen(D.Aufgabe);
+    OptAufgabeRegisterAufbauen(D);
 }
 
 struct TScratch {
@@ -135,7 +135,7 @@ void GetriebeDatenBearbeiten(TGetriebeDaten &D, TGetriebeDialoge &Dlg, bool &Ok,
     auto W = std::make_unique<TScratch>();
     GetrStrukturInit(W->Struktur);
     AntriebSteuerungInit(W->Steuerung);
-    AbmessungenInit(W->Abmessungen, &D.Struktur);
+    AbmessungenInit(W->Abmessungen);
     GetrStrukturCopy(W->Struktur, &D.Struktur);
     AntriebSteuerungCopy(W->Steuerung, &D.Steuerung);
     W->Steuerung.GSTText = D.Steuerung.GSTText;
@@ -195,7 +195,7 @@ void GetriebeDatenBearbeiten(TGetriebeDaten &D, TGetriebeDialoge &Dlg, bool &Ok,
     D.DatenGueltig = true;
     D.Geaendert = true;
     Ok = true;
-    OptAufgabeRegisterAufbauen(D.Aufgabe);
+    OptAufgabeRegisterAufbauen(D);
     AeussereKraefteAnpassen(D.Kraefte, D.Struktur.DGBAnzahl, D.Steuerung.Stellungen);
     AnalyseOptionenMaskieren(D.Optionen, D.Struktur);
     OptVarNachStrukturAendern(D.Aufgabe);

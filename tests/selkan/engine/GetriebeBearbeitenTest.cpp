@@ -208,7 +208,7 @@ TEST(GetriebeBearbeitenTest, UnsupportedTypesGiveTheErrorText)
     St.DGBAnzahl = 1;
     St.DGBTyp[1] = 7;
     TAbmessungen A;
-    AbmessungenInit(A, &St);
+    AbmessungenInit(A);
     TSkript S;
     EXPECT_FALSE(AbmessungenAntriebBearbeiten(A, St, S));
     EXPECT_FALSE(AbmessungenDGBBearbeiten(A, St, 1, S));
@@ -233,7 +233,7 @@ TEST(GetriebeBearbeitenTest, TwoCranksShareOneDialogRecord)
     TGetriebeStruktur St;
     GetrStrukturFromString(St, "ZRRZRRR$");
     TAbmessungen A;
-    AbmessungenInit(A, &St);
+    AbmessungenInit(A);
     A.Antrieb[2].r2 = 40;
     A.Antrieb[2].x2H = 3;
     ASSERT_TRUE(AbmessungenAntriebBearbeiten(A, St, S));

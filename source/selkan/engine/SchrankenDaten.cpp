@@ -16,7 +16,10 @@ void SchrankenDatenSammeln(const TGetriebeDaten &D, TSchrankenDaten &S)
     SchrankenDatenClear(S);
     S.Anzahl = static_cast<int16_t>(T.Anzahl < MaxOptVariablen ? T.Anzahl : MaxOptVariablen);
     OptVarNamenUndIds(T, S.Name, S.Id);
-    OptVarWerte(T, D, S.Wert);
+    // Bound on a copy, as the bounds dialog binds them, so the task keeps its own state.
+    TOptimierungsAufgabe Kopie(T);
+    OptVarBinden(Kopie);
+    OptVarWerte(Kopie, D, S.Wert);
     OptVarUntereSchranken(T, S.Untere);
     OptVarObereSchranken(T, S.Obere);
 }

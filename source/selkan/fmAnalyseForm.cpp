@@ -299,6 +299,6 @@ void AnalyseAusfuehrenMitFenster(TGetriebeDaten &D, QWidget *DocForm, bool AutoC
         delete F.data();
     }
     PoleVollstaendigPruefen(D);
-    IstWerteBerechnen(D.Aufgabe.IstWerte);
+    IstWerteBerechnen(D);
     if (Zustand) Zustand(D.AnalyseGueltig ? 4 : 3);
 }

@@ -336,8 +336,8 @@ bool SchrankenDrucken(TTextSchreiber &F, const TGetriebeDaten &D)
     return VariablenTabelle(F, D, "Schranken",
                             "+------------+------------+-------------+-----------------+----------------+",
                             "|  Variable  |  Grösse    |  Akt. Wert  | untere Schranke | obere Schranke |",
-                            [](const TOptVariable &v) {
-                                return FestText(OptVarWert(v), 11, 3) + " | " + FestText(OptVarUntere(v), 15, 3) +
+                            [&D](const TOptVariable &v) {
+                                return FestText(OptVarWert(v, D), 11, 3) + " | " + FestText(OptVarUntere(v), 15, 3) +
                                        " | " + FestText(OptVarObere(v), 14, 3);
                             });
 }

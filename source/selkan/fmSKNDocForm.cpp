@@ -247,7 +247,7 @@ void TSknDocForm::SetAktDGB(int Index)
     d.Analyse.AktDGB = Index;
     d.Geaendert = true;
     if (IsAnalysed())
-        IstWerteBerechnen(d.Aufgabe.IstWerte);
+        IstWerteBerechnen(d);
     else
         IstWerteClear(d.Aufgabe.IstWerte);
     UpdateOutline();

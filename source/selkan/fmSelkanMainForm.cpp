@@ -2,6 +2,7 @@
 
 #include "selkan/Form_310.h"
 #include "selkan/SelkanGlobals.h"
+#include "selkan/SknExcelExportCmd.h"
 #include "selkan/SelkanHilfe.h"
 #include "selkan/fmAnalyseOptionForm.h"
 #include "selkan/fmDruckerEinstellenForm.h"
@@ -532,8 +533,12 @@ void TSelkanMainForm::StartTsu()
 
 void TSelkanMainForm::Export()
 {
-    if (TSknDocForm *d = FActDocForm)
-        if (const auto &h = SknDocHooks().ExcelExport) h(*d);
+    if (TSknDocForm *d = FActDocForm) {
+        if (const auto &h = SknDocHooks().ExcelExport)
+            h(*d);
+        else
+            DatenFuerExcel(this, d->Daten(), d->GetProjectText());
+    }
 }
 
 void TSelkanMainForm::OptiStart()

@@ -1,7 +1,7 @@
 // The launcher window offscreen: layout on resize, starting through a recording starter, messages.
 #include "bvkstart/MainForm.h"
 #include "shared/ui/SknAppStartUtils.h"
-#include "shared/ui/ModalHelper.h"
+#include "support/ModalHelper.h"
 
 #include <QFile>
 #include <QLabel>

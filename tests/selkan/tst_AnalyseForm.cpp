@@ -3,7 +3,7 @@
 #include "selkan/fmAnalyseForm.h"
 #include "selkan/engine/GetrAnalyse.h"
 #include "selkan/engine/GetriebeDaten.h"
-#include "shared/ui/ModalHelper.h"
+#include "support/ModalHelper.h"
 
 #include <QPushButton>
 #include <QtTest>

@@ -14,7 +14,7 @@
 #include "selkan/fmSelkanMainForm.h"
 #include "shared/SknPreferences.h"
 #include "shared/ui/RecentFiles.h"
-#include "shared/ui/ModalHelper.h"
+#include "support/ModalHelper.h"
 #include "support/TempDir.h"
 
 #include <QAbstractButton>

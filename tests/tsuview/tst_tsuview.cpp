@@ -1,7 +1,7 @@
 // The viewer window offscreen: opening fixtures, picture, rulers, readout, path, legend, export.
 #include "TsuFixtures.h"
 #include "shared/graphics/RulersWC.h"
-#include "shared/ui/ModalHelper.h"
+#include "support/ModalHelper.h"
 #include "tsuview/fmMainForm.h"
 #include "vortan/graphic/IsoColorForm.h"
 

@@ -1,7 +1,7 @@
 // The workbench's automation against a scripted main program, on a private session bus.
 #include "support/SelkanDouble.h"
 #include "support/TempDir.h"
-#include "../shared/ui/ModalHelper.h"
+#include "support/ModalHelper.h"
 
 #include "vortan/StandInProject.h"
 #include "vortan/VortanServer.h"

@@ -1,7 +1,7 @@
 // The problem dialog driven offscreen: compile-check order, change bits, examples, write-back.
 #include "vortan/fmInputZFForm.h"
 
-#include "shared/ui/ModalHelper.h"
+#include "support/ModalHelper.h"
 
 #include <QCheckBox>
 #include <QListWidget>

@@ -2,7 +2,7 @@
 #include "vortan/fmOptiVektorForm.h"
 
 #include "shared/FlEditCo.h"
-#include "shared/ui/ModalHelper.h"
+#include "support/ModalHelper.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>

@@ -6,7 +6,7 @@
 #include "vortan/fmPerfTestForm.h"
 #include "vortan/fmStratOptionsForm.h"
 
-#include "shared/ui/ModalHelper.h"
+#include "support/ModalHelper.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,5 +1,5 @@
 // The workbench frame offscreen: window list, project dialogs, open and close paths.
-#include "../shared/ui/ModalHelper.h"
+#include "support/ModalHelper.h"
 #include "support/TempDir.h"
 
 #include "shared/SknPreferences.h"

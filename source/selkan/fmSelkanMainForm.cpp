@@ -563,8 +563,8 @@ void TSelkanMainForm::ShowNutzerInformationen()
 
 void TSelkanMainForm::ShowHomepage()
 {
-    std::string a = SknPrefs().GetText("Global", "Homepage");
-    if (a.empty()) a = "https://www.bvk-selkan.de/";
+    // The address is a setting shared with the workbench; there is no built-in one.
+    const std::string a = SknPrefs().GetText("Global", "Homepage");
     if (!OpenHomepage(QString::fromStdString(a)))
         ErrorMessage(QStringLiteral("Die Adresse der Homepage kann nicht geöffnet werden: ") + QString::fromStdString(a));
 }

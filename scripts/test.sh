@@ -23,13 +23,13 @@ LC_ALL=C.UTF-8 ctest --test-dir "$build" -j "$jobs" --output-on-failure
 
 FUZZ_SECONDS=${FUZZ_SECONDS:-10} "$root/scripts/fuzz.sh"
 
-# Only the test programs (and what they depend on) are built with the sanitizers: no programs,
-# no benchmarks. -O1 keeps the build quick and the reports exact.
+# The sanitizer build has no benchmarks; the programs are built too, since tests start them.
+# -O1 keeps the build quick and the reports exact.
 echo "== Sanitizer build of the tests (AddressSanitizer, UndefinedBehaviorSanitizer) in $asan"
 cmake -S "$root" -B "$asan" -G Ninja -DCMAKE_BUILD_TYPE=Sanitize -DCMAKE_CXX_FLAGS_SANITIZE="-O1 -g1" \
   -DCMAKE_C_FLAGS_SANITIZE="-O1 -g1" -DBVK_SANITIZE=ON -DBVK_BUILD_BENCH=OFF -DBVK_WERROR=ON >/dev/null
-mapfile -t tests < <(cmake --build "$asan" --target help | sed -n 's/^\(\(test\|tst\)_[A-Za-z0-9_]*\): phony$/\1/p' | grep -v '_autogen')
-cmake --build "$asan" -j "$jobs" --target "${tests[@]}"
+# Everything but the benchmarks: the tests start the programs and helper programs of this build.
+cmake --build "$asan" -j "$jobs"
 echo "== Tests with AddressSanitizer and UndefinedBehaviorSanitizer"
 ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1:strict_string_checks=1 \
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \

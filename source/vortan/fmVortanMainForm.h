@@ -58,7 +58,7 @@ public:
     int NextProjectNumber() { return ++FProjectCounter; }
     int RegisteredWindows() const { return FRegistered; }
     QWidget *ActiveChild() const { return FActiveChild; }
-    TVortanProjectWindow *ActiveProject() const { return FActiveProject; }
+    TVortanProjectWindow *ActiveProject() const { return static_cast<TVortanProjectWindow *>(FActiveProject.data()); }
     QList<TVortanProjectWindow *> Projects() const;
     TWinListForm *WinListForm() const { return FWinListForm; }
     int ClientTopReserve() const;
@@ -125,7 +125,8 @@ private:
     QStringList FParameters;
 
     QPointer<QWidget> FActiveChild;
-    QPointer<TVortanProjectWindow> FActiveProject;
+    // QWidget: compared while a project window is in its destructor (no downcast then).
+    QPointer<QWidget> FActiveProject;
     int FRegistered = 0;
     int FWindowCounter = 0;
     int FProjectCounter = 0;

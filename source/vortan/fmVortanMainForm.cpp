@@ -245,7 +245,7 @@ void TVortanMainForm::SetActiveWindow(QWidget *Window)
     else if (const TChildFormList *Tag = TChildFormList::Of(Window); Tag && Tag->Project)
         SetActiveProject(Tag->Project);
     if (FWinListForm && Window != FWinListForm)
-        FWinListForm->ActiveWindowChanged();
+        WinListForm()->ActiveWindowChanged();
 }
 
 void TVortanMainForm::SetActiveProject(TVortanProjectWindow *Project)
@@ -267,19 +267,19 @@ QList<TVortanProjectWindow *> TVortanMainForm::Projects() const
 void TVortanMainForm::ProjectListChanged()
 {
     if (FWinListForm)
-        FWinListForm->ProjectListChanged();
+        WinListForm()->ProjectListChanged();
 }
 
 void TVortanMainForm::ProjectWindowsChanged(TVortanProjectWindow *Project)
 {
     if (FWinListForm)
-        FWinListForm->ProjectWindowsChanged(Project);
+        WinListForm()->ProjectWindowsChanged(Project);
 }
 
 void TVortanMainForm::ProjectNameChanged(TVortanProjectWindow *Project)
 {
     if (FWinListForm)
-        FWinListForm->ProjectNameChanged(Project);
+        WinListForm()->ProjectNameChanged(Project);
 }
 
 int TVortanMainForm::ClientTopReserve() const
@@ -577,4 +577,9 @@ void TVortanMainForm::closeEvent(QCloseEvent *Event)
     CloseChildForms(FWinLists);
     Event->accept();
     emit Closed();
+}
+
+TWinListForm *TVortanMainForm::WinListForm() const
+{
+    return static_cast<TWinListForm *>(FWinListForm.data());
 }

@@ -60,7 +60,7 @@ public:
     QWidget *ActiveChild() const { return FActiveChild; }
     TVortanProjectWindow *ActiveProject() const { return static_cast<TVortanProjectWindow *>(FActiveProject.data()); }
     QList<TVortanProjectWindow *> Projects() const;
-    TWinListForm *WinListForm() const { return FWinListForm; }
+    TWinListForm *WinListForm() const;
     int ClientTopReserve() const;
     void CenterChildWindow(QWidget *Window);
     void RestoreActiveChild();
@@ -134,7 +134,7 @@ private:
     QList<QWidget *> FRegisteredWindows;
     QList<QWidget *> FProjects;
     QList<QWidget *> FWinLists;
-    QPointer<TWinListForm> FWinListForm;
+    QPointer<QWidget> FWinListForm; // QWidget: see FActiveProject
     bool FClosing = false;
 
     TSelkanClient *FSelkan = nullptr;

@@ -27,6 +27,9 @@ std::unique_ptr<TGetriebeDaten> Leer()
 
 void FltTippen(TFltEdit *E, const QString &T)
 {
+    // The edit takes its text when it loses the focus, and focus moves only in the active window.
+    E->window()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(E->window()));
     E->setFocus();
     E->selectAll();
     QTest::keyClicks(E, T);

@@ -106,7 +106,8 @@ private slots:
         A.Dann([&](QWidget *W) {
             auto *F = qobject_cast<TAnalyseForm *>(W);
             QVERIFY(F);
-            QTRY_VERIFY(!F->Running());
+            // Six links over 181 positions with poles take long in a sanitizer build.
+            QTRY_VERIFY_WITH_TIMEOUT(!F->Running(), 120000);
             Gesehen = true;
             Bild("selkanw-analyse.png");
             Klick(W, "Butt_OK");

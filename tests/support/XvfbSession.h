@@ -58,6 +58,13 @@ public:
         QProcessEnvironment E = QProcessEnvironment::systemEnvironment();
         E.insert(QStringLiteral("DISPLAY"), FDisplay);
         E.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        // In a sanitizer build the started program loads libxkbcommon-x11, whose keymap reading
+        // (strndup over a longer buffer) trips the strict string checks: not our code.
+        QString Asan = E.value(QStringLiteral("ASAN_OPTIONS"));
+        if (!Asan.isEmpty()) {
+            Asan.replace(QStringLiteral("strict_string_checks=1"), QStringLiteral("strict_string_checks=0"));
+            E.insert(QStringLiteral("ASAN_OPTIONS"), Asan);
+        }
         return E;
     }
 

@@ -11,6 +11,8 @@
 #include <functional>
 
 class TVortanMainForm;
+class TVortanProject;
+class TIsoGrafForm;
 
 // A project window. Its vector views and graphic windows are its child windows.
 class TVortanProjectWindow : public QWidget
@@ -36,11 +38,45 @@ public:
     // Object path of the main program's document for an extern project, else empty.
     virtual QString ExternDocument() const { return {}; }
 
+    // What the frame's commands and the graphic windows ask of a project. The defaults stand for
+    // a window without a project behind it.
+    // The engine project (problem, vectors, bounds, the penalised F(X)); nullptr without one.
+    virtual TVortanProject *Project() { return nullptr; }
+    virtual int Dimension() const { return 0; }
+    // Counters of the status bar: best values and F(X) calls.
+    virtual int BestCount() const { return 0; }
+    virtual int CallCount() const { return 0; }
+    // Save and save-as with their dialogs and messages; true when the project was saved.
+    virtual bool Save() { return false; }
+    virtual bool SaveAs() { return false; }
+    virtual void EditProblem() {}
+    virtual void EditStartVector() {}
+    // Takes a new number of variables (with the project's messages).
+    virtual void SetDimension(int) {}
+    // The start vector X with its result; X* := X0, counters cleared, history restarted.
+    virtual void SetStartVector(const double *) {}
+    virtual void ReevaluateVectors() {}
+    virtual bool Maximizing() const { return false; }
+    // Minimize := !On, then the project starts anew from its start vector and re-evaluates.
+    virtual void SetMaximizing(bool) {}
+    // The run window "Optimierung" on this project (modal; returns when the run has ended).
+    virtual void RunOptimisation() {}
+    virtual void UndoRun() {}
+    virtual void Benchmark() {}
+    // The last opened graphic window, or nullptr.
+    virtual TIsoGrafForm *LastGraphicWindow() const { return nullptr; }
+
     // Set while the frame closes windows after it has asked its questions.
     static bool ClosingAll;
 
+    // Running number of the project's graphic windows, from 1, never reused.
+    int NextGraphicNumber() { return ++FGraphicCounter; }
+
 protected:
     void closeEvent(QCloseEvent *Event) override;
+
+private:
+    int FGraphicCounter = 0;
 };
 
 // The tag of every child window: the window, its project (a project names itself), the text

@@ -583,3 +583,11 @@ TWinListForm *TVortanMainForm::WinListForm() const
 {
     return static_cast<TWinListForm *>(FWinListForm.data());
 }
+
+// The command set fills these in.
+void TVortanMainForm::UpdateProjectState() {}
+void TVortanMainForm::UpdateStrategyActions(int) {}
+void TVortanMainForm::UpdateProjectPanel() {}
+void TVortanMainForm::UpdateFileNamePanel() {}
+void TVortanMainForm::UpdateBestCount() {}
+void TVortanMainForm::UpdateCallCount() {}

@@ -93,6 +93,15 @@ public:
     bool RunActive() const { return bool(FStopRun); }
 
     TVortanSettings Settings;
+
+    // Refreshes of the commands and the status bar, called whenever the active project, its
+    // state bits or its counters change. Parts: see the command set.
+    void UpdateProjectState();
+    void UpdateStrategyActions(int Parts = 0xFF);
+    void UpdateProjectPanel();
+    void UpdateFileNamePanel();
+    void UpdateBestCount();
+    void UpdateCallCount();
     bool Closing() const { return FClosing; }
 
     // Closes the windows in order; a window that refuses ends the loop (false). The project

@@ -4,6 +4,7 @@
 // value rule; single-part edits that change nothing.
 #include "DialogSkript.h"
 #include "selkan/AufgabeDialoge.h"
+#include "selkan/EingabeHilfe.h"
 #include "selkan/engine/GetriebeDatei.h"
 #include "selkan/engine/GetriebeDaten.h"
 #include "shared/ui/FltEdit.h"
@@ -12,6 +13,7 @@
 
 #include <QLabel>
 #include <QListWidget>
+#include <QStackedWidget>
 #include <QTabWidget>
 #include <QtTest>
 
@@ -294,9 +296,7 @@ private slots:
             VektorL3L4(S);
             // Escape in the grid closes with Cancel: the dialog comes again without a question.
             S.Dann([](QWidget *W) {
-                auto *G = Kind<QTableWidget>(W, "Grid");
-                G->setFocus();
-                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+                QTest::keyClick(Kind<QTableWidget>(W, "Grid"), Qt::Key_Escape);
             });
             S.Dann([](QWidget *W) {
                 QCOMPARE(W->windowTitle(), QStringLiteral("Schranken bearbeiten"));

@@ -5,6 +5,10 @@
 #include "DialogSkript.h"
 #include "selkan/AufgabeDialoge.h"
 #include "selkan/EingabeHilfe.h"
+#include "selkan/SelkanGlobals.h"
+#include "selkan/SelkanHooks.h"
+#include "selkan/fmSKNDocForm.h"
+#include "selkan/fmSelkanMainForm.h"
 #include "selkan/engine/GetriebeDatei.h"
 #include "selkan/engine/GetriebeDaten.h"
 #include "shared/ui/FltEdit.h"
@@ -14,8 +18,12 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QStackedWidget>
+#include <QAction>
 #include <QTabWidget>
+#include <QTreeWidget>
 #include <QtTest>
+
+#include <filesystem>
 
 namespace {
 
@@ -25,15 +33,6 @@ std::unique_ptr<TGetriebeDaten> Viergelenk()
     GetriebeDatenClear(*D);
     if (!GetriebeDatenLaden(*D, BVK_TEST_DATA "/schematic/viergelenk.skn", true)) qFatal("fixture");
     return D;
-}
-
-void FltTippen(TFltEdit *E, const QString &T)
-{
-    E->window()->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(E->window()));
-    E->setFocus();
-    E->selectAll();
-    QTest::keyClicks(E, T);
 }
 
 // The script answers W once more (after a nested dialog it opened has closed).
@@ -71,6 +70,12 @@ void Box(TDialogSkript &S, QString *Text)
     });
 }
 
+QTreeWidgetItem *Knoten(QTreeWidget *T, const QString &Text)
+{
+    const auto L = T->findItems(Text, Qt::MatchExactly | Qt::MatchRecursive);
+    return L.isEmpty() ? nullptr : L.first();
+}
+
 QStringList Kurznamen(QListWidget *L)
 {
     QStringList N;
@@ -105,6 +110,18 @@ void Schranken(QWidget *W, const QStringList &Werte)
 {
     auto *G = Kind<QTableWidget>(W, "Grid");
     for (int i = 0; i < Werte.size(); ++i) Tippen(G, i / 2, 2 + i % 2, Werte[i]);
+}
+
+// A whole wizard run: class 4, L3 in 40 … 60, L4 in 30 … 50, µ_min 0.
+void GanzerAssistent(TDialogSkript &S)
+{
+    BisZumVektor(S);
+    VektorL3L4(S);
+    S.Dann([](QWidget *W) {
+        Schranken(W, {QStringLiteral("40"), QStringLiteral("60"), QStringLiteral("30"), QStringLiteral("50")});
+        Klick(W, "Butt_OK");
+    });
+    S.Dann([](QWidget *W) { Klick(W, "Butt_OK"); });
 }
 
 }  // namespace
@@ -471,13 +488,7 @@ private slots:
     {
         auto D = Viergelenk();
         TDialogSkript S;
-        BisZumVektor(S);
-        VektorL3L4(S);
-        S.Dann([](QWidget *W) {
-            Schranken(W, {QStringLiteral("40"), QStringLiteral("60"), QStringLiteral("30"), QStringLiteral("50")});
-            Klick(W, "Butt_OK");
-        });
-        S.Dann([](QWidget *W) { Klick(W, "Butt_OK"); });
+        GanzerAssistent(S);
         // µ_min unchanged; class dialog confirmed as it is; catalogue cancelled after typing;
         // bounds: a refused pair, then Abbruch.
         S.Dann([](QWidget *W) { Klick(W, "Butt_OK"); });
@@ -516,6 +527,51 @@ private slots:
         QCOMPARE(D->Aufgabe.Klasse, Vorher->Klasse);
         QCOMPARE(D->Aufgabe.Katalog.T[0][2], Vorher->Katalog.T[0][2]);
         QCOMPARE(D->Aufgabe.Variablen[1].Untere, 40.0);
+    }
+
+
+    void DocumentWindowFollowsCommits()
+    {
+        InstallSelkanHooks();
+        SelkanGlobals().AutoAnalyseEnabled = true;
+        TTempDir Tmp;
+        const std::string Datei = Tmp / "viergelenk.skn";
+        std::filesystem::copy_file(BVK_TEST_DATA "/schematic/viergelenk.skn", Datei);
+        TSelkanMainForm M;
+        M.show();
+        QVERIFY(M.OpenDocument(Q(Datei)));
+        TSknDocForm *Doc = M.ActDocForm();
+        QVERIFY(Doc && Doc->IsAnalysed() && !Doc->IsModified());
+        QCOMPARE(M.Action("aOptiEditVarVektor")->shortcut(), QKeySequence(QStringLiteral("Ctrl+I")));
+        QTreeWidgetItem *Neu = Knoten(Doc->Outline(), QStringLiteral("(Aufgabe erstellen)"));
+        QVERIFY(Neu);
+
+        TDialogSkript S;
+        GanzerAssistent(S);
+        S.Start();
+        Doc->OutlineDblClick(Neu);
+        QVERIFY2(S.Fertig(), qPrintable(S.Titel().join(QStringLiteral(" | "))));
+        QVERIFY(Doc->HasOptAufgabe());
+        QVERIFY(Doc->IsModified());
+        QVERIFY(Doc->HasIstWerte());
+        QVERIFY(Knoten(Doc->Outline(), QStringLiteral("Variablenvektor (Dim=2)")));
+        QVERIFY(!Knoten(Doc->Outline(), QStringLiteral("(Aufgabe erstellen)")));
+        QVERIFY(M.Action("aOptiEditSchranken")->isEnabled());
+
+        // Deleted after its question.
+        TDialogSkript L;
+        QString Frage;
+        L.Dann([&Frage](QWidget *W) {
+            Frage = qobject_cast<QMessageBox *>(W)->text();
+            BoxKlick(W, QStringLiteral("&Ja"));
+        });
+        L.Start();
+        M.Action("aOptiDelete")->trigger();
+        QVERIFY(L.Fertig());
+        QCOMPARE(Frage, QStringLiteral("Wollen Sie die Optimierungsaufgabe wirklich löschen?"));
+        QVERIFY(!Doc->HasOptAufgabe());
+        QVERIFY(Knoten(Doc->Outline(), QStringLiteral("(Aufgabe erstellen)")));
+        Doc->Daten().Geaendert = false;
     }
 };
 

@@ -6,6 +6,7 @@
 #include "ui_Form_403.h"
 
 #include <QRadioButton>
+#include <QTabBar>
 
 #include <array>
 
@@ -50,6 +51,9 @@ TSchemaPropertiesForm::TSchemaPropertiesForm(QWidget *Parent, TGetriebeDaten &Do
 {
     FUi->setupUi(this);
     Ui::TSchemaPropertiesForm &u = *FUi;
+    // All six tabs in view.
+    u.TabSet1->setElideMode(Qt::ElideNone);
+    setMinimumWidth(u.TabSet1->tabBar()->sizeHint().width() + 2 * layout()->contentsMargins().left() + 8);
     FFilling = true;
     FRahmen = SchemaDialogRahmen(Doc.Struktur);
     FSlots = SlotsAusAnzeige(Doc.Optionen, FRahmen.Maske);

@@ -119,11 +119,14 @@ TMovieToolBar::TMovieToolBar(TSchemaForm &Form) : QToolBar(&Form), FForm(Form)
     connect(FSetRatio, &QPushButton::clicked, this, [this] { SetRatio(); });
     connect(FCreate, &QPushButton::clicked, this, [this] {
         QPointer<TMovieToolBar> self(this);
+        // No second film while the first one waits for its dialogs or the video tool.
+        FCreate->setEnabled(false);
         try {
             CreateMovie();
         } catch (const std::exception &) {
             if (self) ErrorMessage(QStringLiteral("Der Film konnte nicht erstellt werden."));
         }
+        if (self) FCreate->setEnabled(true);
     });
 }
 

@@ -28,6 +28,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -70,7 +71,7 @@ TSchritt Datei(const QString &Titel, const QString &Pfad)
                     return;
                 }
                 d->selectFile(Pfad);
-                d->accept();
+                static_cast<QDialog *>(d)->accept();
             }};
 }
 
@@ -402,14 +403,19 @@ private slots:
 
     void filmThroughTheRealVideoTool()
     {
-        if (QProcess::execute(QStringLiteral("ffmpeg"), {QStringLiteral("-loglevel"), QStringLiteral("quiet"), QStringLiteral("-version")}) != 0)
+        if (QStandardPaths::findExecutable(QStringLiteral("ffmpeg")).isEmpty())
             QSKIP("ffmpeg is not installed");
         auto D = Analysiert("viergelenk.skn");
         QVERIFY(D);
         D->Optionen.GrafikOptionen[1] = false;
+        D->Optionen.Anzeige[1][1] = 1;  // the coupler curve of K(3)
         auto F = Fenster(*D);
         QVERIFY(F);
-        if (qEnvironmentVariableIsSet("BVK_DOCS_SCREENSHOTS")) F->resize(620, 330);
+        if (qEnvironmentVariableIsSet("BVK_DOCS_SCREENSHOTS")) {
+            F->resize(600, 440);
+            QCoreApplication::processEvents();
+            F->SchemeBox()->PaintBox()->SetZoomFactor(0.6);
+        }
         TMovieToolBar &m = *F->MovieBar();
         m.Img2AviProgram = QStringLiteral(BVK_PROGRAM_DIR "/img2avi");
         m.MovieFileName()->setText(FTemp.path());

@@ -650,7 +650,7 @@ TModalErgebnis TSelkanAufgabeDialoge::MueMin(bool &Restriktion, double &MueMin)
 
 bool TSelkanAufgabeDialoge::AbbruchBestaetigen()
 {
-    return ConfirmYesNo(AufgabeMeldung(AufgabeAbbrechenText));
+    return WarningYesNo(AufgabeMeldung(AufgabeAbbrechenText));
 }
 
 void OptAufgabeBearbeiten(TGetriebeDaten &D, QWidget *MainForm, bool &Changed, int Part)

@@ -320,6 +320,7 @@ private slots:
                 Klick(W, "Butt_Abbruch");
             });
             S.Dann([&Fragen, Ja](QWidget *W) {
+                QCOMPARE(qobject_cast<QMessageBox *>(W)->icon(), QMessageBox::Warning);
                 Fragen << qobject_cast<QMessageBox *>(W)->text();
                 BoxKlick(W, Ja ? QStringLiteral("&Ja") : QStringLiteral("&Nein"));
             });

@@ -316,14 +316,20 @@ bool TSelkanAutomation::StartOptimization(TSknDocForm &Form)
         QDBusMessage Reply;
     };
     auto Answer = std::make_shared<TAnswer>();
+    // A workbench that gives up its name without answering will not answer any more.
+    const QString Owner = VortanOwner();
     QPointer<TSelkanAutomation> Self(this);
     CallVortan(QStringLiteral("GetCurrentSelkanDocument"), NoTimeout, [Answer, Self](const QDBusMessage &R) {
         Answer->Done = true;
         Answer->Reply = R;
         if (Self) emit Self->StateChanged();
     });
-    WaitUntil([&] { return Answer->Done || Gone(); });
+    WaitUntil([&] { return Answer->Done || Gone() || VortanOwner() != Owner; });
     if (Gone()) return Failed(QString());
+    if (!Answer->Done) {
+        FVortanConnected = false;
+        return Failed(QStringLiteral("VORTAN läuft nicht mehr."));
+    }
     if (Answer->Reply.type() != QDBusMessage::ReplyMessage) {
         if (VortanOwner().isEmpty()) FVortanConnected = false;
         return Failed(ErrorText(Answer->Reply));

@@ -43,8 +43,10 @@ struct TRig {
 
     explicit TRig(TAutoSelkanApplication *Adaptor)
     {
-        if (qEnvironmentVariableIsSet("BVK_SHOT_FILE"))
-            Main->showMaximized();
+        if (qEnvironmentVariableIsSet("BVK_SHOT_FILE")) {
+            Main->setGeometry(0, 0, 1100, 700);
+            Main->show();
+        }
         else
             Main->show();
         Auto = std::make_unique<TSelkanAutomation>(*Main, QDBusConnection::sessionBus());
@@ -314,6 +316,7 @@ private slots:
         QTest::addColumn<QString>("Expected");
         QTest::newRow("first call fails") << "fetch error" << "Die Aufgabe passt nicht.";
         QTest::newRow("workbench dies in the first call") << "dies" << "";
+        QTest::newRow("workbench leaves the bus without an answer") << "leaves" << "VORTAN läuft nicht mehr.";
         QTest::newRow("vortanw missing") << "missing" << VortanFehltText();
         QTest::newRow("vortanw never appears") << "silent program" << "nicht rechtzeitig";
         QTest::newRow("temporary folder unusable") << "no folder" << "kann nicht gestartet werden";
@@ -335,6 +338,13 @@ private slots:
             QTimer::singleShot(0, [&] {
                 (void)QTest::qWaitFor([&] { return V->Calls(QStringLiteral("GetCurrentSelkanDocument")) == 1; }, 5000);
                 V.reset();
+            });
+        } else if (Case == QLatin1String("leaves")) {
+            QVERIFY(V->Own());
+            V->Silent = true;
+            QTimer::singleShot(0, [&] {
+                (void)QTest::qWaitFor([&] { return V->Calls(QStringLiteral("GetCurrentSelkanDocument")) == 1; }, 5000);
+                V->Release();
             });
         } else if (Case == QLatin1String("silent program")) {
             // Starts, but never takes its name.

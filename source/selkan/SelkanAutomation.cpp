@@ -201,10 +201,11 @@ void TSelkanAutomation::OwnerChanged(const QString &OldOwner, const QString &)
 void TSelkanAutomation::WaitUntil(const std::function<bool()> &Done)
 {
     // Incoming calls are served meanwhile; every change that may end the wait emits StateChanged.
-    while (!Done()) {
+    while (!FEnding && !Done()) {
         QEventLoop Loop;
         connect(this, &TSelkanAutomation::StateChanged, &Loop, &QEventLoop::quit);
-        Loop.exec();
+        // Once the program quits every loop returns at once: the start ends with it.
+        if (Loop.exec() < 0) FEnding = true;
     }
 }
 
@@ -271,7 +272,7 @@ bool TSelkanAutomation::StartOptimization(TSknDocForm &Form)
     // The document may be closed in any of the waits below (by the user or by Close): its entry,
     // project and record are gone then, and the start ends quietly.
     QPointer<TSelkanMainForm> Main = FMain;
-    auto Gone = [this, Doc, Main, Id] { return !Doc || !Main || !Main->SelkanDocuments().ItemById(Id); };
+    auto Gone = [this, Doc, Main, Id] { return FEnding || !Doc || !Main || !Main->SelkanDocuments().ItemById(Id); };
 
     QPointer<TSelkanLockedForm> Lock = new TSelkanLockedForm(FMain);
     Lock->OnCloseQuery = [this, Id] { return LockedFormCloseQuery(Id); };

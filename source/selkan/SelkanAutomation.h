@@ -80,6 +80,7 @@ private:
     bool FExported = false;
     QDBusServiceWatcher *FWatcher = nullptr;
     bool FVortanConnected = false;
+    bool FEnding = false;
     std::map<uint64_t, QPointer<TSelkanLockedForm>> FLocks;
 };
 

@@ -193,9 +193,20 @@ QString TSelkanAutomation::ErrorText(const QDBusMessage &Reply)
 void TSelkanAutomation::OwnerChanged(const QString &OldOwner, const QString &)
 {
     // The workbench we talk to has left the bus (or another one has taken its name): nobody
-    // will call Quit any more.
-    if (!OldOwner.isEmpty()) FVortanConnected = false;
+    // will save, abort or call Quit any more.
+    if (!OldOwner.isEmpty() && FVortanConnected) VortanGone();
     emit StateChanged();
+}
+
+void TSelkanAutomation::VortanGone()
+{
+    FVortanConnected = false;
+    // What the workbench left running can no longer end: the documents are free again.
+    const std::map<uint64_t, QPointer<TSelkanLockedForm>> Locks = FLocks;
+    for (const auto &[Id, Lock] : Locks) {
+        if (TSelkanDocument *E = FMain ? FMain->SelkanDocuments().ItemById(Id) : nullptr) E->SetProject(nullptr);
+        CloseLockedForm(Id);
+    }
 }
 
 void TSelkanAutomation::WaitUntil(const std::function<bool()> &Done)
@@ -397,7 +408,7 @@ bool TSelkanAutomation::LockedFormCloseQuery(uint64_t Id)
 
 void TSelkanAutomation::Quit()
 {
-    FVortanConnected = false;
+    VortanGone();
     emit StateChanged();
 }
 

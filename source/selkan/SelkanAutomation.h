@@ -73,6 +73,7 @@ private:
     bool LockedFormCloseQuery(uint64_t Id);
     void CloseLockedForm(uint64_t Id);
     void OwnerChanged(const QString &OldOwner, const QString &NewOwner);
+    void VortanGone();
 
     QPointer<TSelkanMainForm> FMain;
     QDBusConnection FBus;

@@ -386,24 +386,31 @@ private slots:
         }
     }
 
-    // The wait for Quit also ends when the document is closed or the workbench leaves the bus.
+    // The wait for Quit also ends when the document is closed or the workbench leaves the bus;
+    // a workbench that quits or leaves while the lock is up frees the document.
     void WaitEnds_data()
     {
         QTest::addColumn<bool>("CloseDocument");
         QTest::addColumn<bool>("Result");
-        QTest::newRow("document closed") << true << false;
-        QTest::newRow("workbench gone") << false << true;
+        QTest::addColumn<QString>("WhileLocked");
+        QTest::newRow("document closed") << true << false << "";
+        QTest::newRow("workbench gone") << false << true << "";
+        QTest::newRow("workbench gone while locked") << false << true << "gone";
+        QTest::newRow("Quit while locked") << false << true << "quit";
     }
     void WaitEnds()
     {
         QFETCH(bool, CloseDocument);
         QFETCH(bool, Result);
+        QFETCH(QString, WhileLocked);
         TRig Rig(FAdaptor);
         QVERIFY(Rig.Doc);
         TVortanDouble V;
         QVERIFY(V.Own());
         V.AfterFetch = [&](TVortanDouble &V) {
             WhenLocked([&](TSelkanLockedForm *) {
+                if (WhileLocked == QLatin1String("gone")) return V.Release();
+                if (WhileLocked == QLatin1String("quit")) return (void)V.Quit();
                 V.CallDocument(QStringLiteral("AbortOptimization"));
                 QTimer::singleShot(0, [&] {
                     if (CloseDocument)
@@ -418,6 +425,7 @@ private slots:
         QCOMPARE(Rig.Doc.isNull(), CloseDocument);
         QVERIFY(!Rig.Auto->LockedForm(Rig.Id));
         QVERIFY(!Rig.Auto->VortanConnected() || CloseDocument);
+        if (!CloseDocument) QVERIFY(!Rig.Project());
         // A late Quit or a call on the closed document does no harm.
         QVERIFY(!Ok(V.CallSelkan(Rig.DocPath, BvkDBus::ISelkanDocument, QStringLiteral("SaveOptimization"))));
         V.Quit();

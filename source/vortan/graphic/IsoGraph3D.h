@@ -4,6 +4,7 @@
 #include "vortan/graphic/Iso3DVerlauf.h"
 #include "vortan/graphic/IsoMesh.h"
 
+#include <QColor>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QOpenGLWidget>
@@ -109,10 +110,13 @@ protected:
     void mouseReleaseEvent(QMouseEvent *E) override;
 
 private:
+    // Text facing the viewer at a world point: projected, then written with QPainter.
     struct TLabel {
         QString Text;
-        double X, Y, Z; // world position
-        float Scale;
+        TVector3D At;
+        float Scale = 1;
+        QColor Color;
+        float ShiftX = 0; // in world units, to the left when negative
     };
 
     void InitGL();
@@ -131,6 +135,8 @@ private:
     void DrawLabels();
     void SpinTick();
     void ListsChanged();
+    void AddLabel(const QString &Text, const TVector3D &At, float Scale, const QColor &Color, float ShiftX = 0);
+    void NormalsFailed();
 
     TIsoMesh FMesh;
     TIso3DVerlauf FPath;
@@ -141,7 +147,9 @@ private:
     bool FActive = false;
     bool FListsDirty = true;
     unsigned FListNormals = 0, FListBox = 0, FListSurface = 0, FListOutline = 0;
-    int FViewportW = 1, FViewportH = 1;
+    int FViewportW = 1, FViewportH = 1; // device pixels
+    double FModelView[16] = {}, FProjection[16] = {};
+    int FViewport[4] = {0, 0, 1, 1};
     std::vector<TLabel> FLabels;
 
     bool FWireframe = false, FFaces = true, FNormals = false, FAxes = true, FBox = true;

@@ -4,6 +4,9 @@
 #include "shared/ui/Tools1Ui.h"
 
 #include <QFont>
+#include <QGuiApplication>
+#include <QOpenGLWidget>
+#include <QVBoxLayout>
 #include <QLocale>
 #include <QMouseEvent>
 #include <QOpenGLContext>
@@ -38,10 +41,33 @@ bool InsideXY(const TVector3D &P) { return P.X >= -10 && P.X <= 10 && P.Y >= -10
 
 } // namespace
 
-TIsoGraph3D::TIsoGraph3D(QWidget *Parent) : QOpenGLWidget(Parent)
+// The OpenGL surface hands its calls to the plot; the mouse goes to the plot directly.
+class TIsoGLSurface : public QOpenGLWidget
 {
-    setFormat(RequiredFormat());
+public:
+    explicit TIsoGLSurface(TIsoGraph3D &Owner) : QOpenGLWidget(&Owner), FOwner(Owner)
+    {
+        setFormat(TIsoGraph3D::RequiredFormat());
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+protected:
+    void initializeGL() override { FOwner.InitializeGL(); }
+    void paintGL() override { FOwner.PaintGL(); }
+
+private:
+    TIsoGraph3D &FOwner;
+};
+
+TIsoGraph3D::TIsoGraph3D(QWidget *Parent) : QWidget(Parent)
+{
     setMinimumSize(50, 50);
+    auto *Layout = new QVBoxLayout(this);
+    Layout->setContentsMargins(0, 0, 0, 0);
+    if (GLAvailable()) {
+        FSurface = new TIsoGLSurface(*this);
+        Layout->addWidget(FSurface);
+    }
     connect(&FSpinTimer, &QTimer::timeout, this, [this] { SpinTick(); });
     FSpinTimer.setInterval(25);
 }
@@ -50,7 +76,27 @@ TIsoGraph3D::~TIsoGraph3D()
 {
     FSpinTimer.stop();
     FreeGL();
+    // While this plot still exists: the context's end calls back.
+    delete FSurface;
+    FSurface = nullptr;
 }
+
+bool TIsoGraph3D::GLAvailable()
+{
+    static const bool Available = [] {
+        // Qt's offscreen and minimal platforms cannot compose an OpenGL widget.
+        const QString Platform = QGuiApplication::platformName();
+        if (Platform == QLatin1String("offscreen") || Platform == QLatin1String("minimal")) return false;
+        QOpenGLContext Probe;
+        Probe.setFormat(RequiredFormat());
+        return Probe.create() && !Probe.isOpenGLES() && Probe.format().profile() != QSurfaceFormat::CoreProfile;
+    }();
+    return Available;
+}
+
+QOpenGLWidget *TIsoGraph3D::Surface() const { return FSurface; }
+
+QImage TIsoGraph3D::GrabFramebuffer() { return FSurface ? FSurface->grabFramebuffer() : QImage(); }
 
 QSurfaceFormat TIsoGraph3D::RequiredFormat()
 {
@@ -117,7 +163,7 @@ void TIsoGraph3D::StopSpin() { FSpinTimer.stop(); }
 
 void TIsoGraph3D::SwapGLBuffers()
 {
-    if (FGLReady && FActive) update();
+    if (FSurface && FGLReady && FActive) FSurface->update();
 }
 
 void TIsoGraph3D::SetView(const TIsoView &View)
@@ -134,10 +180,10 @@ void TIsoGraph3D::ListsChanged()
 
 // --- OpenGL -------------------------------------------------------------------------------------
 
-void TIsoGraph3D::initializeGL()
+void TIsoGraph3D::InitializeGL()
 {
     FGLReady = false;
-    QOpenGLContext *Ctx = context();
+    QOpenGLContext *Ctx = FSurface ? FSurface->context() : nullptr;
     if (!Ctx || Ctx->isOpenGLES()) return;
     // Display lists and immediate mode need a compatibility context.
     const QSurfaceFormat F = Ctx->format();
@@ -164,22 +210,18 @@ void TIsoGraph3D::FreeGL()
 {
     FGLReady = false;
     if (FListNormals == 0) return;
-    if (context() && context()->isValid()) {
-        makeCurrent();
+    if (FSurface && FSurface->context() && FSurface->context()->isValid()) {
+        FSurface->makeCurrent();
         glDeleteLists(FListNormals, 4);
-        doneCurrent();
+        FSurface->doneCurrent();
     }
     FListNormals = FListBox = FListSurface = FListOutline = 0;
 }
 
-void TIsoGraph3D::resizeGL(int, int)
-{
-    // The projection is set per frame: the painter of the labels resets the GL state.
-}
-
+// Set per frame: the painter of the labels leaves its own state behind.
 void TIsoGraph3D::SetupProjection()
 {
-    const qreal Dpr = devicePixelRatioF();
+    const qreal Dpr = FSurface->devicePixelRatioF();
     FViewportW = std::max(1, static_cast<int>(std::lround(width() * Dpr)));
     FViewportH = std::max(1, static_cast<int>(std::lround(height() * Dpr)));
     glViewport(0, 0, FViewportW, FViewportH);
@@ -189,7 +231,7 @@ void TIsoGraph3D::SetupProjection()
     glMatrixMode(GL_MODELVIEW);
 }
 
-void TIsoGraph3D::paintGL()
+void TIsoGraph3D::PaintGL()
 {
     if (!FGLReady || !FActive) {
         glClearColor(1, 1, 1, 1);
@@ -287,7 +329,7 @@ void TIsoGraph3D::Render()
 {
     FLabels.clear();
     // The painter of the previous frame's labels leaves its own state behind.
-    if (QOpenGLContext *Ctx = context()) Ctx->functions()->glUseProgram(0);
+    if (QOpenGLContext *Ctx = FSurface->context()) Ctx->functions()->glUseProgram(0);
     SetupProjection();
     glClearColor(1, 1, 1, 1);
     glClearDepth(1);
@@ -499,10 +541,10 @@ void TIsoGraph3D::AddLabel(const QString &Text, const TVector3D &At, float Scale
 void TIsoGraph3D::DrawLabels()
 {
     if (FLabels.empty()) return;
-    const qreal Dpr = devicePixelRatioF();
+    const qreal Dpr = FSurface->devicePixelRatioF();
     // Pixels per world unit at eye distance 1.
     const double Focal = FViewportH / 2.0 / std::tan(22.5 * 3.14159265358979323846 / 180.0);
-    QPainter P(this);
+    QPainter P(FSurface);
     P.setRenderHint(QPainter::TextAntialiasing);
     QFont Font(QStringLiteral("Liberation Sans"));
     Font.setBold(true);

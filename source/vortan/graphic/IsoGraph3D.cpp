@@ -188,7 +188,8 @@ void TIsoGraph3D::InitializeGL()
     // Display lists and immediate mode need a compatibility context.
     const QSurfaceFormat F = Ctx->format();
     if (F.profile() == QSurfaceFormat::CoreProfile) return;
-    connect(Ctx, &QOpenGLContext::aboutToBeDestroyed, this, [this] { FreeGL(); }, Qt::UniqueConnection);
+    // A new context comes when the surface changes its top-level window; the lists go with the old.
+    connect(Ctx, &QOpenGLContext::aboutToBeDestroyed, this, [this] { FreeGL(); });
     InitGL();
 }
 

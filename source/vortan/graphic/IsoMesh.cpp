@@ -343,9 +343,10 @@ TIsoTickPlacement IsoTickPlacement(const TIsoView &View)
     P.YEdgeX = C.X > 10 ? -10.0f : 10.0f;
     P.XTicks = C.Y > 10 || C.Y < -10;
     P.XEdgeY = C.Y > 10 ? 10.0f : -10.0f;
-    // The vertical edge where the two bottom edges with ticks meet.
+    // The edges with ticks meet at the corner nearest the viewer; the z ticks go on the vertical
+    // edge at the far end of the x ticks' edge, beside the surface rather than in front of it.
     P.ZTicks = P.XTicks || P.YTicks;
-    P.ZEdgeX = P.YEdgeX;
+    P.ZEdgeX = -P.YEdgeX;
     P.ZEdgeY = P.XEdgeY;
     return P;
 }

@@ -26,9 +26,6 @@ namespace {
 const QColor kLinesColour(0, 0, 0);
 const QColor kMarkerColour(0, 128, 0);
 
-// The 3D tick labels follow the user's number format.
-QString TickText(double V) { return QLocale().toString(V, 'f', 2); }
-
 void Vertex(const TVector3D &V) { glVertex3f(V.X, V.Y, V.Z); }
 
 void Line(float X1, float Y1, float Z1, float X2, float Y2, float Z2)
@@ -79,6 +76,34 @@ TIsoGraph3D::~TIsoGraph3D()
     // While this plot still exists: the context's end calls back.
     delete FSurface;
     FSurface = nullptr;
+}
+
+// Unlike every other number text, these follow the user's locale.
+// Fixed notation without group separators; a tiny negative value (a tick at a rounding error
+// below 0) is no "-0.00".
+QString IsoTickLabel(double V)
+{
+    QLocale L;
+    L.setNumberOptions(L.numberOptions() | QLocale::OmitGroupSeparator);
+    return L.toString(std::fabs(V) < 0.005 ? 0.0 : V, 'f', 2);
+}
+
+void TIsoGraph3D::Attach(QWidget *Panel)
+{
+    if (Panel == parentWidget()) return;
+    StopSpin();
+    if (!Panel) {
+        hide();
+        setParent(nullptr);
+        return;
+    }
+    QLayout *Layout = Panel->layout();
+    if (!Layout) {
+        Layout = new QVBoxLayout(Panel);
+        Layout->setContentsMargins(0, 0, 0, 0);
+    }
+    Layout->addWidget(this);
+    show();
 }
 
 bool TIsoGraph3D::GLAvailable()
@@ -450,13 +475,13 @@ void TIsoGraph3D::DrawBoxTicks()
         const float T = -10 + k * Step;
         const double U = static_cast<double>(k) / (N - 1);
         if (P.XTicks)
-            AddLabel(TickText(FMesh.XMin() + (FMesh.XMax() - FMesh.XMin()) * U),
+            AddLabel(IsoTickLabel(FMesh.XMin() + (FMesh.XMax() - FMesh.XMin()) * U),
                      {T, P.XEdgeY + std::copysign(2.0f, P.XEdgeY), -10}, 0.8f, kLinesColour);
         if (P.YTicks)
-            AddLabel(TickText(FMesh.YMin() + (FMesh.YMax() - FMesh.YMin()) * U),
+            AddLabel(IsoTickLabel(FMesh.YMin() + (FMesh.YMax() - FMesh.YMin()) * U),
                      {P.YEdgeX + std::copysign(2.0f, P.YEdgeX), T, -10}, 0.8f, kLinesColour);
         if (P.ZTicks)
-            AddLabel(TickText(FMesh.UnscaleZ(T)),
+            AddLabel(IsoTickLabel(FMesh.UnscaleZ(T)),
                      {P.ZEdgeX + std::copysign(1.5f, P.ZEdgeX), P.ZEdgeY + std::copysign(1.5f, P.ZEdgeY), T}, 0.8f,
                      kLinesColour);
     }

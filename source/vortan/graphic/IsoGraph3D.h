@@ -22,12 +22,19 @@ struct TIsoArray;
 
 // The plot holds its OpenGL surface (a QOpenGLWidget filling it) only where the platform offers
 // OpenGL; elsewhere (offscreen) it stays an empty panel and everything but drawing still works.
+// A 3D tick or plane label: the user's number format with two decimals.
+QString IsoTickLabel(double V);
+
 class TIsoGraph3D : public QWidget
 {
     Q_OBJECT
 public:
     explicit TIsoGraph3D(QWidget *Parent = nullptr);
     ~TIsoGraph3D() override;
+
+    // Places the plot into Panel, filling it (a layout is made when the panel has none); null
+    // takes it out.
+    void Attach(QWidget *Panel);
 
     // The surface format the plot asks for (2.1, compatibility profile, depth buffer).
     static QSurfaceFormat RequiredFormat();

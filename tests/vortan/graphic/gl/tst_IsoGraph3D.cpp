@@ -69,6 +69,31 @@ private slots:
         QCOMPARE(Plot.Mesh().Rows(), 9);
     }
 
+    void tickLabelsFollowTheLocale()
+    {
+        const QLocale Old;
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        QCOMPARE(IsoTickLabel(2.5), QStringLiteral("2,50"));
+        QCOMPARE(IsoTickLabel(-0.004), QStringLiteral("0,00"));
+        QCOMPARE(IsoTickLabel(-1234.567), QStringLiteral("-1234,57"));
+        QLocale::setDefault(QLocale::c());
+        QCOMPARE(IsoTickLabel(222.5), QStringLiteral("222.50"));
+        QLocale::setDefault(Old);
+    }
+
+    void attachFillsThePanel()
+    {
+        QWidget Page;
+        Page.resize(300, 200);
+        TIsoGraph3D Plot;
+        Plot.Attach(&Page);
+        QCOMPARE(Plot.parentWidget(), &Page);
+        Page.show();
+        QTRY_COMPARE(Plot.size(), Page.size());
+        Plot.Attach(nullptr);
+        QVERIFY(!Plot.parentWidget());
+    }
+
     void dragTurnsAndMoves()
     {
         TIsoGraph3D Plot;

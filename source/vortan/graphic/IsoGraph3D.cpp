@@ -593,14 +593,16 @@ void TIsoGraph3D::DrawLabels()
 
 // --- Mouse --------------------------------------------------------------------------------------
 
+void TIsoGraph3D::SetButton(Qt::MouseButton Button, bool Down)
+{
+    if (Button == Qt::LeftButton) FLeft = Down;
+    else if (Button == Qt::RightButton) FRight = Down;
+    else if (Button == Qt::MiddleButton) FMiddle = Down;
+}
+
 void TIsoGraph3D::mousePressEvent(QMouseEvent *E)
 {
-    switch (E->button()) {
-    case Qt::LeftButton: FLeft = true; break;
-    case Qt::RightButton: FRight = true; break;
-    case Qt::MiddleButton: FMiddle = true; break;
-    default: break;
-    }
+    SetButton(E->button(), true);
     FPressPos = FLastPos = E->position().toPoint();
     FPressTime.start();
     StopSpin();
@@ -618,12 +620,7 @@ void TIsoGraph3D::mouseMoveEvent(QMouseEvent *E)
 
 void TIsoGraph3D::mouseReleaseEvent(QMouseEvent *E)
 {
-    switch (E->button()) {
-    case Qt::LeftButton: FLeft = false; break;
-    case Qt::RightButton: FRight = false; break;
-    case Qt::MiddleButton: FMiddle = false; break;
-    default: break;
-    }
+    SetButton(E->button(), false);
     if (FPressTime.isValid() && IsoSpinStarts(FPressTime.elapsed(), FMinSpinMs, FMaxSpinMs)) {
         const QPoint D = E->position().toPoint() - FPressPos;
         IsoSpinSpeed(D.x(), D.y(), FMaxSpin, FSpinX, FSpinY);

@@ -153,6 +153,7 @@ private:
     void DrawMarkers();
     void DrawLabels();
     void SpinTick();
+    void SetButton(Qt::MouseButton Button, bool Down);
     void ListsChanged();
     void AddLabel(const QString &Text, const TVector3D &At, float Scale, const QColor &Color, float ShiftX = 0);
     void NormalsFailed();

@@ -106,7 +106,8 @@ void TOptiRunForm::StartRun()
     if (Running()) return;
     SetState(TState::Running);
     ui->btnStopp->setFocus();
-    FStopRequest = FPauseRequest = FContinueRequest = false;
+    // A stop asked for before the first poll (Esc, a close) still holds.
+    FPauseRequest = FContinueRequest = false;
     FResult = ExecuteStrategy();
     SetState(TState::Idle);
     FFinished = true;
@@ -230,6 +231,7 @@ void TOptiRunForm::closeEvent(QCloseEvent *Event)
 
 void TOptiRunForm::done(int R)
 {
+    if (GRunForm == this) GRunForm = nullptr;
     RunFormTop = y();
     RunFormLeft = x();
     QDialog::done(R);

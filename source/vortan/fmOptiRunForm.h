@@ -45,6 +45,8 @@ public:
     // Processes pending events; holds the run while it is paused. True asks the strategy to stop.
     bool PollStop();
 
+    // The callback's receivers (tests replace them).
+    TRunCallbackAdaptor &Adaptor() { return FAdaptor; }
     QPushButton *ButtonStopp() const;
     QPushButton *ButtonPause() const;
     QPushButton *ButtonWeiter() const;

@@ -1,11 +1,19 @@
 // One Nelder-Mead run on "Banana" (100*(x2-x1^2)^2+(1-x1)^2 in [-2, 2] x [-0.75, 3.25], start at
 // the midpoints): through the run callback adaptor and the project's penalised objective with its
 // counting and best-vector bookkeeping, against the same run on the bare compiled formula.
-// Goal: the first at most 1.3 times the second.
+// Goal: the first at most 1.3 times the second. BM_Run/Banana/Window is the same run in the real
+// run window of a project window (animation off), for an X server: QT_QPA_PLATFORM=xcb.
 #include "vortan/engine/FoCompiler.h"
 #include "vortan/engine/OptRun.h"
 #include "vortan/engine/OptStrategy.h"
 #include "vortan/engine/VortanProject.h"
+
+#include "vortan/fmProjectForm.h"
+#include "vortan/fmVortanMainForm.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -88,9 +96,49 @@ void RunBare(benchmark::State &State)
     State.counters["x2"] = Best[1];
 }
 
+void RunWindow(benchmark::State &State)
+{
+    static int Argc = 1;
+    static char Name[] = "bench_run";
+    static char *Argv[] = {Name, nullptr};
+    if (!QApplication::instance()) new QApplication(Argc, Argv);
+    QTemporaryDir Dir;
+    TVortanData D;
+    VortanDataInit(D);
+    D.N = 2;
+    D.Formulas.F = Banana;
+    for (size_t i = 0; i < 2; ++i) {
+        D.XMin[i] = Lower[i];
+        D.XMax[i] = Upper[i];
+        D.X0[i] = D.XStar[i] = Start[i];
+    }
+    D.FormulasValid = true;
+    VortanDataSetStart(D, D.X0.data(), TFxResult{});
+    const QString File = Dir.filePath(QStringLiteral("banana.vtw"));
+    VortanDataSave(D, File.toStdString());
+    VortanDataDone(D);
+    TVortanMainForm Main;
+    Main.SetProjectFactory(std::make_shared<TVortanProjectFactory>());
+    Main.Settings.Animation = false;
+    Main.Settings.Strategie = stNelderMead;
+    Main.show();
+    if (!Main.OpenProject(File)) {
+        State.SkipWithError("project not opened");
+        return;
+    }
+    TVortanProjectWindow *P = Main.Projects().first();
+    for (auto _ : State) {
+        P->UndoRun();
+        P->RunOptimisation();
+    }
+    State.counters["calls"] = P->CallCount();
+    TVortanProjectWindow::ClosingAll = true;
+}
+
 const bool Registered = [] {
     benchmark::RegisterBenchmark("BM_Run/Banana", RunProject)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("BM_Run/Banana/Bare", RunBare)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("BM_Run/Banana/Window", RunWindow)->Unit(benchmark::kMicrosecond);
     return true;
 }();
 

@@ -141,6 +141,10 @@ uint16_t TOptiRunForm::ExecuteStrategy()
 
 bool TOptiRunForm::PollStop()
 {
+    // Events are taken every few milliseconds, not at every poll: a cheap F(X) polls far more
+    // often than anyone can click.
+    if (FPollClock.isValid() && FPollClock.elapsed() < 5 && !FPauseRequest) return FStopRequest;
+    FPollClock.start();
     QCoreApplication::processEvents();
     if (FPauseRequest && !FStopRequest) {
         SetState(TState::Paused);

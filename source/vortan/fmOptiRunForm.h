@@ -5,6 +5,7 @@
 #include "vortan/engine/OptStrategy.h"
 
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QTimer>
 
@@ -87,6 +88,7 @@ private:
     bool FFirstActivation = true;
     bool FFinished = false;
     QTimer FPauseTimer;
+    QElapsedTimer FPollClock;
     // While paused: "&Weiter" follows the end of the grid calculation.
     QTimer FButtonTimer;
 };

@@ -503,6 +503,24 @@ private slots:
         QCOMPARE(M.Texts, QStringList{QStringLiteral("Es können maximal 8 Grafikfenster \r\nfür jedes Projekt geöffnet werden.")});
     }
 
+    // With BVK_SHOT naming a file (on an X server), the workbench is photographed after the run.
+    void workbenchAfterAnimatedRun()
+    {
+        Main->resize(1100, 700);
+        TVortanProjectForm *F = Open(Banana, "banana.vtw");
+        QVERIFY(F);
+        Main->Settings.Animation = true;
+        Main->Settings.Strategie = stNelderMead;
+        TMessages M;
+        F->RunOptimisation();
+        QCOMPARE(F->LastRunResult(), orFinished);
+        QTRY_VERIFY(F->XOptView()->RowText(1, 2).startsWith(QStringLiteral("1")));
+        const QString Shot = qEnvironmentVariable("BVK_SHOT");
+        if (!Shot.isEmpty()) {
+            QVERIFY(Main->grab().save(Shot));
+        }
+    }
+
     void dimensionChangeRefusedKeepsOld()
     {
         TVortanProjectForm *F = Open(Banana);

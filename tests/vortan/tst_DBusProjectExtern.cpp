@@ -3,6 +3,7 @@
 #include "support/ModalHelper.h"
 #include "support/SelkanDouble.h"
 #include "support/TempDir.h"
+#include "support/VortanRunHelpers.h"
 
 #include "shared/SafeFile.h"
 #include "vortan/VortanServer.h"
@@ -36,21 +37,6 @@ std::string Bytes(const QString &Path)
     return B;
 }
 
-struct TMessages {
-    QStringList Texts;
-    QTimer Timer;
-    TMessages()
-    {
-        Timer.setInterval(20);
-        QObject::connect(&Timer, &QTimer::timeout, [this] {
-            if (auto *B = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-                Texts << B->text();
-                B->accept();
-            }
-        });
-        Timer.start();
-    }
-};
 
 } // namespace
 
@@ -153,7 +139,7 @@ private slots:
             SelkanDocumentTimeoutMs = 300;
             Selkan->Silent << QStringLiteral("FehlerKriterium");
         }
-        TMessages M;
+        TMessageAnswers M;
         QVERIFY(!Create());
         QCOMPARE(Main->Projects().size(), 0);
         QCOMPARE(M.Texts.size(), 1);
@@ -191,7 +177,7 @@ private slots:
                 Asked = true;
                 D->findChild<QPushButton *>(Answer)->click();
             });
-        TMessages M;
+        TMessageAnswers M;
         QVERIFY(P->CloseQuery());
         QCOMPARE(Asked, !Answer.isEmpty());
         QCOMPARE(Calls(Expected), 1);
@@ -214,7 +200,7 @@ private slots:
         X[0] = D.XMin[0] + 0.25 * (D.XMax[0] - D.XMin[0]);
         P->SetStartVector(X.data());
         OnNextModalOf<TPrjCloseForm2>([](TPrjCloseForm2 *D) { D->findChild<QPushButton *>("btnJa")->click(); });
-        TMessages M;
+        TMessageAnswers M;
         QVERIFY(P->CloseQuery());
         QCOMPARE(M.Texts.size(), 1);
         QVERIFY(M.Texts.first().contains(File));
@@ -227,10 +213,7 @@ private slots:
         QVERIFY(Server.Claim({}));
         TVortanProjectForm *P = Create();
         QVERIFY(P);
-        Main->Settings.Strategie = stMonteCarlo;
-        Main->Settings.M0Modus = true;
-        Main->Settings.M0Zahl = 1000000;
-        ProgramStrategyParams().MCStopStep = 1e-300;
+        UseEndlessRun(*Main);
         QSignalSpy Closed(Main.get(), &TVortanMainForm::Closed);
         bool Sent = false;
         OnNextModalOf<TOptiRunForm>([this, &Sent](TOptiRunForm *) {
@@ -243,7 +226,7 @@ private slots:
         QCOMPARE(P->LastRunResult(), orStopped);
         QTRY_COMPARE_WITH_TIMEOUT(Closed.size(), 1, 20000);
         QCOMPARE(Calls(QStringLiteral("AbortOptimization")), 1);
-        ProgramStrategyParams() = TStrategyParams{};
+        ResetStrategyParams();
     }
 };
 

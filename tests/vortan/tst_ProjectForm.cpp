@@ -1,6 +1,7 @@
 // Project windows and the run window offscreen, with the real factory behind the frame.
 #include "support/ModalHelper.h"
 #include "support/TempDir.h"
+#include "support/VortanRunHelpers.h"
 
 #include "vortan/engine/VortanData.h"
 #include "vortan/fmDimensionForm.h"
@@ -59,22 +60,6 @@ std::string WriteVtw(const TTempDir &Dir, const std::string &Name, const TProble
     return Path;
 }
 
-// Any message box is answered with OK; its texts are collected.
-struct TMessages {
-    QStringList Texts;
-    QTimer Timer;
-    TMessages()
-    {
-        Timer.setInterval(20);
-        QObject::connect(&Timer, &QTimer::timeout, [this] {
-            if (auto *B = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-                Texts << B->text();
-                B->accept();
-            }
-        });
-        Timer.start();
-    }
-};
 
 } // namespace
 
@@ -98,7 +83,7 @@ private slots:
         Main->SetProjectFactory(std::make_shared<TVortanProjectFactory>());
         Main->Settings = TVortanSettings{};
         Main->Settings.Animation = false;
-        ProgramStrategyParams() = TStrategyParams{};
+        ResetStrategyParams();
         Main->show();
     }
     void cleanup()
@@ -149,7 +134,7 @@ private slots:
     {
         const std::string Path = Dir / "kaputt.vtw";
         std::ofstream(Path) << "[VORTAN-4.03]\r\nn1=zwei\r\n";
-        TMessages M;
+        TMessageAnswers M;
         QVERIFY(!Main->OpenProject(QString::fromStdString(Path)));
         QCOMPARE(M.Texts, QStringList{QStringLiteral("Fehler beim Lesen der VORTAN-Datei!")});
         QCOMPARE(Main->Projects().size(), 0);
@@ -316,7 +301,7 @@ private slots:
         TVortanProjectForm *F = Open(Banana);
         QVERIFY(F);
         Main->Settings.Strategie = stNelderMead;
-        TMessages M;
+        TMessageAnswers M;
         F->RunOptimisation();
         QCOMPARE(F->LastRunResult(), orFinished);
         const TVortanData &D = F->Project()->Data();
@@ -347,7 +332,7 @@ private slots:
         TVortanProjectForm *F = Open(Banana);
         QVERIFY(F);
         Main->Settings.Strategie = Strategy;
-        TMessages M;
+        TMessageAnswers M;
         F->RunOptimisation();
         const TVortanData &D = F->Project()->Data();
         // F(0, 1.25) = 156.25 + 1
@@ -362,7 +347,7 @@ private slots:
         QVERIFY(F);
         F->SetMaximizing(true);
         QVERIFY(F->Maximizing());
-        TMessages M;
+        TMessageAnswers M;
         F->RunOptimisation();
         const TVortanData &D = F->Project()->Data();
         QVERIFY(std::fabs(D.XStar[0] - 0.3) < 1e-3 && std::fabs(D.XStar[1] + 0.2) < 1e-3);
@@ -374,14 +359,11 @@ private slots:
     {
         TVortanProjectForm *F = Open(Banana);
         QVERIFY(F);
-        Main->Settings.Strategie = stMonteCarlo;
-        Main->Settings.M0Modus = true;
-        Main->Settings.M0Zahl = 1000000;
-        ProgramStrategyParams().MCStopStep = 1e-300;
+        UseEndlessRun(*Main);
         OnNextModalOf<TOptiRunForm>([](TOptiRunForm *R) {
             R->Adaptor().EvalCounted = [] { throw std::runtime_error("Speicher erschöpft"); };
         });
-        TMessages M;
+        TMessageAnswers M;
         F->RunOptimisation();
         QCOMPARE(F->LastRunResult(), orException);
         QCOMPARE(M.Texts, QStringList{QStringLiteral("Die Optimierung wurde durch einen Fehler abgebrochen:\r\nSpeicher erschöpft")});
@@ -392,11 +374,7 @@ private slots:
     {
         TVortanProjectForm *F = Open(Banana);
         QVERIFY(F);
-        // Monte Carlo with a million points per box polls after every point and never ends by itself.
-        Main->Settings.Strategie = stMonteCarlo;
-        Main->Settings.M0Modus = true;
-        Main->Settings.M0Zahl = 1000000;
-        ProgramStrategyParams().MCStopStep = 1e-300;
+        UseEndlessRun(*Main);
         struct TSeen {
             bool Clicked = false, Paused = false, WeiterWasOff = false, WeiterCameOn = false, Resumed = false;
             int Steps = 0;
@@ -431,7 +409,7 @@ private slots:
             };
             QTimer::singleShot(0, R, *Step);
         });
-        TMessages M;
+        TMessageAnswers M;
         F->RunOptimisation();
         QVERIFY(Seen->Paused);
         QVERIFY(Seen->WeiterWasOff);
@@ -452,10 +430,7 @@ private slots:
         QFETCH(bool, Escape);
         TVortanProjectForm *F = Open(Banana);
         QVERIFY(F);
-        Main->Settings.Strategie = stMonteCarlo;
-        Main->Settings.M0Modus = true;
-        Main->Settings.M0Zahl = 1000000;
-        ProgramStrategyParams().MCStopStep = 1e-300;
+        UseEndlessRun(*Main);
         RunFormTop = 30;
         RunFormLeft = 40;
         QPoint At;
@@ -497,7 +472,7 @@ private slots:
         TVortanProjectForm *F = Open(Banana);
         QVERIFY(F);
         while (F->GraphicWindowCount() < 8) F->NewGraphicWindow();
-        TMessages M;
+        TMessageAnswers M;
         F->NewGraphicWindow();
         QCOMPARE(F->GraphicWindowCount(), 8);
         QCOMPARE(M.Texts, QStringList{QStringLiteral("Es können maximal 8 Grafikfenster \r\nfür jedes Projekt geöffnet werden.")});
@@ -511,7 +486,7 @@ private slots:
         QVERIFY(F);
         Main->Settings.Animation = true;
         Main->Settings.Strategie = stNelderMead;
-        TMessages M;
+        TMessageAnswers M;
         F->RunOptimisation();
         QCOMPARE(F->LastRunResult(), orFinished);
         QTRY_VERIFY(F->XOptView()->RowText(1, 2).startsWith(QStringLiteral("1")));
@@ -525,7 +500,7 @@ private slots:
     {
         TVortanProjectForm *F = Open(Banana);
         QVERIFY(F);
-        TMessages M;
+        TMessageAnswers M;
         OnNextModalOf<TInputZFForm>([](TInputZFForm *D) { Button(D, "btnCancel")->click(); });
         F->SetDimension(3);
         QCOMPARE(F->Dimension(), 2);

@@ -3,6 +3,7 @@
 #include "vortan/MsgBoxen.h"
 #include "vortan/fmVortanMainForm.h"
 #include "vortan/VortanServer.h"
+#include "vortan/VortanTestlauf.h"
 #include "vortan/fmProjectForm.h"
 
 #include "shared/SknPreferences.h"
@@ -39,6 +40,7 @@ int VortanMain(const QStringList &Arguments)
     TVortanServer Server(Main, Bus);
     if (!Server.Claim(Arguments))
         return 0;
+    StartTestlauf(Main);
 
     if (!Automation)
         CheckHelpFile();

@@ -1,6 +1,7 @@
 // The external optimisation of a document against a scripted workbench on a private session
 // bus: the round trip, the refusal inside the first call, the abort from the lock window, failed
-// starts, a document closed meanwhile, and every member of the automation objects.
+// starts, a document closed meanwhile, and every member of the automation objects; and once
+// against the built workbench.
 #include "selkan/SelkanAutomation.h"
 #include "selkan/SelkanGlobals.h"
 #include "selkan/engine/GetriebeDatei.h"
@@ -16,9 +17,12 @@
 #include "support/ModalHelper.h"
 #include "support/TempDir.h"
 #include "support/VortanDouble.h"
+#include "vortan/engine/ExternSelkanOptimisationProject.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDBusConnectionInterface>
+#include <QDBusReply>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -30,6 +34,10 @@
 
 #include <filesystem>
 #include <memory>
+#include <vector>
+
+#include <csignal>
+#include <cmath>
 
 namespace {
 
@@ -78,6 +86,42 @@ struct TRig {
 };
 
 bool Ok(const QDBusMessage &R) { return R.type() == QDBusMessage::ReplyMessage; }
+
+// The task's variables as the workbench reads them from a document file, with F at its
+// current values (the error by Gauss).
+struct TAufgabenVektor {
+    bool Ok = false;
+    std::vector<double> X, Min, Max;
+    double F = 0;
+};
+
+TAufgabenVektor AufgabenVektor(const std::string &Datei)
+{
+    TAufgabenVektor V;
+    TExternSelkanOptimisationProject P;
+    if (P.LoadFromFile(Datei) != TExternLaden::Ok || P.N() < 2) return V;
+    V.X.assign(P.X0(), P.X0() + P.N());
+    V.Min.assign(P.XMin(), P.XMin() + P.N());
+    V.Max.assign(P.XMax(), P.XMax() + P.N());
+    TFxResult R;
+    P.Evaluate(V.X.data(), R);
+    V.F = R.Value;
+    V.Ok = R.Valid != 0;
+    return V;
+}
+
+TAufgabenVektor AufgabenVektor(const TGetriebeDaten &D, const std::string &Datei)
+{
+    if (!GetriebeDatenSpeichern(D, Datei)) return {};
+    return AufgabenVektor(Datei);
+}
+
+QString VortanOwner()
+{
+    const QDBusReply<QString> R =
+        QDBusConnection::sessionBus().interface()->serviceOwner(QString::fromLatin1(BvkDBus::VortanwService));
+    return R.isValid() ? R.value() : QString();
+}
 
 // Clicks the box's button of the given role.
 void Click(QMessageBox *M, QMessageBox::ButtonRole Role)
@@ -544,21 +588,89 @@ private slots:
         QVERIFY(Rig.TempFiles().size() == 1);
     }
 
-    // The run against the built workbench, once its project window takes an external task:
-    // set BVK_REAL_VORTANW to run it.
+    // Both programs on the bus: the built workbench, in its unattended pass, fetches the task,
+    // runs a short Hooke-Jeeves, answers its close question and quits. With "&Ja" the document
+    // comes back with the workbench's vector, within its bounds, with a smaller error; with
+    // "&Nein" it stays as it was. Either way it is analysed again.
+    void RealWorkbench_data()
+    {
+        QTest::addColumn<bool>("Uebernehmen");
+        QTest::newRow("Ja") << true;
+        QTest::newRow("Nein") << false;
+    }
     void RealWorkbench()
     {
-        if (!qEnvironmentVariableIsSet("BVK_REAL_VORTANW")) QSKIP("the run against bin/vortanw is switched on by BVK_REAL_VORTANW");
+        QFETCH(bool, Uebernehmen);
         TRig Rig(FAdaptor);
         QVERIFY(Rig.Doc);
-        Rig.Auto->ProgramFolder = QStringLiteral(BVK_PROGRAM_DIR);
-        // Here the test drives the workbench's windows; closing its frame calls Quit.
-        WhenLocked([&](TSelkanLockedForm *) {
-            QDBusMessage M = QDBusMessage::createMethodCall(QString::fromLatin1(BvkDBus::VortanwService), QStringLiteral("/Application"),
-                                                            QString::fromLatin1(BvkDBus::IVortanApplication), QStringLiteral("Close"));
-            QDBusConnection::sessionBus().asyncCall(M);
+        TGetriebeDaten &D = Rig.Doc->Daten();
+        // Without the restriction the workbench's F is the bare error of the task.
+        D.Aufgabe.MueMinSollRestriktEnabled = false;
+        const std::string DateiName = D.DateiName;
+        // The workbench takes a task only from the private temporary folder, and keeps its
+        // settings beside its executable: it runs from a copy of its own.
+        Rig.Auto->TempFolder = QString::fromStdString(PrivateTempDir());
+        const std::filesystem::path Prog = Rig.Temp.Path / "bin";
+        std::filesystem::create_directory(Prog);
+        std::filesystem::copy_file(BVK_PROGRAM_DIR "/vortanw", Prog / "vortanw");
+        Rig.Auto->ProgramFolder = QString::fromStdString(Prog.string());
+        const TAufgabenVektor Vorher = AufgabenVektor(D, Rig.Temp / "vorher.skn");
+        QVERIFY(Vorher.Ok);
+        const QStringList Alte = Rig.TempFiles();
+        const bool Geaendert = D.Geaendert;
+
+        // A workbench that hangs would keep us waiting for ever: after a generous limit it is
+        // ended, which ends our wait as well.
+        bool ZuLange = false;
+        QTimer Grenze;
+        Grenze.setSingleShot(true);
+        connect(&Grenze, &QTimer::timeout, [&] {
+            ZuLange = true;
+            const QDBusReply<uint> Pid = QDBusConnection::sessionBus().interface()->servicePid(
+                QString::fromLatin1(BvkDBus::VortanwService));
+            if (Pid.isValid() && Pid.value() > 0) ::kill(pid_t(Pid.value()), SIGKILL);
         });
-        QVERIFY(Rig.Auto->StartOptimization(*Rig.Doc));
+        Grenze.start(240000);
+        qputenv("BVK_VORTANW_TESTLAUF", Uebernehmen ? "Ja" : "Nein");
+        const bool Started = Rig.Auto->StartOptimization(*Rig.Doc);
+        qunsetenv("BVK_VORTANW_TESTLAUF");
+        Grenze.stop();
+        QVERIFY(!ZuLange);
+        QVERIFY(Started);
+        QVERIFY(!Rig.Project());
+        QTRY_VERIFY_WITH_TIMEOUT(VortanOwner().isEmpty(), 30000);
+
+        QStringList Neue = Rig.TempFiles();
+        for (const QString &A : Alte) Neue.removeAll(A);
+        QCOMPARE(Neue.size(), 1);
+        const std::string Datei = PrivateTempDir() + "/" + Neue.first().toStdString();
+        const TAufgabenVektor Geschrieben = AufgabenVektor(Datei);
+        std::filesystem::remove(Datei);
+        const TAufgabenVektor Nachher = AufgabenVektor(D, Rig.Temp / "nachher.skn");
+        QVERIFY(Geschrieben.Ok);
+        QVERIFY(Nachher.Ok);
+        QCOMPARE(Nachher.X.size(), Vorher.X.size());
+        QCOMPARE(Geschrieben.X.size(), Vorher.X.size());
+        bool Bewegt = false;
+        for (size_t i = 0; i < Nachher.X.size(); ++i) {
+            // The document holds what the workbench wrote, or its own vector.
+            const double Soll = Uebernehmen ? Geschrieben.X[i] : Vorher.X[i];
+            QVERIFY(std::abs(Nachher.X[i] - Soll) <= 1e-9 * (1 + std::abs(Soll)));
+            // ... with the bounds it was given.
+            QCOMPARE(Nachher.Min[i], Vorher.Min[i]);
+            QCOMPARE(Nachher.Max[i], Vorher.Max[i]);
+            QVERIFY(Nachher.X[i] >= Nachher.Min[i] - 1e-12 && Nachher.X[i] <= Nachher.Max[i] + 1e-12);
+            Bewegt = Bewegt || Nachher.X[i] != Vorher.X[i];
+        }
+        QCOMPARE(Bewegt, Uebernehmen);
+        if (Uebernehmen)
+            QVERIFY2(Nachher.F < Vorher.F, qPrintable(QStringLiteral("%1 -> %2").arg(Vorher.F).arg(Nachher.F)));
+        // Taken over or not, re-analysed, with its own name and switch.
+        QCOMPARE(D.Geaendert, Uebernehmen || Geaendert);
+        QVERIFY(D.AnalyseGueltig);
+        QCOMPARE(Rig.Doc->State(), 4);
+        QCOMPARE(D.DateiName, DateiName);
+        QVERIFY(!D.Aufgabe.MueMinSollRestriktEnabled);
     }
 };
 

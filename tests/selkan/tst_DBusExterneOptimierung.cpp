@@ -14,6 +14,7 @@
 #include "shared/comautomation/BvkDBusNames.h"
 #include "shared/comautomation/SingleInstance.h"
 #include "shared/ui/SknAppStartUtils.h"
+#include "support/BvkVertrag.h"
 #include "support/ModalHelper.h"
 #include "support/TempDir.h"
 #include "support/VortanDouble.h"
@@ -172,6 +173,23 @@ private slots:
     }
 
     void init() { SelkanGlobals().GlobalFehlerkrit = FKR_Gauss; }
+
+    // What the application object exports is what the shared interface description says.
+    void FollowsTheInterfaceDescription()
+    {
+        const QString Name = QStringLiteral("vertrag");
+        const QString Live = Introspektion(QDBusConnection::connectToBus(QDBusConnection::SessionBus, Name),
+                                           QString::fromLatin1(BvkDBus::SelkanwService),
+                                           QString::fromLatin1(BvkDBus::ApplicationPath));
+        QDBusConnection::disconnectFromBus(Name);
+        const QString Xml = VertragsBeschreibung();
+        for (const char *Interface : {BvkDBus::ISelkanApplication, BvkDBus::SelkanwInstance}) {
+            const QString I = QString::fromLatin1(Interface);
+            const QStringList Soll = VertragsMitglieder(Xml, I);
+            QVERIFY(!Soll.isEmpty());
+            QCOMPARE(VertragsMitglieder(Live, I), Soll);
+        }
+    }
 
     // The workbench fetches the task, changes a dimension in the temporary file, saves and quits.
     void RoundTrip()

@@ -1,4 +1,5 @@
 // The workbench's automation against a scripted main program, on a private session bus.
+#include "support/BvkVertrag.h"
 #include "support/SelkanDouble.h"
 #include "support/TempDir.h"
 #include "support/ModalHelper.h"
@@ -85,6 +86,21 @@ class TestVortanAutomation : public QObject
 {
     Q_OBJECT
 private slots:
+    // What the workbench exports is what the shared interface description says.
+    void followsTheInterfaceDescription()
+    {
+        TRig Rig;
+        const QString Name = QStringLiteral("vertrag");
+        const QString Live = Introspektion(QDBusConnection::connectToBus(QDBusConnection::SessionBus, Name),
+                                           QString::fromLatin1(BvkDBus::VortanwService),
+                                           QString::fromLatin1(BvkDBus::ApplicationPath));
+        QDBusConnection::disconnectFromBus(Name);
+        const QString Prefix = QStringLiteral("org.bvk.Vortanw.");
+        const QStringList Soll = VertragsMitglieder(VertragsBeschreibung(), Prefix);
+        QCOMPARE(Soll.size(), 4);
+        QCOMPARE(VertragsMitglieder(Live, Prefix), Soll);
+    }
+
     void Fetch_data()
     {
         QTest::addColumn<QString>("Current");

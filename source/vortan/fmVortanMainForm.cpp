@@ -55,6 +55,22 @@ QMdiSubWindow *FrameOf(QWidget *W)
     return qobject_cast<QMdiSubWindow *>(W->parentWidget());
 }
 
+// A child frame's system menu closes it with the platform's close keys, which include Ctrl+W
+// here: the window list keeps that key.
+void FreeWindowListKey(QMdiSubWindow *S)
+{
+    if (!S || !S->systemMenu())
+        return;
+    const QKeySequence Key(Qt::CTRL | Qt::Key_W);
+    for (QAction *A : S->systemMenu()->actions()) {
+        QList<QKeySequence> Keys = A->shortcuts();
+        if (Keys.removeAll(Key) > 0)
+            A->setShortcuts(Keys);
+    }
+}
+
+} // namespace
+
 QString ExceptionText()
 {
     try {
@@ -65,8 +81,6 @@ QString ExceptionText()
         return QStringLiteral("Unbekannter Fehler.");
     }
 }
-
-} // namespace
 
 void BringChildToFront(QWidget *Window)
 {
@@ -99,27 +113,18 @@ TVortanMainForm::TVortanMainForm(QDBusConnection Bus, QWidget *Parent)
             ChildActivated(S->widget());
     });
 
-    QMenu *Datei = menuBar()->addMenu(QStringLiteral("&Datei"));
-    QMenu *Recent = Datei->addMenu(QStringLiteral("&Neu öffnen"));
-    Datei->addSeparator();
-    Datei->addAction(QStringLiteral("&Beenden"), this, &QWidget::close);
-    QMenu *Fenster = menuBar()->addMenu(QStringLiteral("&Fenster"));
-    QAction *WinList = Fenster->addAction(QStringLiteral("Fensterliste"), this, &TVortanMainForm::ShowWinList);
-    WinList->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
-    QMenu *Hilfe = menuBar()->addMenu(QStringLiteral("&Hilfe"));
-    Hilfe->addAction(QStringLiteral("&Willkommen zu..."), this, &TVortanMainForm::ShowWelcome);
-    statusBar()->addWidget(new QLabel(QStringLiteral("Willkommen zu VORTAN."), this), 1);
-
-    FRecentFiles = new TRecentFiles(this);
-    FRecentFiles->SetNumFiles(10);
-    FRecentFiles->SetMenuItem(Recent);
-    FRecentFiles->Assign(SknPrefs().LoadRecentVtwFiles());
-    connect(FRecentFiles, &TRecentFiles::OnFileClick, this,
-            [this](TRecentFiles *, const QString &FileName) { OpenProject(FileName); });
-
+    Starters = DefaultVortanStarters();
     Settings = ReadVortanSettings(SknPrefs());
     RunFormTop = Settings.RunFormTop;
     RunFormLeft = Settings.RunFormLeft;
+    CreateCommands();
+
+    FRecentFiles = new TRecentFiles(this);
+    FRecentFiles->SetNumFiles(10);
+    FRecentFiles->SetMenuItem(findChild<QMenu *>(QStringLiteral("mnuRecent")));
+    FRecentFiles->Assign(SknPrefs().LoadRecentVtwFiles());
+    connect(FRecentFiles, &TRecentFiles::OnFileClick, this,
+            [this](TRecentFiles *, const QString &FileName) { RunCommand([&] { OpenProject(FileName); }); });
 
     FProgress = new TFileOpenProgressForm(this);
     FStartDelay = new QTimer(this);
@@ -127,6 +132,14 @@ TVortanMainForm::TVortanMainForm(QDBusConnection Bus, QWidget *Parent)
     FStartDelay->setInterval(200);
     connect(FStartDelay, &QTimer::timeout, this, &TVortanMainForm::OpenParamFiles);
     FStartDelay->start();
+    ResizeStatusPanel();
+    UpdateStrategyActions();
+    UpdateCommandStates();
+    UpdateWindowActions();
+    UpdateProjectPanel();
+    UpdateFileNamePanel();
+    UpdateBestCount();
+    UpdateCallCount();
 }
 
 TVortanMainForm::~TVortanMainForm()
@@ -161,6 +174,7 @@ QMdiSubWindow *TVortanMainForm::AddChildWindow(QWidget *Window)
     QMdiSubWindow *S = FrameOf(Window);
     if (!S)
         S = NewFrame(Window);
+    FreeWindowListKey(S);
     S->show();
     RegisterWindow(Window);
     ChildActivated(Window);
@@ -195,6 +209,9 @@ void TVortanMainForm::RegisterWindow(QWidget *Window)
         FWinLists << Window;
         FWinListForm = L;
     }
+    if (FRegistered == 1)
+        UpdateWindowActions();
+    UpdateFileNamePanel();
 }
 
 // Only pointers are compared here: the window may be in its destructor.
@@ -217,8 +234,16 @@ void TVortanMainForm::UnregisterWindow(QWidget *Window)
             ProjectListChanged();
             if (!FActiveProject && !FProjects.isEmpty())
                 SetActiveProject(static_cast<TVortanProjectWindow *>(FProjects.first()));
-            else if (WasActive)
+            else if (WasActive) {
+                FStateBits = 0;
+                UpdateStrategyActions();
+                UpdateCommandStates();
+                UpdateFileNamePanel();
+                UpdateProjectPanel();
+                UpdateBestCount();
+                UpdateCallCount();
                 emit ActiveProjectChanged(nullptr);
+            }
         }
     }
     const qsizetype LI = FWinLists.indexOf(Window);
@@ -226,6 +251,10 @@ void TVortanMainForm::UnregisterWindow(QWidget *Window)
         FWinLists.removeAt(LI);
         if (FWinListForm.data() == Window || FWinListForm.isNull())
             FWinListForm = nullptr;
+    }
+    if (!FClosing) {
+        UpdateWindowActions();
+        UpdateFileNamePanel();
     }
 }
 
@@ -246,6 +275,7 @@ void TVortanMainForm::SetActiveWindow(QWidget *Window)
         SetActiveProject(Tag->Project);
     if (FWinListForm && Window != FWinListForm)
         WinListForm()->ActiveWindowChanged();
+    UpdateWindowActions(2);
 }
 
 void TVortanMainForm::SetActiveProject(TVortanProjectWindow *Project)
@@ -253,6 +283,13 @@ void TVortanMainForm::SetActiveProject(TVortanProjectWindow *Project)
     if (FClosing || Project == FActiveProject)
         return;
     FActiveProject = Project;
+    FStateBits = Project ? Project->StateBits() : 0;
+    UpdateStrategyActions();
+    UpdateCommandStates();
+    UpdateFileNamePanel();
+    UpdateProjectPanel();
+    UpdateBestCount();
+    UpdateCallCount();
     emit ActiveProjectChanged(Project);
 }
 
@@ -278,14 +315,17 @@ void TVortanMainForm::ProjectWindowsChanged(TVortanProjectWindow *Project)
 
 void TVortanMainForm::ProjectNameChanged(TVortanProjectWindow *Project)
 {
+    if (Project && Project == ActiveProject()) {
+        UpdateFileNamePanel();
+        UpdateProjectPanel();
+    }
     if (FWinListForm)
         WinListForm()->ProjectNameChanged(Project);
 }
 
 int TVortanMainForm::ClientTopReserve() const
 {
-    const QToolBar *Bar = findChild<QToolBar *>();
-    return (Bar ? Bar->height() : 0) + statusBar()->height() + 40;
+    return (FToolBar1 ? FToolBar1->height() : 0) + statusBar()->height() + 40;
 }
 
 void TVortanMainForm::CenterChildWindow(QWidget *Window)
@@ -360,7 +400,7 @@ bool TVortanMainForm::OpenProject(const QString &FileName)
         return false;
     SknPrefs().SetText("Directories", "VtwUserDirectory", Info.absolutePath().toStdString() + "/");
     AddRecentFile(Info.absoluteFilePath());
-    Settings.Strategie = 1;
+    SelectStrategy(1, false);
     return true;
 }
 
@@ -498,11 +538,16 @@ void TVortanMainForm::RequestClose()
     close();
 }
 
-void TVortanMainForm::RunStarted(std::function<void()> StopRun) { FStopRun = std::move(StopRun); }
+void TVortanMainForm::RunStarted(std::function<void()> StopRun)
+{
+    FStopRun = std::move(StopRun);
+    UpdateStrategyActions(2 | 4);
+}
 
 void TVortanMainForm::RunEnded()
 {
     FStopRun = nullptr;
+    UpdateStrategyActions(2 | 4);
     if (FCloseAfterRun) {
         FCloseAfterRun = false;
         QTimer::singleShot(0, this, &QWidget::close);
@@ -583,11 +628,3 @@ TWinListForm *TVortanMainForm::WinListForm() const
 {
     return static_cast<TWinListForm *>(FWinListForm.data());
 }
-
-// The command set fills these in.
-void TVortanMainForm::UpdateProjectState() {}
-void TVortanMainForm::UpdateStrategyActions(int) {}
-void TVortanMainForm::UpdateProjectPanel() {}
-void TVortanMainForm::UpdateFileNamePanel() {}
-void TVortanMainForm::UpdateBestCount() {}
-void TVortanMainForm::UpdateCallCount() {}

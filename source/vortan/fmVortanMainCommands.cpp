@@ -25,6 +25,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -41,14 +42,6 @@ namespace {
 
 QString Q(const std::string &S) { return QString::fromStdString(S); }
 
-QMdiSubWindow *FrameOfChild(QWidget *W)
-{
-    if (!W)
-        return nullptr;
-    if (auto *S = qobject_cast<QMdiSubWindow *>(W))
-        return S;
-    return qobject_cast<QMdiSubWindow *>(W->parentWidget());
-}
 
 bool CloseChild(QWidget *W)
 {
@@ -257,18 +250,25 @@ void TVortanMainForm::CreateCommands()
     }
     for (const char *Name : VortanToolBar2())
         FToolBar2->addAction(Action(Name));
+    // Two 32-pixel buttons in 80 pixels.
+    FToolBar2->setContentsMargins(0, 0, 0, 0);
+    FToolBar2->layout()->setSpacing(0);
+    FToolBar2->layout()->setContentsMargins(0, 0, 0, 0);
     FToolBar2->setFixedWidth(80);
 
+    // Panel 1 follows the window's width, the last panel takes what is left.
     const int Widths[5] = {50, 150, 130, 130, 50};
     for (int I = 0; I < 5; ++I) {
         FPanels[I] = new QLabel(this);
         FPanels[I]->setObjectName(QStringLiteral("StatusPanel%1").arg(I));
         FPanels[I]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        FPanels[I]->setMinimumWidth(Widths[I]);
         FPanels[I]->setTextFormat(Qt::PlainText);
-        statusBar()->addWidget(FPanels[I], I == 1 ? 1 : 0);
+        if (I == 4)
+            FPanels[I]->setMinimumWidth(Widths[I]);
+        else
+            FPanels[I]->setFixedWidth(Widths[I]);
+        statusBar()->addWidget(FPanels[I], I == 4 ? 1 : 0);
     }
-    FPanels[0]->setMinimumWidth(50);
     FPanels[4]->installEventFilter(this);
     FPanels[4]->setCursor(Qt::PointingHandCursor);
     statusBar()->setSizeGripEnabled(true);
@@ -279,6 +279,18 @@ void TVortanMainForm::CreateCommands()
 }
 
 // --- refreshes -------------------------------------------------------------------------------
+
+void TVortanMainForm::RefreshForActiveProject()
+{
+    TVortanProjectWindow *P = ActiveProject();
+    FStateBits = P ? P->StateBits() : 0;
+    UpdateStrategyActions();
+    UpdateCommandStates();
+    UpdateFileNamePanel();
+    UpdateProjectPanel();
+    UpdateBestCount();
+    UpdateCallCount();
+}
 
 void TVortanMainForm::UpdateCommandStates()
 {
@@ -350,6 +362,8 @@ void TVortanMainForm::UpdateProjectPanel()
 {
     TVortanProjectWindow *P = ActiveProject();
     SetPanelText(0, P ? P->ProjectName() : QString());
+    // The narrow panel shows the whole name on demand.
+    FPanels[0]->setToolTip(FPanels[0]->text());
 }
 
 void TVortanMainForm::UpdateFileNamePanel()
@@ -559,9 +573,9 @@ void TVortanMainForm::ExportData(TVortanProjectWindow *Project, const QString &F
         Starters.OpenDocument(Target);
 }
 
-bool TVortanMainForm::SaveProject(TVortanProjectWindow *Project)
+bool TVortanMainForm::AfterSave(TVortanProjectWindow *Project, bool Saved)
 {
-    if (!Project || !Project->Save())
+    if (!Saved)
         return false;
     AddRecentFile(Project->FileName());
     ProjectNameChanged(Project);
@@ -569,14 +583,11 @@ bool TVortanMainForm::SaveProject(TVortanProjectWindow *Project)
     return true;
 }
 
+bool TVortanMainForm::SaveProject(TVortanProjectWindow *Project) { return Project && AfterSave(Project, Project->Save()); }
+
 bool TVortanMainForm::SaveProjectAs(TVortanProjectWindow *Project)
 {
-    if (!Project || !Project->SaveAs())
-        return false;
-    AddRecentFile(Project->FileName());
-    ProjectNameChanged(Project);
-    UpdateProjectState();
-    return true;
+    return Project && AfterSave(Project, Project->SaveAs());
 }
 
 void TVortanMainForm::OptiStart()

@@ -46,14 +46,6 @@ protected:
     }
 };
 
-QMdiSubWindow *FrameOf(QWidget *W)
-{
-    if (!W)
-        return nullptr;
-    if (auto *S = qobject_cast<QMdiSubWindow *>(W))
-        return S;
-    return qobject_cast<QMdiSubWindow *>(W->parentWidget());
-}
 
 // A child frame's system menu closes it with the platform's close keys, which include Ctrl+W
 // here: the window list keeps that key.
@@ -82,9 +74,18 @@ QString ExceptionText()
     }
 }
 
+QMdiSubWindow *FrameOfChild(QWidget *W)
+{
+    if (!W)
+        return nullptr;
+    if (auto *S = qobject_cast<QMdiSubWindow *>(W))
+        return S;
+    return qobject_cast<QMdiSubWindow *>(W->parentWidget());
+}
+
 void BringChildToFront(QWidget *Window)
 {
-    QMdiSubWindow *S = FrameOf(Window);
+    QMdiSubWindow *S = FrameOfChild(Window);
     if (!S)
         return;
     S->showNormal();
@@ -95,7 +96,7 @@ void BringChildToFront(QWidget *Window)
 
 void MinimizeChild(QWidget *Window)
 {
-    if (QMdiSubWindow *S = FrameOf(Window))
+    if (QMdiSubWindow *S = FrameOfChild(Window))
         S->showMinimized();
 }
 
@@ -171,7 +172,7 @@ void TVortanMainForm::SetProjectFactory(std::shared_ptr<IVortanProjectFactory> F
 
 QMdiSubWindow *TVortanMainForm::AddChildWindow(QWidget *Window)
 {
-    QMdiSubWindow *S = FrameOf(Window);
+    QMdiSubWindow *S = FrameOfChild(Window);
     if (!S)
         S = NewFrame(Window);
     FreeWindowListKey(S);
@@ -235,13 +236,7 @@ void TVortanMainForm::UnregisterWindow(QWidget *Window)
             if (!FActiveProject && !FProjects.isEmpty())
                 SetActiveProject(static_cast<TVortanProjectWindow *>(FProjects.first()));
             else if (WasActive) {
-                FStateBits = 0;
-                UpdateStrategyActions();
-                UpdateCommandStates();
-                UpdateFileNamePanel();
-                UpdateProjectPanel();
-                UpdateBestCount();
-                UpdateCallCount();
+                RefreshForActiveProject();
                 emit ActiveProjectChanged(nullptr);
             }
         }
@@ -283,13 +278,7 @@ void TVortanMainForm::SetActiveProject(TVortanProjectWindow *Project)
     if (FClosing || Project == FActiveProject)
         return;
     FActiveProject = Project;
-    FStateBits = Project ? Project->StateBits() : 0;
-    UpdateStrategyActions();
-    UpdateCommandStates();
-    UpdateFileNamePanel();
-    UpdateProjectPanel();
-    UpdateBestCount();
-    UpdateCallCount();
+    RefreshForActiveProject();
     emit ActiveProjectChanged(Project);
 }
 
@@ -330,7 +319,7 @@ int TVortanMainForm::ClientTopReserve() const
 
 void TVortanMainForm::CenterChildWindow(QWidget *Window)
 {
-    QMdiSubWindow *S = FrameOf(Window);
+    QMdiSubWindow *S = FrameOfChild(Window);
     if (!S)
         return;
     S->showNormal();
@@ -341,7 +330,7 @@ void TVortanMainForm::CenterChildWindow(QWidget *Window)
 
 void TVortanMainForm::RestoreActiveChild()
 {
-    QMdiSubWindow *S = FrameOf(FActiveChild);
+    QMdiSubWindow *S = FrameOfChild(FActiveChild);
     if (S && S->isMaximized())
         S->showNormal();
 }
@@ -576,7 +565,7 @@ bool TVortanMainForm::CloseChildForms(const QList<QWidget *> &Windows)
     for (const auto &W : List) {
         if (!W)
             continue;
-        QMdiSubWindow *S = FrameOf(W);
+        QMdiSubWindow *S = FrameOfChild(W);
         if (!(S ? S->close() : W->close())) {
             All = false;
             break;

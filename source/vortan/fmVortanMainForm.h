@@ -184,6 +184,9 @@ private:
     void ShowNewProject(TVortanProjectWindow *Project);
     void WriteSettingsAndFiles();
     void CreateCommands();
+    // Status panels and actions after the active project changed.
+    void RefreshForActiveProject();
+    bool AfterSave(TVortanProjectWindow *Project, bool Saved);
     void AddCommand(const char *Name, std::function<void()> Handler);
     // Runs a command: strategy marks refreshed first, an exception shown as a message.
     void RunCommand(const std::function<void()> &Handler);
@@ -245,6 +248,8 @@ private:
     bool FQuitPending = false;
 };
 
+// The window-area frame of a child window (the frame itself for a frame).
+QMdiSubWindow *FrameOfChild(QWidget *W);
 // The child window (or its window-area frame) in normal state and in front / minimised.
 void BringChildToFront(QWidget *Window);
 void MinimizeChild(QWidget *Window);

@@ -12,6 +12,7 @@
 #include "vortan/fmWinListForm.h"
 
 #include <QAction>
+#include <QFileDialog>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -24,6 +25,7 @@
 #include <QtTest>
 
 #include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -340,6 +342,46 @@ private slots:
         Main.ExportData(P, QString::fromStdString(Dir.File("fehlt/mappe.xlsx")));
         QTRY_VERIFY(Text.startsWith(QStringLiteral("Beim Speichern der Datei ist folgender Fehler aufgetreten:\n\r")));
         QCOMPARE(R.Documents.size(), 1);
+    }
+
+    void ViewerGetsOneAbsolutePath()
+    {
+        TVortanMainForm Main;
+        TRecorder R;
+        Record(Main, R);
+        Main.show();
+        TTempDir Dir;
+        const std::string Name = "-n grafik 1.tsu";
+        std::ofstream(Dir.File(Name)) << "x";
+        SknPrefs().SetText("Directories", "TsuUserDirectory", Dir.Path.string() + "/");
+        QString Shown;
+        OnNextModalOf<QFileDialog>([&](QFileDialog *D) {
+            Shown = D->windowTitle();
+            D->selectFile(QString::fromStdString(Dir.File(Name)));
+            static_cast<QDialog *>(D)->accept();
+        });
+        Main.Action("aStartTSU")->trigger();
+        QCOMPARE(Shown, QStringLiteral("VORTAN-Grafik anzeigen"));
+        QCOMPARE(R.Programs, QStringList{QStringLiteral("tsuview ") + QString::fromStdString(Dir.File(Name))});
+    }
+
+    void PopupOfTheActiveChild()
+    {
+        TVortanMainForm Main;
+        Main.show();
+        TCmdTestProject *P = Add(Main, QStringLiteral("/d/p.vtw"), 1);
+        QVERIFY(!Main.Action("aShowPopUp")->isEnabled());
+        auto *Popup = new QMenu(P);
+        Popup->setObjectName(QStringLiteral("PopupMenu"));
+        Popup->addAction(QStringLiteral("Eintrag"));
+        auto *Q = Add(Main, QStringLiteral("/d/q.vtw"), 1);
+        BringChildToFront(P);
+        QTRY_VERIFY(Main.Action("aShowPopUp")->isEnabled());
+        Main.Action("aShowPopUp")->trigger();
+        QTRY_VERIFY(Popup->isVisible());
+        Popup->close();
+        BringChildToFront(Q);
+        QTRY_VERIFY(!Main.Action("aShowPopUp")->isEnabled());
     }
 
     void CtrlWShowsTheWindowListAlsoFromAChild()

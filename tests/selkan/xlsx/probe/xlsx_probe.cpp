@@ -7,6 +7,7 @@
 
 #include "selkan/engine/GetrAnalyse.h"
 #include "selkan/engine/GetriebeDatei.h"
+#include "selkan/engine/SknExcelExport.h"
 #include "shared/xlsx/XlsxWriter.h"
 #include "shared/SafeFile.h"
 

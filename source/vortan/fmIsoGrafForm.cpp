@@ -52,6 +52,7 @@ QString Q(const char *S)
 }
 
 constexpr double kAlphaMin = 0.01, kAlphaMax = 5;
+constexpr int kRulerMargin = 10;
 
 // The vector of a run message: P1 points into the message's area.
 const TOptSearchBox *SearchBoxOf(const TOptMessage &M)
@@ -171,9 +172,13 @@ void TIsoGrafForm::BuildWindow()
     FRulerY->setFixedWidth(46);
     FPlot2D = new TIsoGraph2D(Page2D);
     FPlot2D->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    G->addWidget(FRulerX, 0, 1);
-    G->addWidget(FRulerY, 1, 0);
-    G->addWidget(FPlot2D, 1, 1);
+    // The rulers reach beyond the picture, so that the labels at its edges fit.
+    G->addWidget(FRulerX, 0, 0, 1, 3);
+    G->addWidget(FRulerY, 1, 0, 3, 1);
+    G->addWidget(FPlot2D, 2, 1);
+    G->setRowMinimumHeight(1, kRulerMargin);
+    G->setRowMinimumHeight(3, kRulerMargin);
+    G->setColumnMinimumWidth(2, kRulerMargin);
     FPages->addTab(Page2D, Q("F(X) - Isoflächen 2D"));
     F3DPanel = new QWidget;
     auto *L3 = new QVBoxLayout(F3DPanel);
@@ -221,8 +226,8 @@ void TIsoGrafForm::BuildWindow()
     Create3DPlot(F3DPanel);
     FSetting = true;
     FTbAlpha->setValue(TrackBarPosition(FConfig.Alpha, 1, 100, 10, kAlphaMin, kAlphaMax));
-    FSetting = false;
     AlphaChanged(FTbAlpha->value());
+    FSetting = false;
     resize(760, 520);
 }
 
@@ -653,6 +658,7 @@ void TIsoGrafForm::UpdateActions()
     FActStop->setEnabled(Running);
     FSetting = true;
     FTbAlpha->setValue(TrackBarPosition(FConfig.Alpha, 1, 100, 10, kAlphaMin, kAlphaMax));
+    FLblAlpha->setText(Q("alpha=") + Q(IsoFixedText(FConfig.Alpha, 2, 5)));
     if (FPlot3D)
         FTbCompression->setValue(std::max(1, FPlot3D->ZCompression()));
     FSetting = false;
@@ -724,10 +730,10 @@ void TIsoGrafForm::UpdateRulers()
     FRulerY->SetLeftValue(FConfig.YMin);
     FRulerY->SetRightValue(FConfig.YMax);
     // The scales start and end with the picture's first and last pixel.
-    FRulerX->SetLeftDist(0);
-    FRulerX->SetRightDist(1);
-    FRulerY->SetLeftDist(0);
-    FRulerY->SetRightDist(1);
+    FRulerX->SetLeftDist(FRulerY->width());
+    FRulerX->SetRightDist(kRulerMargin + 1);
+    FRulerY->SetLeftDist(kRulerMargin);
+    FRulerY->SetRightDist(kRulerMargin + 1);
 }
 
 // ---------------------------------------------------------------- commands
@@ -892,11 +898,12 @@ void TIsoGrafForm::Rebuild3DPath()
 
 void TIsoGrafForm::AlphaChanged(int P)
 {
-    const double A = TrackBarValue(P, 1, 100, 10, kAlphaMin, kAlphaMax);
-    FLblAlpha->setText(Q("alpha=") + Q(IsoFixedText(A, 2, 5)));
+    // Set from Alpha, the track bar shows it as it is; moved, it sets Alpha.
+    if (!FSetting)
+        FConfig.Alpha = TrackBarValue(P, 1, 100, 10, kAlphaMin, kAlphaMax);
+    FLblAlpha->setText(Q("alpha=") + Q(IsoFixedText(FConfig.Alpha, 2, 5)));
     if (FSetting)
         return;
-    FConfig.Alpha = A;
     FCalc->SetColorParams(FConfig.ColourMode, FConfig.Alpha);
     Redraw();
 }

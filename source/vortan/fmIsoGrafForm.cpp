@@ -25,6 +25,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPainter>
@@ -349,6 +350,11 @@ void TIsoGrafForm::showEvent(QShowEvent *Event)
     // In the window area the frame carries the activation; losing it stops the calculation.
     if (auto *Frame = qobject_cast<QMdiSubWindow *>(parentWidget())) {
         FSubWindowHooked = true;
+        // The first graphic window of a project fills the area's top left, leaving room beside it.
+        if (FFillsFrame && Frame->mdiArea()) {
+            const QSize Area = Frame->mdiArea()->viewport()->size();
+            Frame->setGeometry(0, 0, std::max(300, Area.width() - 181), std::max(250, Area.height() - 40));
+        }
         connect(Frame, &QMdiSubWindow::windowStateChanged, this, [this](Qt::WindowStates Old, Qt::WindowStates New) {
             if ((Old & Qt::WindowActive) && !(New & Qt::WindowActive))
                 Deactivated();
@@ -571,6 +577,8 @@ void TIsoGrafForm::StartCalc(bool RedrawOnly)
         return;
     }
     FPathCacheValid = false;
+    if (FPlot3D)
+        FPlot3D->Path().Clear();
     ConfigureCalc();
     const bool Extern = IsExternProject();
     TSKNPreferences &P = SknPrefs();
@@ -986,7 +994,9 @@ void TIsoGrafForm::PaintOverlays(QPainter &P, QSize Size)
     if (AxesOk) {
         const QPointF X0(FX0[size_t(FXVar - 1)], FX0[size_t(FYVar - 1)]);
         const QPointF XS(FXStar[size_t(FXVar - 1)], FXStar[size_t(FYVar - 1)]);
-        if (FShowOpt) {
+        // During an own animation the steps so far are drawn whatever the optimum switch says.
+        const bool OwnSteps = FBatch.Animating() && FBatch.OwnAnimation();
+        if (FShowOpt || OwnSteps) {
             std::vector<QPointF> Points;
             if (FHistory && FXVar <= FHistory->N && FYVar <= FHistory->N) {
                 const int Count = std::min(IterVerlaufCount(*FHistory), IterVerlaufMaxCount);
@@ -994,7 +1004,8 @@ void TIsoGrafForm::PaintOverlays(QPainter &P, QSize Size)
                 for (int k = 0; k < Count; ++k)
                     Points.emplace_back(FHistory->Vectors[k][FXVar - 1], FHistory->Vectors[k][FYVar - 1]);
             }
-            IsoDrawPath(WC, Points.data(), int(Points.size()), Points.empty() ? X0 : Points.back(), XS);
+            const QPointF From = Points.empty() ? X0 : Points.back();
+            IsoDrawPath(WC, Points.data(), int(Points.size()), From, FShowOpt ? XS : From);
         }
         WCSetPen(WC, 1, Qt::black);
         WCSetFont(WC, QStringLiteral("Liberation Sans"), 9, Qt::black);
@@ -1073,7 +1084,7 @@ void TIsoGrafForm::PlotMousePress(QMouseEvent *E)
 void TIsoGrafForm::PlotMouseRelease(QMouseEvent *E)
 {
     try {
-        if (E->button() != Qt::LeftButton || RunWindowOpen() || FCalc->IsRunning())
+        if (E->button() != Qt::LeftButton || RunWindowOpen() || FCalc->TimerEnabled())
             return;
         UpdateReadout(E->position().toPoint());
         if (!FReadout.Valid || FActCross->isChecked())
@@ -1087,42 +1098,36 @@ void TIsoGrafForm::PlotMouseRelease(QMouseEvent *E)
     }
 }
 
+// Shows the figure between the axis components of A and B (Show 1) or removes it; the toggle
+// only flips the state here, the next paint draws it.
+void TIsoGrafForm::ShowOverlay(TGrafSuchgebiet &G, bool Show, const double *A, const double *B, bool Box)
+{
+    TWCGraphic None;
+    const auto Toggle = [&] { Box ? GrafSuchgebietToggleBox(G, None) : GrafSuchgebietToggleLine(G, None); };
+    if (Show) {
+        if (!A || !B || FXVar > N() || FYVar > N())
+            return;
+        G.A = {A[FXVar - 1], A[FYVar - 1]};
+        G.B = {B[FXVar - 1], B[FYVar - 1]};
+        G.Valid = true;
+        G.Shown = false;
+        Toggle();
+    } else {
+        if (G.Shown)
+            Toggle();
+        G.Valid = false;
+    }
+    FPlot2D->update();
+}
+
 void TIsoGrafForm::ShowSearchBox(const TOptMessage &Message)
 {
     const TOptSearchBox *B = SearchBoxOf(Message);
-    TWCGraphic None; // the figure is drawn by the next paint
-    if (B->Show == 1) {
-        if (!B->Lower || !B->Upper || FXVar > N() || FYVar > N())
-            return;
-        FSearchBox.A = {B->Lower[FXVar - 1], B->Lower[FYVar - 1]};
-        FSearchBox.B = {B->Upper[FXVar - 1], B->Upper[FYVar - 1]};
-        FSearchBox.Valid = true;
-        FSearchBox.Shown = false;
-        GrafSuchgebietToggleBox(FSearchBox, None);
-    } else {
-        if (FSearchBox.Shown)
-            GrafSuchgebietToggleBox(FSearchBox, None);
-        FSearchBox.Valid = false;
-    }
-    FPlot2D->update();
+    ShowOverlay(FSearchBox, B->Show == 1, B->Lower, B->Upper, true);
 }
 
 void TIsoGrafForm::ShowVectorPair(const TOptMessage &Message)
 {
     const TOptVectorPair *V = VectorPairOf(Message);
-    TWCGraphic None;
-    if (V->Show == 1) {
-        if (!V->First || !V->Second || FXVar > N() || FYVar > N())
-            return;
-        FVectorPair.A = {V->Second[FXVar - 1], V->Second[FYVar - 1]};
-        FVectorPair.B = {V->First[FXVar - 1], V->First[FYVar - 1]};
-        FVectorPair.Valid = true;
-        FVectorPair.Shown = false;
-        GrafSuchgebietToggleLine(FVectorPair, None);
-    } else {
-        if (FVectorPair.Shown)
-            GrafSuchgebietToggleLine(FVectorPair, None);
-        FVectorPair.Valid = false;
-    }
-    FPlot2D->update();
+    ShowOverlay(FVectorPair, V->Show == 1, V->Second, V->First, false);
 }

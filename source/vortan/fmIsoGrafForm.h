@@ -149,6 +149,7 @@ private:
     void PlotMousePress(QMouseEvent *E);
     void PlotMouseRelease(QMouseEvent *E);
     void UpdateReadout(QPoint Pixel);
+    void ShowOverlay(TGrafSuchgebiet &G, bool Show, const double *A, const double *B, bool Box);
 
     // Right panel.
     void AlphaChanged(int P);

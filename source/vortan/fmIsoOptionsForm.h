@@ -23,7 +23,6 @@ public:
 
     // The edited configuration (valid after OK).
     const TIsoAxisConfig &Edited() const { return FEdit; }
-    Ui::TIsoOptionsForm &Form() const { return *FUi; }
     // The resolution choices into the settings (item index + 1).
     void StoreResolutions();
 

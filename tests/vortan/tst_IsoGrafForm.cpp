@@ -19,6 +19,9 @@
 #include <QRadioButton>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QThread>
 #include <QMessageBox>
 #include <QPainter>
 #include <QSet>
@@ -358,6 +361,36 @@ private slots:
         QVERIFY(!W.SearchBox().Valid);
         W.UpdateBracket(4);
         QCOMPARE(Grab(), Before);
+    }
+
+    void deactivationStopsAndStartRestarts()
+    {
+        std::unique_ptr<TIsoTestProject> P(TIsoTestProject::Himmelblau());
+        QMdiArea Area;
+        Area.resize(900, 700);
+        Area.show();
+        P->NewGraphicWindow();
+        TIsoGrafForm &W = *P->Window;
+        QMdiSubWindow *Sub = Area.addSubWindow(&W);
+        Sub->show();
+        QMdiSubWindow *Other = Area.addSubWindow(new QWidget);
+        Other->show();
+        Area.setActiveSubWindow(Sub);
+        // A slow objective keeps the calculation under way.
+        W.SetFxMethod(true, [](const double *, TFxResult &R) {
+            QThread::usleep(200);
+            R.Value = 1;
+            R.Flags = 3;
+        });
+        QTRY_VERIFY(W.ActionStop()->isEnabled());
+        Area.setActiveSubWindow(Other);
+        QTRY_COMPARE(W.StatusText(), QStringLiteral("Berechnung wurde abgebrochen."));
+        QVERIFY(W.ActionStart()->isEnabled());
+        // "Start Isoflächenberechnung" begins again from the start resolution with a cleared grid.
+        W.ActionStart()->trigger();
+        QCOMPARE(W.StatusText(), QStringLiteral("Isoflächenberechnung gestartet."));
+        QVERIFY(W.ActionStop()->isEnabled());
+        W.StopCalc();
     }
 
     void alphaTrackBarEnds()

@@ -4,6 +4,9 @@
 #include "shared/ui/Tools1Ui.h"
 
 #include <QFont>
+#include <QGuiApplication>
+#include <QOpenGLWidget>
+#include <QVBoxLayout>
 #include <QLocale>
 #include <QMouseEvent>
 #include <QOpenGLContext>
@@ -23,9 +26,6 @@ namespace {
 const QColor kLinesColour(0, 0, 0);
 const QColor kMarkerColour(0, 128, 0);
 
-// The 3D tick labels follow the user's number format.
-QString TickText(double V) { return QLocale().toString(V, 'f', 2); }
-
 void Vertex(const TVector3D &V) { glVertex3f(V.X, V.Y, V.Z); }
 
 void Line(float X1, float Y1, float Z1, float X2, float Y2, float Z2)
@@ -38,10 +38,33 @@ bool InsideXY(const TVector3D &P) { return P.X >= -10 && P.X <= 10 && P.Y >= -10
 
 } // namespace
 
-TIsoGraph3D::TIsoGraph3D(QWidget *Parent) : QOpenGLWidget(Parent)
+// The OpenGL surface hands its calls to the plot; the mouse goes to the plot directly.
+class TIsoGLSurface : public QOpenGLWidget
 {
-    setFormat(RequiredFormat());
+public:
+    explicit TIsoGLSurface(TIsoGraph3D &Owner) : QOpenGLWidget(&Owner), FOwner(Owner)
+    {
+        setFormat(TIsoGraph3D::RequiredFormat());
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+protected:
+    void initializeGL() override { FOwner.InitializeGL(); }
+    void paintGL() override { FOwner.PaintGL(); }
+
+private:
+    TIsoGraph3D &FOwner;
+};
+
+TIsoGraph3D::TIsoGraph3D(QWidget *Parent) : QWidget(Parent)
+{
     setMinimumSize(50, 50);
+    auto *Layout = new QVBoxLayout(this);
+    Layout->setContentsMargins(0, 0, 0, 0);
+    if (GLAvailable()) {
+        FSurface = new TIsoGLSurface(*this);
+        Layout->addWidget(FSurface);
+    }
     connect(&FSpinTimer, &QTimer::timeout, this, [this] { SpinTick(); });
     FSpinTimer.setInterval(25);
 }
@@ -50,7 +73,55 @@ TIsoGraph3D::~TIsoGraph3D()
 {
     FSpinTimer.stop();
     FreeGL();
+    // While this plot still exists: the context's end calls back.
+    delete FSurface;
+    FSurface = nullptr;
 }
+
+// Unlike every other number text, these follow the user's locale.
+// Fixed notation without group separators; a tiny negative value (a tick at a rounding error
+// below 0) is no "-0.00".
+QString IsoTickLabel(double V)
+{
+    QLocale L;
+    L.setNumberOptions(L.numberOptions() | QLocale::OmitGroupSeparator);
+    return L.toString(std::fabs(V) < 0.005 ? 0.0 : V, 'f', 2);
+}
+
+void TIsoGraph3D::Attach(QWidget *Panel)
+{
+    if (Panel == parentWidget()) return;
+    StopSpin();
+    if (!Panel) {
+        hide();
+        setParent(nullptr);
+        return;
+    }
+    QLayout *Layout = Panel->layout();
+    if (!Layout) {
+        Layout = new QVBoxLayout(Panel);
+        Layout->setContentsMargins(0, 0, 0, 0);
+    }
+    Layout->addWidget(this);
+    show();
+}
+
+bool TIsoGraph3D::GLAvailable()
+{
+    static const bool Available = [] {
+        // Qt's offscreen and minimal platforms cannot compose an OpenGL widget.
+        const QString Platform = QGuiApplication::platformName();
+        if (Platform == QLatin1String("offscreen") || Platform == QLatin1String("minimal")) return false;
+        QOpenGLContext Probe;
+        Probe.setFormat(RequiredFormat());
+        return Probe.create() && !Probe.isOpenGLES() && Probe.format().profile() != QSurfaceFormat::CoreProfile;
+    }();
+    return Available;
+}
+
+QOpenGLWidget *TIsoGraph3D::Surface() const { return FSurface; }
+
+QImage TIsoGraph3D::GrabFramebuffer() { return FSurface ? FSurface->grabFramebuffer() : QImage(); }
 
 QSurfaceFormat TIsoGraph3D::RequiredFormat()
 {
@@ -117,7 +188,7 @@ void TIsoGraph3D::StopSpin() { FSpinTimer.stop(); }
 
 void TIsoGraph3D::SwapGLBuffers()
 {
-    if (FGLReady && FActive) update();
+    if (FSurface && FGLReady && FActive) FSurface->update();
 }
 
 void TIsoGraph3D::SetView(const TIsoView &View)
@@ -134,15 +205,16 @@ void TIsoGraph3D::ListsChanged()
 
 // --- OpenGL -------------------------------------------------------------------------------------
 
-void TIsoGraph3D::initializeGL()
+void TIsoGraph3D::InitializeGL()
 {
     FGLReady = false;
-    QOpenGLContext *Ctx = context();
+    QOpenGLContext *Ctx = FSurface ? FSurface->context() : nullptr;
     if (!Ctx || Ctx->isOpenGLES()) return;
     // Display lists and immediate mode need a compatibility context.
     const QSurfaceFormat F = Ctx->format();
     if (F.profile() == QSurfaceFormat::CoreProfile) return;
-    connect(Ctx, &QOpenGLContext::aboutToBeDestroyed, this, [this] { FreeGL(); }, Qt::UniqueConnection);
+    // A new context comes when the surface changes its top-level window; the lists go with the old.
+    connect(Ctx, &QOpenGLContext::aboutToBeDestroyed, this, [this] { FreeGL(); });
     InitGL();
 }
 
@@ -164,22 +236,18 @@ void TIsoGraph3D::FreeGL()
 {
     FGLReady = false;
     if (FListNormals == 0) return;
-    if (context() && context()->isValid()) {
-        makeCurrent();
+    if (FSurface && FSurface->context() && FSurface->context()->isValid()) {
+        FSurface->makeCurrent();
         glDeleteLists(FListNormals, 4);
-        doneCurrent();
+        FSurface->doneCurrent();
     }
     FListNormals = FListBox = FListSurface = FListOutline = 0;
 }
 
-void TIsoGraph3D::resizeGL(int, int)
-{
-    // The projection is set per frame: the painter of the labels resets the GL state.
-}
-
+// Set per frame: the painter of the labels leaves its own state behind.
 void TIsoGraph3D::SetupProjection()
 {
-    const qreal Dpr = devicePixelRatioF();
+    const qreal Dpr = FSurface->devicePixelRatioF();
     FViewportW = std::max(1, static_cast<int>(std::lround(width() * Dpr)));
     FViewportH = std::max(1, static_cast<int>(std::lround(height() * Dpr)));
     glViewport(0, 0, FViewportW, FViewportH);
@@ -189,7 +257,7 @@ void TIsoGraph3D::SetupProjection()
     glMatrixMode(GL_MODELVIEW);
 }
 
-void TIsoGraph3D::paintGL()
+void TIsoGraph3D::PaintGL()
 {
     if (!FGLReady || !FActive) {
         glClearColor(1, 1, 1, 1);
@@ -287,7 +355,7 @@ void TIsoGraph3D::Render()
 {
     FLabels.clear();
     // The painter of the previous frame's labels leaves its own state behind.
-    if (QOpenGLContext *Ctx = context()) Ctx->functions()->glUseProgram(0);
+    if (QOpenGLContext *Ctx = FSurface->context()) Ctx->functions()->glUseProgram(0);
     SetupProjection();
     glClearColor(1, 1, 1, 1);
     glClearDepth(1);
@@ -407,13 +475,13 @@ void TIsoGraph3D::DrawBoxTicks()
         const float T = -10 + k * Step;
         const double U = static_cast<double>(k) / (N - 1);
         if (P.XTicks)
-            AddLabel(TickText(FMesh.XMin() + (FMesh.XMax() - FMesh.XMin()) * U),
+            AddLabel(IsoTickLabel(FMesh.XMin() + (FMesh.XMax() - FMesh.XMin()) * U),
                      {T, P.XEdgeY + std::copysign(2.0f, P.XEdgeY), -10}, 0.8f, kLinesColour);
         if (P.YTicks)
-            AddLabel(TickText(FMesh.YMin() + (FMesh.YMax() - FMesh.YMin()) * U),
+            AddLabel(IsoTickLabel(FMesh.YMin() + (FMesh.YMax() - FMesh.YMin()) * U),
                      {P.YEdgeX + std::copysign(2.0f, P.YEdgeX), T, -10}, 0.8f, kLinesColour);
         if (P.ZTicks)
-            AddLabel(TickText(FMesh.UnscaleZ(T)),
+            AddLabel(IsoTickLabel(FMesh.UnscaleZ(T)),
                      {P.ZEdgeX + std::copysign(1.5f, P.ZEdgeX), P.ZEdgeY + std::copysign(1.5f, P.ZEdgeY), T}, 0.8f,
                      kLinesColour);
     }
@@ -499,10 +567,10 @@ void TIsoGraph3D::AddLabel(const QString &Text, const TVector3D &At, float Scale
 void TIsoGraph3D::DrawLabels()
 {
     if (FLabels.empty()) return;
-    const qreal Dpr = devicePixelRatioF();
+    const qreal Dpr = FSurface->devicePixelRatioF();
     // Pixels per world unit at eye distance 1.
     const double Focal = FViewportH / 2.0 / std::tan(22.5 * 3.14159265358979323846 / 180.0);
-    QPainter P(this);
+    QPainter P(FSurface);
     P.setRenderHint(QPainter::TextAntialiasing);
     QFont Font(QStringLiteral("Liberation Sans"));
     Font.setBold(true);
@@ -525,14 +593,16 @@ void TIsoGraph3D::DrawLabels()
 
 // --- Mouse --------------------------------------------------------------------------------------
 
+void TIsoGraph3D::SetButton(Qt::MouseButton Button, bool Down)
+{
+    if (Button == Qt::LeftButton) FLeft = Down;
+    else if (Button == Qt::RightButton) FRight = Down;
+    else if (Button == Qt::MiddleButton) FMiddle = Down;
+}
+
 void TIsoGraph3D::mousePressEvent(QMouseEvent *E)
 {
-    switch (E->button()) {
-    case Qt::LeftButton: FLeft = true; break;
-    case Qt::RightButton: FRight = true; break;
-    case Qt::MiddleButton: FMiddle = true; break;
-    default: break;
-    }
+    SetButton(E->button(), true);
     FPressPos = FLastPos = E->position().toPoint();
     FPressTime.start();
     StopSpin();
@@ -550,12 +620,7 @@ void TIsoGraph3D::mouseMoveEvent(QMouseEvent *E)
 
 void TIsoGraph3D::mouseReleaseEvent(QMouseEvent *E)
 {
-    switch (E->button()) {
-    case Qt::LeftButton: FLeft = false; break;
-    case Qt::RightButton: FRight = false; break;
-    case Qt::MiddleButton: FMiddle = false; break;
-    default: break;
-    }
+    SetButton(E->button(), false);
     if (FPressTime.isValid() && IsoSpinStarts(FPressTime.elapsed(), FMinSpinMs, FMaxSpinMs)) {
         const QPoint D = E->position().toPoint() - FPressPos;
         IsoSpinSpeed(D.x(), D.y(), FMaxSpin, FSpinX, FSpinY);

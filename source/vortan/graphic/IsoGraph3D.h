@@ -1,5 +1,5 @@
 #pragma once
-// The 3D surface plot of an objective grid: an OpenGL 2.1 (compatibility) widget with coordinate
+// The 3D surface plot of an objective grid: an OpenGL 2.1 (compatibility) surface with coordinate
 // box, axes, cut plane, iteration path and markers, turned and moved with the mouse.
 #include "vortan/graphic/Iso3DVerlauf.h"
 #include "vortan/graphic/IsoMesh.h"
@@ -7,25 +7,43 @@
 #include <QColor>
 #include <QElapsedTimer>
 #include <QImage>
-#include <QOpenGLWidget>
+#include <QWidget>
 #include <QPoint>
 #include <QString>
 #include <QTimer>
 
 #include <vector>
 
+class QOpenGLWidget;
+class QSurfaceFormat;
 class TCustomXMLPreferences;
+class TIsoGLSurface;
 struct TIsoArray;
 
-class TIsoGraph3D : public QOpenGLWidget
+// The plot holds its OpenGL surface (a QOpenGLWidget filling it) only where the platform offers
+// OpenGL; elsewhere (offscreen) it stays an empty panel and everything but drawing still works.
+// A 3D tick or plane label: the user's number format with two decimals.
+QString IsoTickLabel(double V);
+
+class TIsoGraph3D : public QWidget
 {
     Q_OBJECT
 public:
     explicit TIsoGraph3D(QWidget *Parent = nullptr);
     ~TIsoGraph3D() override;
 
-    // The surface format the widget asks for (2.1, compatibility profile, depth buffer).
+    // Places the plot into Panel, filling it (a layout is made when the panel has none); null
+    // takes it out.
+    void Attach(QWidget *Panel);
+
+    // The surface format the plot asks for (2.1, compatibility profile, depth buffer).
     static QSurfaceFormat RequiredFormat();
+    // Whether this platform can give such a context (tried once).
+    static bool GLAvailable();
+    // The OpenGL surface; null without OpenGL.
+    QOpenGLWidget *Surface() const;
+    // A frame rendered into the surface's framebuffer; a null image without OpenGL.
+    QImage GrabFramebuffer();
 
     // Takes the grid's ranges and every BlockSize-th cell (27, 9, 3 or 1) and redraws. The grid is
     // read under its lock; it is not kept.
@@ -102,14 +120,15 @@ public:
     void SetView(const TIsoView &View);
 
 protected:
-    void initializeGL() override;
-    void resizeGL(int W, int H) override;
-    void paintGL() override;
     void mousePressEvent(QMouseEvent *E) override;
     void mouseMoveEvent(QMouseEvent *E) override;
     void mouseReleaseEvent(QMouseEvent *E) override;
 
 private:
+    friend class TIsoGLSurface;
+    void InitializeGL();
+    void PaintGL();
+
     // Text facing the viewer at a world point: projected, then written with QPainter.
     struct TLabel {
         QString Text;
@@ -134,10 +153,12 @@ private:
     void DrawMarkers();
     void DrawLabels();
     void SpinTick();
+    void SetButton(Qt::MouseButton Button, bool Down);
     void ListsChanged();
     void AddLabel(const QString &Text, const TVector3D &At, float Scale, const QColor &Color, float ShiftX = 0);
     void NormalsFailed();
 
+    TIsoGLSurface *FSurface = nullptr;
     TIsoMesh FMesh;
     TIso3DVerlauf FPath;
     TIsoView FView;

@@ -27,6 +27,15 @@ float MapAxis(double V, double Min, double Max)
     return static_cast<float>((V - Min) / Span * 20 - 10);
 }
 
+// Stores V; true when that changed the field.
+template <class T>
+bool Change(T &Field, T V)
+{
+    if (Field == V) return false;
+    Field = V;
+    return true;
+}
+
 void SaneRange(double &Min, double &Max, double FallbackMin, double FallbackMax)
 {
     if (!std::isfinite(Min) || !std::isfinite(Max)) {
@@ -153,34 +162,11 @@ bool TIsoMesh::SetZCompression(int Compression)
     return true;
 }
 
-bool TIsoMesh::SetSkipInvalid(bool On)
-{
-    if (FSkipInvalid == On) return false;
-    FSkipInvalid = On;
-    return true;
-}
+bool TIsoMesh::SetSkipInvalid(bool On) { return Change(FSkipInvalid, On); }
+bool TIsoMesh::SetCutPeaks(bool On) { return Change(FCutPeaks, On); }
+bool TIsoMesh::SetPlane(bool On) { return Change(FPlane, On); }
 
-bool TIsoMesh::SetCutPeaks(bool On)
-{
-    if (FCutPeaks == On) return false;
-    FCutPeaks = On;
-    return true;
-}
-
-bool TIsoMesh::SetPlane(bool On)
-{
-    if (FPlane == On) return false;
-    FPlane = On;
-    return true;
-}
-
-bool TIsoMesh::SetPlaneHeight(int Height)
-{
-    Height = std::clamp(Height, 0, 100);
-    if (FPlaneHeight == Height) return false;
-    FPlaneHeight = Height;
-    return true;
-}
+bool TIsoMesh::SetPlaneHeight(int Height) { return Change(FPlaneHeight, std::clamp(Height, 0, 100)); }
 
 double TIsoMesh::PlaneZ() const
 {
@@ -343,9 +329,10 @@ TIsoTickPlacement IsoTickPlacement(const TIsoView &View)
     P.YEdgeX = C.X > 10 ? -10.0f : 10.0f;
     P.XTicks = C.Y > 10 || C.Y < -10;
     P.XEdgeY = C.Y > 10 ? 10.0f : -10.0f;
-    // The vertical edge where the two bottom edges with ticks meet.
+    // The edges with ticks meet at the corner nearest the viewer; the z ticks go on the vertical
+    // edge at the far end of the x ticks' edge, beside the surface rather than in front of it.
     P.ZTicks = P.XTicks || P.YTicks;
-    P.ZEdgeX = P.YEdgeX;
+    P.ZEdgeX = -P.YEdgeX;
     P.ZEdgeY = P.XEdgeY;
     return P;
 }

@@ -464,14 +464,15 @@ TEST(IsoView, MouseMoves)
 TEST(IsoView, TickPlacementFollowsTheView)
 {
     // The initial view: translation (0, 4, -42) turned by (300, 0, 310) lies near (-26.3, -22.1):
-    // y ticks on x = 10, x ticks on y = -10, z ticks where they meet.
+    // y ticks on x = 10, x ticks on y = -10 (they meet at the near corner), z ticks on the
+    // vertical edge at the x ticks' far end.
     TIsoTickPlacement P = IsoTickPlacement(TIsoView{});
     EXPECT_TRUE(P.YTicks);
     EXPECT_EQ(P.YEdgeX, 10);
     EXPECT_TRUE(P.XTicks);
     EXPECT_EQ(P.XEdgeY, -10);
     EXPECT_TRUE(P.ZTicks);
-    EXPECT_EQ(P.ZEdgeX, 10);
+    EXPECT_EQ(P.ZEdgeX, -10);
     EXPECT_EQ(P.ZEdgeY, -10);
     // Turned half round about z: both sides change.
     TIsoView V;

@@ -5,14 +5,10 @@ pkgs=(build-essential cmake ninja-build pkg-config
       qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev libgl1-mesa-dev libglu1-mesa-dev
       libgtest-dev libgmock-dev libbenchmark-dev libmuparser-dev libxlsxwriter-dev
       locales clang libclang-rt-14-dev xdg-utils shared-mime-info fonts-liberation fonts-dejavu-core
-<<<<<<< HEAD
-      dbus dbus-x11 xvfb xdotool x11-utils imagemagick libcups2-dev python3-openpyxl)
-# Software OpenGL (Mesa llvmpipe) with GLU for the 3D surface plot under Xvfb.
-pkgs+=(libgl1-mesa-dri libglx-mesa0 libglu1-mesa)
-=======
       dbus dbus-x11 xvfb xdotool x11-utils imagemagick libcups2-dev python3-openpyxl
       libgif-dev ffmpeg)
->>>>>>> main
+# Software OpenGL (Mesa llvmpipe) with GLU for the 3D surface plot under Xvfb.
+pkgs+=(libgl1-mesa-dri libglx-mesa0 libglu1-mesa)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -332,8 +332,10 @@ void TIsoGrafForm::Create3DPlot(QWidget *Panel)
     const QString Platform = QGuiApplication::platformName();
     if (Platform == QLatin1String("offscreen") || Platform == QLatin1String("minimal"))
         return;
-    FPlot3D = new TIsoGraph3D(Panel);
-    Panel->layout()->addWidget(FPlot3D);
+    if (!TIsoGraph3D::GLAvailable())
+        return;
+    FPlot3D = new TIsoGraph3D;
+    FPlot3D->Attach(Panel);
     FPlot3D->SetSkipInvalid(true);
     FPlot3D->SetSmooth(true);
     FPlot3D->ReadSettings(SknPrefs());

@@ -99,7 +99,7 @@ private slots:
         QVERIFY(G);
         QTRY_VERIFY_WITH_TIMEOUT(G->GLReady(), 10000);
         QTest::qWait(300);
-        const QImage A = G->grabFramebuffer();
+        const QImage A = G->GrabFramebuffer();
         QVERIFY(!A.isNull());
         QVERIFY2(Colours(A, A.rect()) > 36, qPrintable(QString::number(Colours(A, A.rect()))));
         // The surface covers the middle: most pixels there are not the white background.
@@ -119,7 +119,7 @@ private slots:
         QTest::qWait(1000); // released well after the spin window
         QTest::mouseRelease(G, Qt::LeftButton, {}, C + QPoint(60, 30));
         QTest::qWait(200);
-        QVERIFY(G->grabFramebuffer() != A);
+        QVERIFY(G->GrabFramebuffer() != A);
         W.close();
     }
 };

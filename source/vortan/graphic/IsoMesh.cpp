@@ -213,6 +213,27 @@ void TIsoMesh::ComputeNormals()
         }
 }
 
+namespace {
+
+// The quad of the nodes as they are.
+TIsoQuad QuadOf(const TIsoMeshNode *const N[4])
+{
+    TIsoQuad Q;
+    for (int k = 0; k < 4; ++k) {
+        Q.Corner[k].Vertex = N[k]->Vertex;
+        Q.Corner[k].Normal = N[k]->Normal;
+        std::copy(N[k]->Color, N[k]->Color + 4, Q.Corner[k].Color);
+    }
+    return Q;
+}
+
+bool AtOrBelow(const TIsoQuad &Q, float Z)
+{
+    return std::all_of(std::begin(Q.Corner), std::end(Q.Corner), [Z](const TIsoQuadCorner &C) { return C.Vertex.Z <= Z; });
+}
+
+} // namespace
+
 void TIsoMesh::SurfaceQuads(std::vector<TIsoQuad> &Quads) const
 {
     Quads.clear();
@@ -221,12 +242,9 @@ void TIsoMesh::SurfaceQuads(std::vector<TIsoQuad> &Quads) const
     for (int i = 0; i + 1 < FRows; ++i)
         for (int j = 0; j + 1 < FColumns; ++j) {
             const TIsoMeshNode *N[4] = {&Node(i, j), &Node(i + 1, j), &Node(i + 1, j + 1), &Node(i, j + 1)};
-            TIsoQuad Q;
+            TIsoQuad Q = QuadOf(N);
             int ValidCount = 0, Invalid = -1;
             for (int k = 0; k < 4; ++k) {
-                Q.Corner[k].Vertex = N[k]->Vertex;
-                Q.Corner[k].Normal = N[k]->Normal;
-                std::copy(N[k]->Color, N[k]->Color + 4, Q.Corner[k].Color);
                 if (N[k]->Valid) ++ValidCount;
                 else Invalid = k;
             }
@@ -241,9 +259,7 @@ void TIsoMesh::SurfaceQuads(std::vector<TIsoQuad> &Quads) const
                     std::copy(N[(Invalid + 1) % 4]->Color, N[(Invalid + 1) % 4]->Color + 4, C.Color);
                 }
             }
-            if (Cut && !std::all_of(std::begin(Q.Corner), std::end(Q.Corner),
-                                    [CutZ](const TIsoQuadCorner &C) { return C.Vertex.Z <= CutZ; }))
-                continue;
+            if (Cut && !AtOrBelow(Q, CutZ)) continue;
             Quads.push_back(Q);
         }
 }
@@ -257,13 +273,8 @@ void TIsoMesh::OutlineQuads(std::vector<TIsoQuad> &Quads) const
         for (int j = 0; j + 1 < FColumns; ++j) {
             const TIsoMeshNode *N[4] = {&Node(i, j), &Node(i + 1, j), &Node(i + 1, j + 1), &Node(i, j + 1)};
             if (FSkipInvalid && !std::all_of(N, N + 4, [](const TIsoMeshNode *P) { return P->Valid; })) continue;
-            if (Cut && !std::all_of(N, N + 4, [CutZ](const TIsoMeshNode *P) { return P->Vertex.Z <= CutZ; })) continue;
-            TIsoQuad Q;
-            for (int k = 0; k < 4; ++k) {
-                Q.Corner[k].Vertex = N[k]->Vertex;
-                Q.Corner[k].Normal = N[k]->Normal;
-                std::copy(N[k]->Color, N[k]->Color + 4, Q.Corner[k].Color);
-            }
+            const TIsoQuad Q = QuadOf(N);
+            if (Cut && !AtOrBelow(Q, CutZ)) continue;
             Quads.push_back(Q);
         }
 }

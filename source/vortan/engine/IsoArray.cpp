@@ -1,7 +1,7 @@
 #include "vortan/engine/IsoArray.h"
 
-#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <new>
 
 namespace {
@@ -104,7 +104,8 @@ bool IsoArrayClear(TIsoArray *g)
     // Slab by slab: the reader clears the whole grid before and after every file.
     bool ok = true;
     for (auto &slab : g->Slabs) {
-        if (slab) std::fill_n(slab.get(), kSlabCells, TIsoCell());
+        // An empty cell is all zero bytes (value 0.0, no flags).
+        if (slab) std::memset(static_cast<void *>(slab.get()), 0, sizeof(TIsoCell) * kSlabCells);
         else ok = false;
     }
     return ok;

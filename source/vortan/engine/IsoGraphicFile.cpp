@@ -165,18 +165,23 @@ int CheckIsoGraphicHeader(const TIsoRecordBuffer &buf)
 bool IsoArraySaveToFile(TIsoArray *g, const std::string &fileName, const TIsoPath &path)
 {
     if (fileName.empty() || !g) return false;
-    // The records are written in place into the zeroed file image.
-    std::string bytes;
-    const int extra = path.Count > 10 ? (std::min(path.Count, kIsoPathCapacity) - 10 + 15) / 16 : 0;
-    bytes.assign(static_cast<size_t>(kPathRecord + extra) * 256, '\0');
-    int p = 1;
-    {
-        // A calculation may still run: read the cells as far as they are computed.
+    return SaveFileAtomic(fileName, [&](const TFileWrite &write) {
+        // The records go out in blocks of 64 KiB, not as one image of the whole file. The grid
+        // stays locked meanwhile: a calculation may still run, and the cells are read as far as
+        // they are computed.
+        uint8_t block[256 * 256];
+        size_t used = 0;
+        int p = 1;
         std::lock_guard<std::recursive_mutex> lock(g->Lock);
         CellCursor cur(g);
         for (int r = 1; r <= kPathRecord || (p <= path.Count && p <= kIsoPathCapacity); ++r) {
-            if (static_cast<size_t>(r) * 256 > bytes.size()) bytes.resize(static_cast<size_t>(r) * 256, '\0');
-            uint8_t *b = reinterpret_cast<uint8_t *>(bytes.data()) + static_cast<size_t>(r - 1) * 256;
+            if (used == sizeof block) {
+                if (!write(std::string_view(reinterpret_cast<const char *>(block), used))) return false;
+                used = 0;
+            }
+            uint8_t *b = block + used;
+            used += 256;
+            std::memset(b, 0, 256);
             if (r == 1) {
                 std::memcpy(b, kSignature110, 13);
                 b[13] = 13;
@@ -210,8 +215,8 @@ bool IsoArraySaveToFile(TIsoArray *g, const std::string &fileName, const TIsoPat
                 PutPoints(path, p, b, 16);
             }
         }
-    }
-    return SaveFileAtomic(fileName, bytes);
+        return write(std::string_view(reinterpret_cast<const char *>(block), used));
+    });
 }
 
 bool ReadIsoGraphicFile(TIsoArray *g, const std::string &fileName, TIsoPath &path)

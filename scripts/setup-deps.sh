@@ -5,7 +5,8 @@ pkgs=(build-essential cmake ninja-build pkg-config
       qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev libgl1-mesa-dev libglu1-mesa-dev
       libgtest-dev libgmock-dev libbenchmark-dev libmuparser-dev libxlsxwriter-dev
       locales clang libclang-rt-14-dev xdg-utils shared-mime-info fonts-liberation fonts-dejavu-core
-      dbus dbus-x11 xvfb xdotool x11-utils imagemagick libcups2-dev python3-openpyxl)
+      dbus dbus-x11 xvfb xdotool x11-utils imagemagick libcups2-dev python3-openpyxl
+      libgif-dev ffmpeg)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

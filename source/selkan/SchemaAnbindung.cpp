@@ -1,6 +1,8 @@
 #include "selkan/SchemaAnbindung.h"
 
 #include "selkan/Form_300.h"
+#include "selkan/Form_402.h"
+#include "selkan/Form_403.h"
 #include "selkan/SelkanDruck.h"
 #include "selkan/SelkanGlobals.h"
 #include "selkan/fmSKNDocForm.h"
@@ -8,6 +10,7 @@
 #include "selkan/fmSelkanMainForm.h"
 #include "shared/SknPreferences.h"
 
+#include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -39,6 +42,8 @@ void ShowSchema(TSknDocForm &D)
     if (!f) {
         f = new TSchemaForm(nullptr, SknPrefs(), SelkanGlobals().AktGrafikFarben);
         f->setAttribute(Qt::WA_DeleteOnClose);
+        f->OnShowOptions = SchemaEinstellungenZeigen;
+        f->OnShowColors = SchemaFarbenZeigen;
         if (area) {
             QMdiSubWindow *w = area->addSubWindow(f);
             w->setAttribute(Qt::WA_DeleteOnClose);
@@ -58,6 +63,30 @@ void ShowSchema(TSknDocForm &D)
 }
 
 } // namespace
+
+bool SchemaEinstellungenZeigen(TSchemaForm &F)
+{
+    if (!F.Document()) return false;
+    bool geaendert = false;
+    ShowSchemaProperties(&F, geaendert, *F.Document(), SknPrefs(), SelkanGlobals().AktGrafikOptionen);
+    return geaendert;
+}
+
+bool SchemaFarbenZeigen(TSchemaForm &F)
+{
+    bool ok = false;
+    ShowSchemaColors(&F, ok, SelkanGlobals().AktGrafikFarben);
+    if (ok) RefreshSchemaForms();
+    return ok;
+}
+
+void RefreshSchemaForms()
+{
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (auto *f = qobject_cast<TSchemaForm *>(w)) f->RefreshView();
+        for (TSchemaForm *f : w->findChildren<TSchemaForm *>()) f->RefreshView();
+    }
+}
 
 void InstallSchemaHooks()
 {

@@ -1,5 +1,6 @@
 #include "selkan/fmSchemaForm.h"
 
+#include "selkan/SchemaFilm.h"
 #include "selkan/engine/GetrAnalyse.h"
 #include "selkan/engine/GetriebeDaten.h"
 #include "selkan/engine/WerteTabelle.h"
@@ -97,6 +98,14 @@ TSchemaForm::TSchemaForm(QWidget *Parent, TCustomXMLPreferences &Prefs, const TG
     FLineType->setCurrentIndex(2);
     FFunctionsAction = FToolBar->addWidget(FFunctions);
     FLineTypeAction = FToolBar->addWidget(FLineType);
+    FToolBar->addSeparator();
+    QAction *film = act("aShowMovieBar", QStringLiteral("Filmleiste anzeigen"), QStyle::SP_MediaVolume);
+    film->setCheckable(true);
+    FToolBar->addAction(film);
+    FMovieBar = new TMovieToolBar(*this);
+    l->addWidget(FMovieBar);
+    FMovieBar->hide();
+    connect(film, &QAction::toggled, FMovieBar, &QWidget::setVisible);
 
     FSplitter = new QSplitter(Qt::Horizontal, this);
     FScheme = new TGraphBoxWC(FSplitter);

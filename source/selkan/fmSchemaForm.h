@@ -18,6 +18,7 @@ class QToolBar;
 class TCustomXMLPreferences;
 class TGrafikJob;
 class TGraphBoxWC;
+class TMovieToolBar;
 class TPaintBoxWCGSTIndikator;
 class TPaintBoxWCMouseAxis;
 class TThreadMaster;
@@ -38,6 +39,7 @@ public:
     TGetriebeDaten *Document() const { return FDoc; }
     // The document window's project text; the caption follows it.
     void SetProjektText(const QString &Text);
+    const QString &ProjektText() const { return FProjektText; }
     // Right edge of a frame with this client width and free height.
     void PlaceWindow(int ClientWidth, int FreeHeight);
 
@@ -78,6 +80,8 @@ public:
     QComboBox *DiagramFunctions() const { return FFunctions; }
     QComboBox *LineType() const { return FLineType; }
     QAction *Action(const char *Name) const;
+    // The movie tool bar; hidden until "Filmleiste anzeigen" shows it.
+    TMovieToolBar *MovieBar() const { return FMovieBar; }
     // Diagram data as loaded: x values, the three curves, the function code (+16 linear).
     const std::array<double, MaxStellungen> &DiagramX() const { return FX; }
     const std::array<double, MaxStellungen> &DiagramY(int Kurve) const { return FY[static_cast<size_t>(Kurve)]; }
@@ -119,6 +123,7 @@ private:
     bool FTransformed = false;
 
     QToolBar *FToolBar;
+    TMovieToolBar *FMovieBar;
     QComboBox *FFunctions, *FLineType;
     QAction *FFunctionsAction, *FLineTypeAction;
     QSplitter *FSplitter;

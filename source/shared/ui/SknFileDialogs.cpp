@@ -96,6 +96,7 @@ void ExecuteSaveDialog(TSaveDlgParams &P)
     QFileDialog Dlg(P.Owner);
     PrepareDialog(Dlg, P);
     Dlg.setAcceptMode(QFileDialog::AcceptSave);
+    Dlg.setOption(QFileDialog::DontConfirmOverwrite, !P.ConfirmOverwrite);
     Dlg.setFileMode(QFileDialog::AnyFile);
     if (!P.FileName.isEmpty())
         Dlg.selectFile(P.FileName);

@@ -15,6 +15,7 @@ struct TOpenDlgParams {
     int FilterIndex = 1;   // 1-based: the filter shown first, and after the dialog the one chosen
     bool FileOk = false;   // a file was chosen and accepted
     bool Executed = false; // the user confirmed the dialog
+    bool ConfirmOverwrite = true; // false: the caller asks its own overwrite question
 };
 using TSaveDlgParams = TOpenDlgParams;
 

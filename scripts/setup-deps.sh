@@ -7,6 +7,8 @@ pkgs=(build-essential cmake ninja-build pkg-config
       locales clang libclang-rt-14-dev xdg-utils shared-mime-info fonts-liberation fonts-dejavu-core
       dbus dbus-x11 xvfb xdotool x11-utils imagemagick libcups2-dev python3-openpyxl
       libgif-dev ffmpeg)
+# Software OpenGL (Mesa llvmpipe) with GLU for the 3D surface plot under Xvfb.
+pkgs+=(libgl1-mesa-dri libglx-mesa0 libglu1-mesa)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

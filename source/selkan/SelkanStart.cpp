@@ -2,6 +2,7 @@
 
 #include "selkan/SelkanGlobals.h"
 #include "selkan/SchemaAnbindung.h"
+#include "selkan/SelkanAutomation.h"
 #include "selkan/SelkanHooks.h"
 #include "selkan/fmSelkanMainForm.h"
 #include "shared/SknPreferences.h"
@@ -9,6 +10,7 @@
 #include "shared/comautomation/SingleInstance.h"
 
 #include <QApplication>
+#include <QDBusConnection>
 
 TSelkanMainForm *TSelkanApplication::MainForm() const { return static_cast<TSelkanMainForm *>(FMainForm.data()); }
 void TSelkanApplication::SetMainForm(TSelkanMainForm *F) { FMainForm = F; }
@@ -18,6 +20,8 @@ int SelkanMain(QApplication &App)
     QApplication::setApplicationDisplayName(QStringLiteral("SELKAN"));
     const QStringList args = App.arguments().mid(1);
     TSelkanApplication appObject;
+    // The automation members attach before the application object is exported.
+    auto *autoApp = new TAutoSelkanApplication(&appObject, QDBusConnection::sessionBus());
     TSingleInstance instance(QString::fromLatin1(BvkDBus::SelkanwService));
     // Relative names are resolved here, in the folder this start was made from.
     if (!instance.Claim(&appObject, TSingleInstance::AbsoluteArguments(args))) return 0;
@@ -28,6 +32,12 @@ int SelkanMain(QApplication &App)
     InstallSelkanHooks();
     TSelkanMainForm main;
     appObject.SetMainForm(&main);
+
+    InstallAutomationHooks();
+    TSelkanAutomation automation(main, QDBusConnection::sessionBus());
+    automation.Export();
+    autoApp->SetAutomation(&automation);
+
     QObject::connect(&instance, &TSingleInstance::CommandLineReceived, &main, &TSelkanMainForm::CommandLineReceived);
     main.SetCommandLine(args);
     main.showMaximized();

@@ -338,6 +338,13 @@ bool TSknDocForm::SaveAs()
     return ok;
 }
 
+QString SknLadeFehlerText(const QString &Name)
+{
+    return QStringLiteral("Die Datei \"") + Name + QStringLiteral("\" konnte nicht ") +
+           QStringLiteral("erfolgreich eingelesen werden. Überprüfen Sie, ob das ") +
+           QStringLiteral("Dateiformat für diese SELKAN-Version zulässig ist.");
+}
+
 bool TSknDocForm::LoadFromFile(const QString &Name)
 {
     TGetriebeDaten &d = *FDaten;
@@ -356,9 +363,7 @@ bool TSknDocForm::LoadFromFile(const QString &Name)
     } else {
         GetriebeDatenClear(d, &SelkanGlobals().AktGrafikOptionen);
         NotifyMainForm(0);
-        ErrorMessage(QStringLiteral("Die Datei \"") + Name + QStringLiteral("\" konnte nicht ") +
-                     QStringLiteral("erfolgreich eingelesen werden. Überprüfen Sie, ob das ") +
-                     QStringLiteral("Dateiformat für diese SELKAN-Version zulässig ist."));
+        ErrorMessage(SknLadeFehlerText(Name));
     }
     DataEdited(ok);
     return ok;

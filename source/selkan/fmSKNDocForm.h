@@ -135,5 +135,8 @@ private:
     bool FClosed = false;
 };
 
+// The message of a document file that could not be read.
+QString SknLadeFehlerText(const QString &Name);
+
 // Does nothing unless Form is a document window.
 void SetDocFormState(QWidget *Form, int State);

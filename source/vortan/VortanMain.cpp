@@ -3,6 +3,7 @@
 #include "vortan/MsgBoxen.h"
 #include "vortan/fmVortanMainForm.h"
 #include "vortan/VortanServer.h"
+#include "vortan/fmProjectForm.h"
 
 #include "shared/SknPreferences.h"
 #include "shared/comautomation/BvkDBusNames.h"
@@ -30,6 +31,7 @@ int VortanMain(const QStringList &Arguments)
 
     QDBusConnection Bus = QDBusConnection::sessionBus();
     TVortanMainForm Main(Bus);
+    Main.SetProjectFactory(std::make_shared<TVortanProjectFactory>());
     Main.SetStartParameters(Arguments);
     CreateProjectDialogs(&Main);
 

@@ -13,6 +13,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "shared/ui/FltEdit.h"
+
 #include <deque>
 #include <functional>
 #include <memory>
@@ -97,4 +99,15 @@ inline void Tippen(QTableWidget *G, int Row, int Col, const QString &Text)
         QTest::keyClicks(G, Text);
     }
     if (G->rowCount() > 1) G->setCurrentCell(Row == 0 ? 1 : 0, Col);
+}
+
+// Types Text into a float edit; the edit takes its text when it loses the focus, and focus moves
+// only in the active window.
+inline void FltTippen(TFltEdit *E, const QString &T)
+{
+    E->window()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(E->window()));
+    E->setFocus();
+    E->selectAll();
+    QTest::keyClicks(E, T);
 }

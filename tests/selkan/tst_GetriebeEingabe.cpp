@@ -25,16 +25,6 @@ std::unique_ptr<TGetriebeDaten> Leer()
     return D;
 }
 
-void FltTippen(TFltEdit *E, const QString &T)
-{
-    // The edit takes its text when it loses the focus, and focus moves only in the active window.
-    E->window()->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(E->window()));
-    E->setFocus();
-    E->selectAll();
-    QTest::keyClicks(E, T);
-}
-
 // Structure steps of a chain: drive, first group, no further group, Ja.
 void Struktur(TDialogSkript &S, const char *Antrieb, const char *Gruppe)
 {

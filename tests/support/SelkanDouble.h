@@ -19,6 +19,8 @@ public:
     struct TDocument {
         bool HasOptimizationProject = true;
         QString TemporaryProjectFile;
+        int FehlerKriterium = 0;
+        bool MueMinSollRestriktEnabled = false;
     };
 
     // Each double has a connection of its own (a name is not reused while its old connection
@@ -91,6 +93,10 @@ public:
             Out << Documents.value(Id).HasOptimizationProject;
         else if (Member == QLatin1String("TemporaryProjectFile"))
             Out << Documents.value(Id).TemporaryProjectFile;
+        else if (Member == QLatin1String("FehlerKriterium"))
+            Out << Documents.value(Id).FehlerKriterium;
+        else if (Member == QLatin1String("MueMinSollRestriktEnabled"))
+            Out << Documents.value(Id).MueMinSollRestriktEnabled;
         if (ReplyDelayMs > 0)
             QTimer::singleShot(ReplyDelayMs, [C, Reply = Message.createReply(Out)]() mutable { C.send(Reply); });
         else

@@ -12,7 +12,11 @@ void SchrankenDatenClear(TSchrankenDaten &S)
 
 void SchrankenDatenSammeln(const TGetriebeDaten &D, TSchrankenDaten &S)
 {
-    const TOptimierungsAufgabe &T = D.Aufgabe;
+    SchrankenDatenSammeln(D.Aufgabe, D, S);
+}
+
+void SchrankenDatenSammeln(const TOptimierungsAufgabe &T, const TGetriebeDaten &D, TSchrankenDaten &S)
+{
     SchrankenDatenClear(S);
     S.Anzahl = static_cast<int16_t>(T.Anzahl < MaxOptVariablen ? T.Anzahl : MaxOptVariablen);
     OptVarNamenUndIds(T, S.Name, S.Id);

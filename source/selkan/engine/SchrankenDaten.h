@@ -20,3 +20,5 @@ void SchrankenDatenClear(TSchrankenDaten &S);
 // Fills S from the document's task: count, names and identifiers, the current document values
 // the variables name, and the bounds.
 void SchrankenDatenSammeln(const TGetriebeDaten &D, TSchrankenDaten &S);
+// The same for a task being edited (a copy of the document's), with the values of D.
+void SchrankenDatenSammeln(const TOptimierungsAufgabe &T, const TGetriebeDaten &D, TSchrankenDaten &S);

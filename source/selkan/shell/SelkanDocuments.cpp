@@ -41,6 +41,13 @@ int TSelkanDocuments::IndexOf(const TMdiWindow *DocForm) const
     return -1;
 }
 
+TSelkanDocument *TSelkanDocuments::ItemById(uint64_t Id) const
+{
+    for (const auto &e : FItems)
+        if (e->Id() == Id) return e.get();
+    return nullptr;
+}
+
 std::vector<std::string> TSelkanDocuments::DebugLines() const
 {
     std::vector<std::string> l{"Count: " + std::to_string(Count())};

@@ -2,6 +2,7 @@
 // The main program's list of open documents: one entry per document window, with the current
 // one. The automation objects of the list and its entries hang on these entries.
 #include "selkan/shell/MdiControl.h"
+#include "selkan/shell/OptimizationProject.h"
 
 #include <cstdint>
 #include <functional>
@@ -16,10 +17,15 @@ public:
     std::string GetProjectName() const { return FDocForm ? FDocForm->ProjectText() : std::string(); }
     // Stays with the document while it is open (the bus path /Documents/<id>).
     uint64_t Id() const { return FId; }
+    // The running external optimisation of this document, nullptr when none runs; it ends with
+    // the entry.
+    TOptimizationProject *Project() const { return FProject.get(); }
+    void SetProject(std::unique_ptr<TOptimizationProject> P) { FProject = std::move(P); }
 
 private:
     TMdiWindow *FDocForm;
     uint64_t FId;
+    std::unique_ptr<TOptimizationProject> FProject;
 };
 
 class TSelkanDocuments {
@@ -36,6 +42,8 @@ public:
     // 0-based; nullptr outside the list.
     TSelkanDocument *Items(int Index) const;
     int IndexOf(const TMdiWindow *DocForm) const;
+    // The entry of the given id; nullptr once its document has left the list.
+    TSelkanDocument *ItemById(uint64_t Id) const;
     void SetOnChange(TChange Handler) { FOnChange = std::move(Handler); }
 
     // The debug view: "Count: n", one "i Projectname: text" per entry, "Current: text".

@@ -93,10 +93,14 @@ bool StartSiblingProgram(const QString &Folder, const QString &Name, const QStri
     return true;
 }
 
+QString VortanFehltText()
+{
+    return QStringLiteral("VORTAN kann nicht gestartet werden.\nDie Anwendung VORTANW.EXE wurde nicht gefunden.");
+}
+
 bool StartVortan(const QString &FileName)
 {
-    return StartSiblingProgram(ProgramFileFolder(), QStringLiteral("vortanw"), FileName,
-                               QStringLiteral("VORTAN kann nicht gestartet werden.\nDie Anwendung VORTANW.EXE wurde nicht gefunden."));
+    return StartSiblingProgram(ProgramFileFolder(), QStringLiteral("vortanw"), FileName, VortanFehltText());
 }
 
 bool StartTsuView(const QString &FileName)

@@ -39,6 +39,8 @@ QString ProgramFileFolder();
 bool StartSiblingProgram(const QString &Folder, const QString &Name, const QString &FileName,
                          const QString &MissingMessage);
 bool StartVortan(const QString &FileName);
+// The message for a missing vortanw beside the running program.
+QString VortanFehltText();
 bool StartTsuView(const QString &FileName);
 bool StartSelkan(const QString &FileName);
 

@@ -54,6 +54,13 @@ bool ConfirmYesNo(const QString &Text)
     return ShowBox(QMessageBox::Question, QStringLiteral("Bestätigen"), Text, true) == QMessageBox::YesRole;
 }
 
+bool WarningYesNo(const QString &Text)
+{
+    if (Text.isEmpty())
+        return false;
+    return ShowBox(QMessageBox::Warning, QStringLiteral("Warnung"), Text, true) == QMessageBox::YesRole;
+}
+
 bool GetMaximizedSize(int &Width, int &Height)
 {
     const QScreen *Screen = QGuiApplication::primaryScreen();

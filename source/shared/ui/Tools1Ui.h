@@ -8,6 +8,8 @@ class QWidget;
 void ErrorMessage(const QString &Text);
 void InfoMessage(const QString &Text);
 bool ConfirmYesNo(const QString &Text);
+// The same question as a warning ("Warnung", warning icon), Nein the default.
+bool WarningYesNo(const QString &Text);
 
 // Size of a maximised window less twice the window edge; 640 x 480 and false without a screen.
 bool GetMaximizedSize(int &Width, int &Height);

@@ -344,6 +344,7 @@ TFxFlags TVortanProject::CalcFXPenalised(double &F, double &Raw)
     }
 
     TFxFlags Flags = 0;
+    FObjectiveUsed = Ok ? F : 0;
     if (!Ok) {
         F = 0;
     } else {
@@ -401,6 +402,30 @@ void TVortanProject::CopyValues(TProjectValues &Values)
     Values.H = FH;
     Values.G = FG;
     Values.FParts = FFParts;
+}
+
+void TVortanProject::EvaluateForStrategy(const double *X, TFxResult &Result, bool Minimize)
+{
+    if (Minimize) {
+        EvaluateFX(X, Result);
+        return;
+    }
+    std::lock_guard<std::recursive_mutex> Guard(FLock);
+    EvaluateFX(X, Result);
+    if (!Result.Valid) return;
+    if (!(Result.Flags & (fxBoundPenalty | fxRestrictionPenalty))) {
+        Result.Value = -Result.Value;
+        return;
+    }
+    // F = f + P, so -f + P = F - 2f.
+    const double V = Result.Value - 2 * FObjectiveUsed;
+    if (InRange(V)) {
+        Result.Value = V;
+    } else {
+        Result.Value = 0;
+        Result.Valid = 0;
+        Result.Flags = 0;
+    }
 }
 
 TFxMethod TVortanProject::FxMethod()

@@ -78,6 +78,10 @@ public:
     // X: N values, or nullptr to evaluate the current X. Returns the flag byte.
     TFxFlags CalcFX(const double *X, double &F, double &Raw);
     TFxMethod FxMethod();
+    // F(X) as a strategy sees it. A maximising project (Minimize false) gives -f at a feasible
+    // point and -f(clamped X) + penalty at a penalised one, so a penalised point never ranks above
+    // a feasible one.
+    void EvaluateForStrategy(const double *X, TFxResult &Result, bool Minimize);
 
     // Start := F(X0), then Best := F(X*); Notify (when given) runs after each, with 1 for X0 and
     // 2 for X*, while the values still belong to that vector.
@@ -124,6 +128,8 @@ private:
     std::array<TFoValue, FoGCount> FG{};
     std::array<TFoValue, 4> FFParts{};
     double FWeight = 1e21;
+    // The objective value that entered F in the last CalcFX, before any penalty.
+    double FObjectiveUsed = 0;
     // Formula numbers (1 ... 250) in use, filled when compiling.
     std::array<int16_t, FoHCount> FHUsed{};
     std::array<int16_t, FoGCount> FGUsed{};

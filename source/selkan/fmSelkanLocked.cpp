@@ -1,0 +1,61 @@
+#include "selkan/fmSelkanLocked.h"
+
+#include "ui_fmSelkanLocked.h"
+
+#include <QCloseEvent>
+#include <QPushButton>
+#include <QTimer>
+
+TSelkanLockedForm::TSelkanLockedForm(QWidget *Owner)
+    : QDialog(Owner, Qt::Tool | Qt::WindowStaysOnTopHint), FUi(std::make_unique<Ui::TSelkanLockedForm>())
+{
+    FUi->setupUi(this);
+    setObjectName(QStringLiteral("SelkanLockedForm"));
+    setModal(true);
+    connect(FUi->btnVortanBringToFront, &QPushButton::clicked, this, [this] { BringVortanToFront(); });
+    connect(FUi->btnAbort, &QPushButton::clicked, this, [this] { close(); });
+    FTimer = new QTimer(this);
+    FTimer->setSingleShot(true);
+    FTimer->setInterval(1000);
+    connect(FTimer, &QTimer::timeout, this, [this] { BringVortanToFront(); });
+    FTimer->start();
+}
+
+TSelkanLockedForm::~TSelkanLockedForm() = default;
+
+void TSelkanLockedForm::BringVortanToFront()
+{
+    if (OnBringVortanToFront) OnBringVortanToFront();
+}
+
+bool TSelkanLockedForm::CloseQuery()
+{
+    try {
+        return !OnCloseQuery || OnCloseQuery();
+    } catch (...) {
+        return true;
+    }
+}
+
+void TSelkanLockedForm::reject()
+{
+    // Escape goes the same way as the close box.
+    if (CloseQuery()) QDialog::reject();
+}
+
+void TSelkanLockedForm::showEvent(QShowEvent *E)
+{
+    QDialog::showEvent(E);
+    BringVortanToFront();
+}
+
+void TSelkanLockedForm::closeEvent(QCloseEvent *E)
+{
+    if (!CloseQuery()) {
+        E->ignore();
+        return;
+    }
+    // Past the question: the modal show ends with Cancel.
+    QDialog::reject();
+    E->accept();
+}

@@ -1,0 +1,513 @@
+// Project windows and the run window offscreen, with the real factory behind the frame.
+#include "support/ModalHelper.h"
+#include "support/TempDir.h"
+#include "support/VortanRunHelpers.h"
+
+#include "vortan/engine/VortanData.h"
+#include "vortan/fmDimensionForm.h"
+#include "vortan/fmInputZFForm.h"
+#include "vortan/fmIsoGrafForm.h"
+#include "vortan/fmOptiRunForm.h"
+#include "vortan/fmOptiVektorForm.h"
+#include "vortan/fmPrjCloseForm1.h"
+#include "vortan/fmPrjSavErrForm.h"
+#include "vortan/fmProjectForm.h"
+#include "vortan/fmVortanMainForm.h"
+
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QtTest>
+
+#include <cmath>
+#include <fstream>
+
+namespace {
+
+QPushButton *Button(const QObject *O, const char *Name)
+{
+    auto *B = O->findChild<QPushButton *>(QString::fromLatin1(Name));
+    if (!B) qFatal("no button %s", Name);
+    return B;
+}
+
+struct TProblem {
+    std::string F;
+    double Lo[2], Up[2], X0[2];
+    std::string G1 = "0";
+};
+
+const TProblem Banana{"100*(x2-x1^2)^2+(1-x1)^2", {-2, -0.75}, {2, 3.25}, {0, 1.25}};
+
+std::string WriteVtw(const TTempDir &Dir, const std::string &Name, const TProblem &P)
+{
+    TVortanData D;
+    VortanDataInit(D);
+    D.N = 2;
+    D.Formulas.F = P.F;
+    D.Formulas.G[0] = P.G1;
+    for (size_t i = 0; i < 2; ++i) {
+        D.XMin[i] = P.Lo[i];
+        D.XMax[i] = P.Up[i];
+        D.X0[i] = D.XStar[i] = P.X0[i];
+    }
+    D.FormulasValid = true;
+    VortanDataSetStart(D, D.X0.data(), TFxResult{});
+    const std::string Path = Dir / Name;
+    if (!VortanDataSave(D, Path)) qFatal("fixture not written");
+    VortanDataDone(D);
+    return Path;
+}
+
+
+} // namespace
+
+class TestProjectForm : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TVortanMainForm> Main;
+    TTempDir Dir;
+
+    TVortanProjectForm *Open(const TProblem &P, const std::string &Name = "p.vtw")
+    {
+        if (!Main->OpenProject(QString::fromStdString(WriteVtw(Dir, Name, P)))) return nullptr;
+        return qobject_cast<TVortanProjectForm *>(Main->Projects().last());
+    }
+
+private slots:
+    void init()
+    {
+        Main = std::make_unique<TVortanMainForm>();
+        Main->SetProjectFactory(std::make_shared<TVortanProjectFactory>());
+        Main->Settings = TVortanSettings{};
+        Main->Settings.Animation = false;
+        ResetStrategyParams();
+        Main->show();
+    }
+    void cleanup()
+    {
+        TVortanProjectWindow::ClosingAll = true;
+        Main.reset();
+        TVortanProjectWindow::ClosingAll = false;
+    }
+
+    void newProjectCancelled_data()
+    {
+        QTest::addColumn<bool>("InDimension");
+        QTest::newRow("dimension dialog") << true;
+        QTest::newRow("problem dialog") << false;
+    }
+    void newProjectCancelled()
+    {
+        QFETCH(bool, InDimension);
+        OnNextModalOf<TDimensionForm>([InDimension](TDimensionForm *F) {
+            Button(F, InDimension ? "btnCancel" : "btnOK")->click();
+        });
+        if (!InDimension)
+            OnNextModalOf<TInputZFForm>([](TInputZFForm *F) { Button(F, "btnCancel")->click(); });
+        TVortanProjectWindow *P = Main->ProjectFactory().CreateFormulaProject(*Main, QString());
+        QVERIFY(!P);
+        for (QWidget *W : QApplication::allWidgets()) QVERIFY(!qobject_cast<TVortanProjectForm *>(W));
+        QCOMPARE(Main->findChildren<TVortanProjectForm *>().size(), 0);
+        QCOMPARE(Main->Projects().size(), 0);
+    }
+
+    void newProjectAccepted()
+    {
+        OnNextModalOf<TDimensionForm>([](TDimensionForm *F) { Button(F, "btnOK")->click(); });
+        OnNextModalOf<TInputZFForm>([](TInputZFForm *F) {
+            F->LoadExample(0);
+            Button(F, "btnOK")->click();
+        });
+        std::unique_ptr<TVortanProjectWindow> P(Main->ProjectFactory().CreateFormulaProject(*Main, QString()));
+        QVERIFY(P);
+        QCOMPARE(P->Dimension(), 2);
+        QCOMPARE(P->StateBits() & 5, 5); // compiled and modified
+        QVERIFY(P->ProjectName().startsWith(QStringLiteral("Projekt ")));
+        const TVortanData &D = P->Project()->Data();
+        QCOMPARE(D.X0[0], (D.XMin[0] + D.XMax[0]) / 2);
+    }
+
+    void readErrorGivesNoWindow()
+    {
+        const std::string Path = Dir / "kaputt.vtw";
+        std::ofstream(Path) << "[VORTAN-4.03]\r\nn1=zwei\r\n";
+        TMessageAnswers M;
+        QVERIFY(!Main->OpenProject(QString::fromStdString(Path)));
+        QCOMPARE(M.Texts, QStringList{QStringLiteral("Fehler beim Lesen der VORTAN-Datei!")});
+        QCOMPARE(Main->Projects().size(), 0);
+    }
+
+    void openEditSaveReadBack()
+    {
+        TProblem P = Banana;
+        P.G1 = "x1-1";
+        TVortanProjectForm *F = Open(P);
+        QVERIFY(F);
+        QCOMPARE(F->ChildWindows().size(), 3);
+        QVERIFY(F->X0View() && F->XOptView() && F->LastGraphicWindow());
+        const QString S = F->Summary();
+        QVERIFY(S.startsWith(QStringLiteral("n= 2\nf= 100*(x2-x1^2)^2+(1-x1)^2\ng1= x1-1\n")));
+        QVERIFY(S.contains(QStringLiteral("x1= -2 \u2026 2")));
+        QCOMPARE(F->StateBits() & 4, 0);
+        const double X[2] = {0.5, 0.5};
+        F->SetStartVector(X);
+        QCOMPARE(F->StateBits() & 4, 4);
+        // F(0.5, 0.5) = 100 * 0.0625 + 0.25
+        QCOMPARE(F->Project()->Data().Start.Value, 6.5);
+        QVERIFY(F->Save());
+        QCOMPARE(F->StateBits() & 4, 0);
+        TVortanData D;
+        VortanDataInit(D);
+        int16_t Version = 0;
+        bool Ok = false;
+        VortanDataLoad(D, F->FileName().toStdString(), Version, Ok);
+        QVERIFY(Ok);
+        QCOMPARE(D.X0[0], 0.5);
+        QCOMPARE(D.Formulas.G[0], std::string("x1-1"));
+        VortanDataDone(D);
+    }
+
+    void saveProposesProjectName()
+    {
+        OnNextModalOf<TDimensionForm>([](TDimensionForm *F) { Button(F, "btnOK")->click(); });
+        OnNextModalOf<TInputZFForm>([](TInputZFForm *F) {
+            F->LoadExample(0);
+            Button(F, "btnOK")->click();
+        });
+        std::unique_ptr<TVortanProjectWindow> W(Main->ProjectFactory().CreateFormulaProject(*Main, QString()));
+        auto *F = qobject_cast<TVortanProjectForm *>(W.get());
+        QVERIFY(F);
+        QString Title, Proposed;
+        F->AskSaveName = [&](const QString &T, const QString &P) {
+            Title = T;
+            Proposed = P;
+            return QString();
+        };
+        QVERIFY(!F->Save());
+        QCOMPARE(Title, QStringLiteral("VORTAN-Datei speichern"));
+        QCOMPARE(Proposed, F->ProjectName() + QStringLiteral(".vtw"));
+        QVERIFY(!F->SaveAs());
+        QCOMPARE(Title, QStringLiteral("VORTAN-Datei speichern unter"));
+        QCOMPARE(F->StateBits() & 4, 4);
+    }
+
+    void saveErrorAnswers_data()
+    {
+        QTest::addColumn<QString>("Answers"); // buttons in order
+        QTest::addColumn<int>("Asked");
+        QTest::newRow("Abbrechen") << "btnAbbrechen" << 1;
+        QTest::newRow("Ignorieren") << "btnIgnorieren" << 1;
+        QTest::newRow("Wiederholen, then Abbrechen") << "btnWiederholen,btnAbbrechen" << 2;
+    }
+    void saveErrorAnswers()
+    {
+        QFETCH(QString, Answers);
+        QFETCH(int, Asked);
+        TVortanProjectForm *F = Open(Banana);
+        QVERIFY(F);
+        const QString Old = F->FileName();
+        const double X[2] = {0.25, 0.5};
+        F->SetStartVector(X);
+        // A folder below a plain file cannot exist, whoever runs the test.
+        const QString Bad = QString::fromStdString(Dir / "p.vtw") + QStringLiteral("/neu.vtw");
+        F->AskSaveName = [Bad](const QString &, const QString &) { return Bad; };
+        auto Left = std::make_shared<QStringList>(Answers.split(QLatin1Char(',')));
+        auto Count = std::make_shared<int>(0);
+        auto Answer = std::make_shared<std::function<void()>>();
+        *Answer = [Left, Count, Answer] {
+            OnNextModalOf<TPrjSavErrForm>([Left, Count, Answer](TPrjSavErrForm *D) {
+                ++*Count;
+                const QString B = Left->takeFirst();
+                if (!Left->isEmpty()) (*Answer)();
+                Button(D, B.toLatin1().constData())->click();
+            });
+        };
+        (*Answer)();
+        QVERIFY(!F->SaveAs());
+        QCOMPARE(*Count, Asked);
+        QVERIFY(!QFileInfo::exists(Bad));
+        // Not saved: still modified under its old name, and closing still asks.
+        QCOMPARE(F->StateBits() & 4, 4);
+        QCOMPARE(F->FileName(), Old);
+        bool Asks = false;
+        OnNextModalOf<TPrjCloseForm1>([&Asks](TPrjCloseForm1 *D) {
+            Asks = true;
+            D->reject();
+        });
+        QVERIFY(!F->CloseQuery());
+        QVERIFY(Asks);
+        *Answer = nullptr;
+    }
+
+    void closeQuestion_data()
+    {
+        QTest::addColumn<QString>("Choice");
+        QTest::addColumn<QString>("SaveName"); // "" cancels the save dialog
+        QTest::addColumn<bool>("Closes");
+        QTest::addColumn<bool>("Written");
+        QTest::newRow("cancel") << "" << "" << false << false;
+        QTest::newRow("don't save") << "rbNichtSpeichern" << "" << true << false;
+        QTest::newRow("save") << "rbSpeichern" << "" << true << true;
+        QTest::newRow("save as") << "rbSpeichernUnter" << "anders.vtw" << true << true;
+        QTest::newRow("save as, dialog cancelled") << "rbSpeichernUnter" << "" << false << false;
+    }
+    void closeQuestion()
+    {
+        QFETCH(QString, Choice);
+        QFETCH(QString, SaveName);
+        QFETCH(bool, Closes);
+        QFETCH(bool, Written);
+        TVortanProjectForm *F = Open(Banana);
+        QVERIFY(F);
+        const QString File = F->FileName();
+        const QDateTime Before = QFileInfo(File).lastModified();
+        const double X[2] = {0.25, 0.5};
+        F->SetStartVector(X);
+        const QString Target = SaveName.isEmpty() ? QString() : QString::fromStdString(Dir / SaveName.toStdString());
+        F->AskSaveName = [Target](const QString &, const QString &) { return Target; };
+        OnNextModalOf<TPrjCloseForm1>([Choice](TPrjCloseForm1 *D) {
+            if (Choice.isEmpty()) {
+                D->reject();
+                return;
+            }
+            D->findChild<QRadioButton *>(Choice)->setChecked(true);
+            Button(D, "btnOk")->click();
+        });
+        QCOMPARE(F->CloseQuery(), Closes);
+        const bool Changed = SaveName.isEmpty() ? QFileInfo(File).lastModified() != Before || false
+                                                : QFileInfo::exists(Target);
+        if (SaveName.isEmpty() && Written) {
+            TVortanData D;
+            VortanDataInit(D);
+            int16_t V;
+            bool Ok;
+            VortanDataLoad(D, File.toStdString(), V, Ok);
+            QVERIFY(Ok);
+            QCOMPARE(D.X0[0], 0.25);
+            VortanDataDone(D);
+        } else {
+            QCOMPARE(Changed, Written);
+        }
+        // Closing the window closes its views and graphic windows.
+        if (Closes) QTRY_COMPARE(F->ChildWindows().size(), 0);
+        else QCOMPARE(F->ChildWindows().size(), 3);
+    }
+
+    void nelderMeadReachesBananaMinimum()
+    {
+        TVortanProjectForm *F = Open(Banana);
+        QVERIFY(F);
+        Main->Settings.Strategie = stNelderMead;
+        TMessageAnswers M;
+        F->RunOptimisation();
+        QCOMPARE(F->LastRunResult(), orFinished);
+        const TVortanData &D = F->Project()->Data();
+        QVERIFY2(std::fabs(D.XStar[0] - 1) < 1e-3 && std::fabs(D.XStar[1] - 1) < 1e-3,
+                 qPrintable(QStringLiteral("%1 %2").arg(D.XStar[0]).arg(D.XStar[1])));
+        QVERIFY(D.Best.Value < 1e-6);
+        QVERIFY(D.BestValues > 0 && D.FCalls > D.BestValues);
+        QCOMPARE(F->BestCount(), D.BestValues);
+        QVERIFY(M.Texts.isEmpty());
+        QVERIFY(!TOptiRunForm::Current());
+        // Back to the start vector.
+        F->UndoRun();
+        QCOMPARE(D.XStar[0], 0.0);
+        QCOMPARE(D.FCalls, 0);
+    }
+
+    void otherStrategiesImprove_data()
+    {
+        QTest::addColumn<int>("Strategy");
+        QTest::newRow("Monte Carlo") << int(stMonteCarlo);
+        QTest::newRow("Gauss-Seidel") << int(stGaussSeidel);
+        QTest::newRow("Hooke-Jeeves") << int(stHookeJeeves);
+        QTest::newRow("Monte Carlo-Quick") << int(stMonteCarloQuick);
+    }
+    void otherStrategiesImprove()
+    {
+        QFETCH(int, Strategy);
+        TVortanProjectForm *F = Open(Banana);
+        QVERIFY(F);
+        Main->Settings.Strategie = Strategy;
+        TMessageAnswers M;
+        F->RunOptimisation();
+        const TVortanData &D = F->Project()->Data();
+        // F(0, 1.25) = 156.25 + 1
+        QCOMPARE(D.Start.Value, 157.25);
+        QVERIFY2(D.Best.Value < 10, qPrintable(QString::number(D.Best.Value)));
+    }
+
+    void concaveFormulaIsMaximised()
+    {
+        const TProblem Top{"5-(x1-0.3)^2-(x2+0.2)^2", {-1, -1}, {1, 1}, {-0.9, 0.9}};
+        TVortanProjectForm *F = Open(Top);
+        QVERIFY(F);
+        F->SetMaximizing(true);
+        QVERIFY(F->Maximizing());
+        TMessageAnswers M;
+        F->RunOptimisation();
+        const TVortanData &D = F->Project()->Data();
+        QVERIFY(std::fabs(D.XStar[0] - 0.3) < 1e-3 && std::fabs(D.XStar[1] + 0.2) < 1e-3);
+        // Stored in the project's sign.
+        QVERIFY(std::fabs(D.Best.Value - 5) < 1e-6);
+    }
+
+    void exceptionEndsRunWithMessage()
+    {
+        TVortanProjectForm *F = Open(Banana);
+        QVERIFY(F);
+        UseEndlessRun(*Main);
+        OnNextModalOf<TOptiRunForm>([](TOptiRunForm *R) {
+            R->Adaptor().EvalCounted = [] { throw std::runtime_error("Speicher erschöpft"); };
+        });
+        TMessageAnswers M;
+        F->RunOptimisation();
+        QCOMPARE(F->LastRunResult(), orException);
+        QCOMPARE(M.Texts, QStringList{QStringLiteral("Die Optimierung wurde durch einen Fehler abgebrochen:\r\nSpeicher erschöpft")});
+        QVERIFY(!TOptiRunForm::Current());
+    }
+
+    void pauseContinueStop()
+    {
+        TVortanProjectForm *F = Open(Banana);
+        QVERIFY(F);
+        UseEndlessRun(*Main);
+        struct TSeen {
+            bool Clicked = false, Paused = false, WeiterWasOff = false, WeiterCameOn = false, Resumed = false;
+            int Steps = 0;
+        };
+        auto Seen = std::make_shared<TSeen>();
+        OnNextModalOf<TOptiRunForm>([Seen](TOptiRunForm *R) {
+            QCOMPARE(R->windowTitle(), QStringLiteral("Optimierung"));
+            auto Step = std::make_shared<std::function<void()>>();
+            *Step = [R = QPointer<TOptiRunForm>(R), Seen, Step] {
+                if (!R) return;
+                if (++Seen->Steps > 1000) {
+                    R->ButtonStopp()->click();
+                    return;
+                }
+                if (!Seen->Clicked) {
+                    if (R->Running()) {
+                        Seen->Clicked = true;
+                        R->ButtonPause()->click();
+                    }
+                } else if (!Seen->Paused && R->Paused()) {
+                    Seen->Paused = true;
+                    Seen->WeiterWasOff = !R->ButtonWeiter()->isEnabled();
+                } else if (Seen->Paused && !Seen->WeiterCameOn && R->ButtonWeiter()->isEnabled()) {
+                    Seen->WeiterCameOn = true;
+                    R->ButtonWeiter()->click();
+                } else if (Seen->WeiterCameOn && !R->Paused() && R->Running()) {
+                    Seen->Resumed = true;
+                    R->ButtonStopp()->click();
+                    return;
+                }
+                QTimer::singleShot(20, R, *Step);
+            };
+            QTimer::singleShot(0, R, *Step);
+        });
+        TMessageAnswers M;
+        F->RunOptimisation();
+        QVERIFY(Seen->Paused);
+        QVERIFY(Seen->WeiterWasOff);
+        QVERIFY(Seen->WeiterCameOn);
+        QVERIFY(Seen->Resumed);
+        QCOMPARE(F->LastRunResult(), orStopped);
+        QVERIFY(M.Texts.isEmpty());
+    }
+
+    void escapeAndCloseStop_data()
+    {
+        QTest::addColumn<bool>("Escape");
+        QTest::newRow("Esc") << true;
+        QTest::newRow("close box") << false;
+    }
+    void escapeAndCloseStop()
+    {
+        QFETCH(bool, Escape);
+        TVortanProjectForm *F = Open(Banana);
+        QVERIFY(F);
+        UseEndlessRun(*Main);
+        RunFormTop = 30;
+        RunFormLeft = 40;
+        QPoint At;
+        OnNextModalOf<TOptiRunForm>([Escape, &At](TOptiRunForm *R) {
+            At = R->pos();
+            R->move(55, 66);
+            if (Escape) QTest::keyClick(R, Qt::Key_Escape);
+            else R->close();
+        });
+        F->RunOptimisation();
+        QCOMPARE(F->LastRunResult(), orStopped);
+        QCOMPARE(At, QPoint(40, 30));
+        QCOMPARE(RunFormTop, 66);
+        QCOMPARE(RunFormLeft, 55);
+        RunFormTop = RunFormLeft = -1;
+    }
+
+    void runFormPosition_data()
+    {
+        QTest::addColumn<int>("Top");
+        QTest::addColumn<int>("Left");
+        QTest::addColumn<QPoint>("At");
+        // Screen 1000 x 700, window 200 x 50.
+        QTest::newRow("none stored: top right") << -1 << -1 << QPoint(796, 4);
+        QTest::newRow("stored") << 100 << 200 << QPoint(200, 100);
+        QTest::newRow("beyond the screen") << 900 << 1500 << QPoint(800, 650);
+        QTest::newRow("top only") << 10 << -1 << QPoint(796, 10);
+    }
+    void runFormPosition()
+    {
+        QFETCH(int, Top);
+        QFETCH(int, Left);
+        QFETCH(QPoint, At);
+        QCOMPARE(RunFormPosition(Top, Left, QRect(0, 0, 1000, 700), QSize(200, 50)), At);
+    }
+
+    void ninthGraphicWindowRefused()
+    {
+        TVortanProjectForm *F = Open(Banana);
+        QVERIFY(F);
+        while (F->GraphicWindowCount() < 8) F->NewGraphicWindow();
+        TMessageAnswers M;
+        F->NewGraphicWindow();
+        QCOMPARE(F->GraphicWindowCount(), 8);
+        QCOMPARE(M.Texts, QStringList{QStringLiteral("Es können maximal 8 Grafikfenster \r\nfür jedes Projekt geöffnet werden.")});
+    }
+
+    // With BVK_SHOT naming a file (on an X server), the workbench is photographed after the run.
+    void workbenchAfterAnimatedRun()
+    {
+        Main->resize(1100, 700);
+        TVortanProjectForm *F = Open(Banana, "banana.vtw");
+        QVERIFY(F);
+        Main->Settings.Animation = true;
+        Main->Settings.Strategie = stNelderMead;
+        TMessageAnswers M;
+        F->RunOptimisation();
+        QCOMPARE(F->LastRunResult(), orFinished);
+        QTRY_VERIFY(F->XOptView()->RowText(1, 2).startsWith(QStringLiteral("1")));
+        const QString Shot = qEnvironmentVariable("BVK_SHOT");
+        if (!Shot.isEmpty()) {
+            QVERIFY(Main->grab().save(Shot));
+        }
+    }
+
+    void dimensionChangeRefusedKeepsOld()
+    {
+        TVortanProjectForm *F = Open(Banana);
+        QVERIFY(F);
+        TMessageAnswers M;
+        OnNextModalOf<TInputZFForm>([](TInputZFForm *D) { Button(D, "btnCancel")->click(); });
+        F->SetDimension(3);
+        QCOMPARE(F->Dimension(), 2);
+        QCOMPARE(M.Texts.size(), 2);
+        QCOMPARE(M.Texts.last(), QStringLiteral("Die Änderung der Dimension wurde nicht übernommen."));
+    }
+};
+
+QTEST_MAIN(TestProjectForm)
+#include "tst_ProjectForm.moc"

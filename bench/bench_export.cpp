@@ -6,7 +6,7 @@
 
 #include "selkan/engine/GetriebeDaten.h"
 #include "selkan/engine/SknExcelExport.h"
-#include "selkan/xlsx/SknXlsxWriter.h"
+#include "shared/xlsx/XlsxWriter.h"
 #include "shared/SafeFile.h"
 
 namespace {

@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <fcntl.h>
 #include <unistd.h>
 #include <vector>
 
@@ -70,17 +71,24 @@ public:
         Files_.insert(P);
         return P;
     }
-    // Writes Bytes to the scratch file Name and returns its path.
+    // Writes Bytes to the scratch file Name and returns its path. The file is overwritten in place
+    // and then cut to size: truncating first gave a folder in memory all its pages back each time.
     std::string Write(std::string_view Name, std::string_view Bytes)
     {
         const std::string P = Dir_ + "/" + std::string(Name);
-        std::FILE *F = std::fopen(P.c_str(), "wb");
-        if (!F) {
+        const int Fd = ::open(P.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+        bool Ok = Fd >= 0;
+        for (size_t Done = 0; Ok && Done < Bytes.size();) {
+            const ssize_t N = ::pwrite(Fd, Bytes.data() + Done, Bytes.size() - Done, static_cast<off_t>(Done));
+            Ok = N > 0;
+            if (Ok) Done += static_cast<size_t>(N);
+        }
+        Ok = Ok && ::ftruncate(Fd, static_cast<off_t>(Bytes.size())) == 0;
+        if (Fd >= 0) ::close(Fd);
+        if (!Ok) {
             std::fputs("fuzz: cannot write the scratch file\n", stderr);
             std::abort();
         }
-        if (!Bytes.empty()) std::fwrite(Bytes.data(), 1, Bytes.size(), F);
-        std::fclose(F);
         Files_.insert(P);
         return P;
     }

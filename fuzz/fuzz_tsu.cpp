@@ -17,12 +17,13 @@ bool GleicheZahl(double A, double B) { return std::memcmp(&A, &B, sizeof A) == 0
 
 void GleichesGitter(TIsoArray *A, TIsoArray *B)
 {
-    for (int i = 1; i <= kIsoGridSize; ++i)
-        for (int j = 1; j <= kIsoGridSize; ++j) {
-            TIsoCell a, b;
-            FUZZ_CHECK(IsoArrayGetCell(A, i, j, &a) && IsoArrayGetCell(B, i, j, &b));
-            FUZZ_CHECK(GleicheZahl(a.Value, b.Value) && a.Flags == b.Flags);
-        }
+    // Column by column: a call per cell was a good part of a run's time under the sanitizers.
+    for (int i = 1; i <= kIsoGridSize; ++i) {
+        const TIsoCell *a = IsoArrayColumn(A, i), *b = IsoArrayColumn(B, i);
+        FUZZ_CHECK(a && b);
+        for (int j = 0; j < kIsoGridSize; ++j)
+            FUZZ_CHECK(GleicheZahl(a[j].Value, b[j].Value) && a[j].Flags == b[j].Flags);
+    }
     double a1, a2, b1, b2;
     FUZZ_CHECK(IsoArrayGetXRange(A, a1, a2) && IsoArrayGetXRange(B, b1, b2));
     FUZZ_CHECK(GleicheZahl(a1, b1) && GleicheZahl(a2, b2));

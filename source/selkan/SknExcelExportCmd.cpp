@@ -7,7 +7,7 @@
 
 #include "selkan/engine/GetriebeDaten.h"
 #include "selkan/engine/SknExcelExport.h"
-#include "selkan/xlsx/SknXlsxWriter.h"
+#include "shared/xlsx/XlsxWriter.h"
 #include "shared/SknPreferences.h"
 #include "shared/ui/SknAppStartUtils.h"
 #include "shared/ui/SknFileDialogs.h"

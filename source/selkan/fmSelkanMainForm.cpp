@@ -7,7 +7,7 @@
 #include "selkan/fmAnalyseOptionForm.h"
 #include "selkan/fmDruckerEinstellenForm.h"
 #include "selkan/fmPrjCloseForm.h"
-#include "selkan/fmProgInfoForm.h"
+#include "shared/ui/fmProgInfoForm.h"
 #include "selkan/fmRegFileTypesForm.h"
 #include "selkan/fmSKNDocForm.h"
 #include "selkan/fmWelcomeForm.h"

@@ -41,20 +41,28 @@ bool ReadFileBytes(const std::string &path, std::string &bytes, size_t maxBytes)
 
 bool SaveFileAtomic(const std::string &path, std::string_view bytes)
 {
+    return SaveFileAtomic(path, [bytes](const TFileWrite &write) { return write(bytes); });
+}
+
+bool SaveFileAtomic(const std::string &path, const std::function<bool(const TFileWrite &)> &produce)
+{
     const size_t slash = path.rfind('/');
     const std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
     const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
     std::string tmpl = dir + "/." + base + ".XXXXXX";
     const int fd = ::mkstemp(tmpl.data());
     if (fd < 0) return false;
-    bool ok = true;
-    size_t done = 0;
-    while (ok && done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) ok = false;
-        else done += static_cast<size_t>(n);
-    }
+    const TFileWrite write = [fd](std::string_view bytes) {
+        size_t done = 0;
+        while (done < bytes.size()) {
+            const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) return false;
+            done += static_cast<size_t>(n);
+        }
+        return true;
+    };
+    bool ok = produce(write);
     struct stat st {};
     // Keep the permissions of a file that is replaced; a new file gets the usual 0666 & ~umask.
     if (ok) {

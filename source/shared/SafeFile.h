@@ -1,12 +1,17 @@
 #pragma once
 // Whole-file reads and crash-safe saves: a save writes a temporary file beside the target and
 // renames it over the target only when every step succeeded, so a failed save keeps the old file.
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 bool ReadFileBytes(const std::string &Path, std::string &Bytes, size_t MaxBytes = size_t(1) << 30);
 bool SaveFileAtomic(const std::string &Path, std::string_view Bytes);
+// The same save for a writer that produces its bytes piece by piece: Produce calls Write (false
+// when writing failed) and returns false to abandon the save.
+using TFileWrite = std::function<bool(std::string_view Bytes)>;
+bool SaveFileAtomic(const std::string &Path, const std::function<bool(const TFileWrite &Write)> &Produce);
 
 // Reads a text file (UTF-8 when valid, else Windows-1252) into UTF-8 lines.
 bool ReadTextLines(const std::string &Path, std::vector<std::string> &Lines);

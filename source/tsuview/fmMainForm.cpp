@@ -7,6 +7,7 @@
 #include "shared/ui/Tools1Ui.h"
 #include "ui_fmMainForm.h"
 #include "vortan/graphic/IsoColorForm.h"
+#include "vortan/graphic/IsoGraph2D.h"
 #include "vortan/graphic/IsoLegend.h"
 #include "vortan/graphic/WCGraphic.h"
 
@@ -262,15 +263,7 @@ void TMainForm::RenderGrid()
 {
     if (!FMemBmp.IsOpen() && !FMemBmp.Open())
         return;
-    QImage &Bild = FMemBmp.Image();
-    std::lock_guard<std::recursive_mutex> Lock(FGrid->Lock);
-    for (int j = 1; j <= kIsoGridSize; ++j) {
-        auto *Zeile = reinterpret_cast<QRgb *>(Bild.scanLine(kIsoGridSize - j));
-        for (int i = 1; i <= kIsoGridSize; ++i) {
-            const TIsoColor C = IsoArrayCellColor(FGrid, i, j);
-            Zeile[i - 1] = qRgb(IsoColorRed(C), IsoColorGreen(C), IsoColorBlue(C));
-        }
-    }
+    IsoGraph2DRender(FGrid, FMemBmp.Image());
 }
 
 void TMainForm::UpdateRulers()

@@ -19,6 +19,9 @@ TOptiRunForm *GRunForm = nullptr;
 
 TStrategyParams &ProgramStrategyParams()
 {
+    // The frame's set, which "Strategieeinstellungen..." edits; a run without a frame (tests,
+    // benchmark) uses one of its own.
+    if (TVortanMainForm *Main = TVortanMainForm::Instance()) return Main->StrategyParams;
     static TStrategyParams Params;
     return Params;
 }

@@ -50,17 +50,6 @@ void Inform(const QString &Text)
     QMessageBox::information(QApplication::activeWindow(), QStringLiteral("VORTAN"), Text, QMessageBox::Ok);
 }
 
-QString ExceptionText()
-{
-    try {
-        throw;
-    } catch (const std::exception &E) {
-        return QString::fromUtf8(E.what());
-    } catch (...) {
-        return QStringLiteral("Unbekannter Fehler.");
-    }
-}
-
 class TBusDocumentLink : public ISelkanDocumentLink
 {
 public:

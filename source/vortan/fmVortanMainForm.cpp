@@ -46,14 +46,22 @@ protected:
     }
 };
 
-QMdiSubWindow *FrameOf(QWidget *W)
+
+// A child frame's system menu closes it with the platform's close keys, which include Ctrl+W
+// here: the window list keeps that key.
+void FreeWindowListKey(QMdiSubWindow *S)
 {
-    if (!W)
-        return nullptr;
-    if (auto *S = qobject_cast<QMdiSubWindow *>(W))
-        return S;
-    return qobject_cast<QMdiSubWindow *>(W->parentWidget());
+    if (!S || !S->systemMenu())
+        return;
+    const QKeySequence Key(Qt::CTRL | Qt::Key_W);
+    for (QAction *A : S->systemMenu()->actions()) {
+        QList<QKeySequence> Keys = A->shortcuts();
+        if (Keys.removeAll(Key) > 0)
+            A->setShortcuts(Keys);
+    }
 }
+
+} // namespace
 
 QString ExceptionText()
 {
@@ -66,11 +74,18 @@ QString ExceptionText()
     }
 }
 
-} // namespace
+QMdiSubWindow *FrameOfChild(QWidget *W)
+{
+    if (!W)
+        return nullptr;
+    if (auto *S = qobject_cast<QMdiSubWindow *>(W))
+        return S;
+    return qobject_cast<QMdiSubWindow *>(W->parentWidget());
+}
 
 void BringChildToFront(QWidget *Window)
 {
-    QMdiSubWindow *S = FrameOf(Window);
+    QMdiSubWindow *S = FrameOfChild(Window);
     if (!S)
         return;
     S->showNormal();
@@ -81,7 +96,7 @@ void BringChildToFront(QWidget *Window)
 
 void MinimizeChild(QWidget *Window)
 {
-    if (QMdiSubWindow *S = FrameOf(Window))
+    if (QMdiSubWindow *S = FrameOfChild(Window))
         S->showMinimized();
 }
 
@@ -99,27 +114,18 @@ TVortanMainForm::TVortanMainForm(QDBusConnection Bus, QWidget *Parent)
             ChildActivated(S->widget());
     });
 
-    QMenu *Datei = menuBar()->addMenu(QStringLiteral("&Datei"));
-    QMenu *Recent = Datei->addMenu(QStringLiteral("&Neu öffnen"));
-    Datei->addSeparator();
-    Datei->addAction(QStringLiteral("&Beenden"), this, &QWidget::close);
-    QMenu *Fenster = menuBar()->addMenu(QStringLiteral("&Fenster"));
-    QAction *WinList = Fenster->addAction(QStringLiteral("Fensterliste"), this, &TVortanMainForm::ShowWinList);
-    WinList->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
-    QMenu *Hilfe = menuBar()->addMenu(QStringLiteral("&Hilfe"));
-    Hilfe->addAction(QStringLiteral("&Willkommen zu..."), this, &TVortanMainForm::ShowWelcome);
-    statusBar()->addWidget(new QLabel(QStringLiteral("Willkommen zu VORTAN."), this), 1);
-
-    FRecentFiles = new TRecentFiles(this);
-    FRecentFiles->SetNumFiles(10);
-    FRecentFiles->SetMenuItem(Recent);
-    FRecentFiles->Assign(SknPrefs().LoadRecentVtwFiles());
-    connect(FRecentFiles, &TRecentFiles::OnFileClick, this,
-            [this](TRecentFiles *, const QString &FileName) { OpenProject(FileName); });
-
+    Starters = DefaultVortanStarters();
     Settings = ReadVortanSettings(SknPrefs());
     RunFormTop = Settings.RunFormTop;
     RunFormLeft = Settings.RunFormLeft;
+    CreateCommands();
+
+    FRecentFiles = new TRecentFiles(this);
+    FRecentFiles->SetNumFiles(10);
+    FRecentFiles->SetMenuItem(findChild<QMenu *>(QStringLiteral("mnuRecent")));
+    FRecentFiles->Assign(SknPrefs().LoadRecentVtwFiles());
+    connect(FRecentFiles, &TRecentFiles::OnFileClick, this,
+            [this](TRecentFiles *, const QString &FileName) { RunCommand([&] { OpenProject(FileName); }); });
 
     FProgress = new TFileOpenProgressForm(this);
     FStartDelay = new QTimer(this);
@@ -127,6 +133,14 @@ TVortanMainForm::TVortanMainForm(QDBusConnection Bus, QWidget *Parent)
     FStartDelay->setInterval(200);
     connect(FStartDelay, &QTimer::timeout, this, &TVortanMainForm::OpenParamFiles);
     FStartDelay->start();
+    ResizeStatusPanel();
+    UpdateStrategyActions();
+    UpdateCommandStates();
+    UpdateWindowActions();
+    UpdateProjectPanel();
+    UpdateFileNamePanel();
+    UpdateBestCount();
+    UpdateCallCount();
 }
 
 TVortanMainForm::~TVortanMainForm()
@@ -158,9 +172,10 @@ void TVortanMainForm::SetProjectFactory(std::shared_ptr<IVortanProjectFactory> F
 
 QMdiSubWindow *TVortanMainForm::AddChildWindow(QWidget *Window)
 {
-    QMdiSubWindow *S = FrameOf(Window);
+    QMdiSubWindow *S = FrameOfChild(Window);
     if (!S)
         S = NewFrame(Window);
+    FreeWindowListKey(S);
     S->show();
     RegisterWindow(Window);
     ChildActivated(Window);
@@ -195,6 +210,9 @@ void TVortanMainForm::RegisterWindow(QWidget *Window)
         FWinLists << Window;
         FWinListForm = L;
     }
+    if (FRegistered == 1)
+        UpdateWindowActions();
+    UpdateFileNamePanel();
 }
 
 // Only pointers are compared here: the window may be in its destructor.
@@ -217,8 +235,10 @@ void TVortanMainForm::UnregisterWindow(QWidget *Window)
             ProjectListChanged();
             if (!FActiveProject && !FProjects.isEmpty())
                 SetActiveProject(static_cast<TVortanProjectWindow *>(FProjects.first()));
-            else if (WasActive)
+            else if (WasActive) {
+                RefreshForActiveProject();
                 emit ActiveProjectChanged(nullptr);
+            }
         }
     }
     const qsizetype LI = FWinLists.indexOf(Window);
@@ -226,6 +246,10 @@ void TVortanMainForm::UnregisterWindow(QWidget *Window)
         FWinLists.removeAt(LI);
         if (FWinListForm.data() == Window || FWinListForm.isNull())
             FWinListForm = nullptr;
+    }
+    if (!FClosing) {
+        UpdateWindowActions();
+        UpdateFileNamePanel();
     }
 }
 
@@ -246,6 +270,7 @@ void TVortanMainForm::SetActiveWindow(QWidget *Window)
         SetActiveProject(Tag->Project);
     if (FWinListForm && Window != FWinListForm)
         WinListForm()->ActiveWindowChanged();
+    UpdateWindowActions(2);
 }
 
 void TVortanMainForm::SetActiveProject(TVortanProjectWindow *Project)
@@ -253,6 +278,7 @@ void TVortanMainForm::SetActiveProject(TVortanProjectWindow *Project)
     if (FClosing || Project == FActiveProject)
         return;
     FActiveProject = Project;
+    RefreshForActiveProject();
     emit ActiveProjectChanged(Project);
 }
 
@@ -278,19 +304,22 @@ void TVortanMainForm::ProjectWindowsChanged(TVortanProjectWindow *Project)
 
 void TVortanMainForm::ProjectNameChanged(TVortanProjectWindow *Project)
 {
+    if (Project && Project == ActiveProject()) {
+        UpdateFileNamePanel();
+        UpdateProjectPanel();
+    }
     if (FWinListForm)
         WinListForm()->ProjectNameChanged(Project);
 }
 
 int TVortanMainForm::ClientTopReserve() const
 {
-    const QToolBar *Bar = findChild<QToolBar *>();
-    return (Bar ? Bar->height() : 0) + statusBar()->height() + 40;
+    return (FToolBar1 ? FToolBar1->height() : 0) + statusBar()->height() + 40;
 }
 
 void TVortanMainForm::CenterChildWindow(QWidget *Window)
 {
-    QMdiSubWindow *S = FrameOf(Window);
+    QMdiSubWindow *S = FrameOfChild(Window);
     if (!S)
         return;
     S->showNormal();
@@ -301,7 +330,7 @@ void TVortanMainForm::CenterChildWindow(QWidget *Window)
 
 void TVortanMainForm::RestoreActiveChild()
 {
-    QMdiSubWindow *S = FrameOf(FActiveChild);
+    QMdiSubWindow *S = FrameOfChild(FActiveChild);
     if (S && S->isMaximized())
         S->showNormal();
 }
@@ -360,7 +389,7 @@ bool TVortanMainForm::OpenProject(const QString &FileName)
         return false;
     SknPrefs().SetText("Directories", "VtwUserDirectory", Info.absolutePath().toStdString() + "/");
     AddRecentFile(Info.absoluteFilePath());
-    Settings.Strategie = 1;
+    SelectStrategy(1, false);
     return true;
 }
 
@@ -498,11 +527,16 @@ void TVortanMainForm::RequestClose()
     close();
 }
 
-void TVortanMainForm::RunStarted(std::function<void()> StopRun) { FStopRun = std::move(StopRun); }
+void TVortanMainForm::RunStarted(std::function<void()> StopRun)
+{
+    FStopRun = std::move(StopRun);
+    UpdateStrategyActions(2 | 4);
+}
 
 void TVortanMainForm::RunEnded()
 {
     FStopRun = nullptr;
+    UpdateStrategyActions(2 | 4);
     if (FCloseAfterRun) {
         FCloseAfterRun = false;
         QTimer::singleShot(0, this, &QWidget::close);
@@ -531,7 +565,7 @@ bool TVortanMainForm::CloseChildForms(const QList<QWidget *> &Windows)
     for (const auto &W : List) {
         if (!W)
             continue;
-        QMdiSubWindow *S = FrameOf(W);
+        QMdiSubWindow *S = FrameOfChild(W);
         if (!(S ? S->close() : W->close())) {
             All = false;
             break;
@@ -583,11 +617,3 @@ TWinListForm *TVortanMainForm::WinListForm() const
 {
     return static_cast<TWinListForm *>(FWinListForm.data());
 }
-
-// The command set fills these in.
-void TVortanMainForm::UpdateProjectState() {}
-void TVortanMainForm::UpdateStrategyActions(int) {}
-void TVortanMainForm::UpdateProjectPanel() {}
-void TVortanMainForm::UpdateFileNamePanel() {}
-void TVortanMainForm::UpdateBestCount() {}
-void TVortanMainForm::UpdateCallCount() {}

@@ -3,9 +3,12 @@
 // the automation server and the fetch of the main program's current task.
 #include "vortan/VortanProject.h"
 #include "vortan/fmWinListForm.h"
+#include "vortan/engine/OptStrategy.h"
 #include "vortan/engine/VortanSettings.h"
+#include "shared/StatusTexte.h"
 
 #include <QDBusConnection>
+#include <QHash>
 #include <QList>
 #include <QMainWindow>
 #include <QPointer>
@@ -14,12 +17,33 @@
 #include <functional>
 #include <memory>
 
+class QAction;
+class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
+class QMenu;
 class QTimer;
+class QToolBar;
+class QUrl;
 class TRecentFiles;
 class TFileOpenProgressForm;
 class TSelkanClient;
+
+// Program and desktop starts of the commands; tests put recorders in their place.
+struct TVortanStarters {
+    std::function<bool(const QString &FileName)> StartSelkan;
+    std::function<bool(const QString &FileName)> StartTsuView;
+    std::function<bool(const QUrl &Url)> OpenUrl;
+    std::function<void(const QString &FileName)> OpenDocument;
+};
+// The real starts: the sibling programs from the program folder, the desktop's opener.
+TVortanStarters DefaultVortanStarters();
+
+// The text of the exception being handled (call inside a catch).
+QString ExceptionText();
+
+// The popup menu of a child window for F8: its direct child QMenu named "PopupMenu".
+QMenu *ChildPopupMenu(const QWidget *Window);
 
 // The run window's last position; -1 = none stored.
 extern int RunFormTop;
@@ -93,6 +117,9 @@ public:
     bool RunActive() const { return bool(FStopRun); }
 
     TVortanSettings Settings;
+    // The strategies' parameters for every run ("Strategieeinstellungen...").
+    TStrategyParams StrategyParams;
+    TVortanStarters Starters;
 
     // Refreshes of the commands and the status bar, called whenever the active project, its
     // state bits or its counters change. Parts: see the command set.
@@ -102,7 +129,36 @@ public:
     void UpdateFileNamePanel();
     void UpdateBestCount();
     void UpdateCallCount();
+    // Parts: 1 cascade and arrange, 2 the popup action, 4 the welcome switch.
+    void UpdateWindowActions(int Parts = 0xFF);
+    // Every enabling rule at once, from the active project's state and the run window.
+    void UpdateCommandStates();
+    void ResizeStatusPanel();
+    // The counters and the state of a project; refresh only for the active one.
+    void CallCountChanged(TVortanProjectWindow *Project);
+    void BestCountChanged(TVortanProjectWindow *Project);
+    void ProjectStateChanged(TVortanProjectWindow *Project);
     bool Closing() const { return FClosing; }
+
+    // Commands.
+    QAction *Action(const char *Name) const;
+    QLabel *StatusPanel(int Index) const { return Index >= 0 && Index < 5 ? FPanels[Index] : nullptr; }
+    QToolBar *ToolBar1() const { return FToolBar1; }
+    QToolBar *ToolBar2() const { return FToolBar2; }
+    // Hint handling of status panel 1.
+    void AppHint(const QString &Hint);
+    // Puts a saved panel text back (before a file dialog).
+    void RestoreHintText();
+    void SelectStrategy(int Strategy, bool AskModelNumber);
+    void CycleStrategy();
+    bool SaveProject(TVortanProjectWindow *Project);
+    bool SaveProjectAs(TVortanProjectWindow *Project);
+    // Closes the project windows; true when none is left.
+    bool CloseAllProjects();
+    // Closes the extern projects (each with its question); true when there was one.
+    bool CloseExternProjects();
+    // The file chosen in the export dialog, with ".xlsx" when it has no extension.
+    void ExportData(TVortanProjectWindow *Project, const QString &FileName);
 
     // Closes the windows in order; a window that refuses ends the loop (false). The project
     // windows ask nothing meanwhile.
@@ -115,6 +171,9 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent *Event) override;
+    bool event(QEvent *Event) override;
+    void resizeEvent(QResizeEvent *Event) override;
+    bool eventFilter(QObject *Watched, QEvent *Event) override;
 
 private:
     QMdiSubWindow *NewFrame(QWidget *Window, Qt::WindowFlags Flags = Qt::WindowFlags());
@@ -124,6 +183,37 @@ private:
     TVortanProjectWindow *FindExternProject(const QString &Document) const;
     void ShowNewProject(TVortanProjectWindow *Project);
     void WriteSettingsAndFiles();
+    void CreateCommands();
+    // Status panels and actions after the active project changed.
+    void RefreshForActiveProject();
+    bool AfterSave(TVortanProjectWindow *Project, bool Saved);
+    void AddCommand(const char *Name, std::function<void()> Handler);
+    // Runs a command: strategy marks refreshed first, an exception shown as a message.
+    void RunCommand(const std::function<void()> &Handler);
+    void SetPanelText(int Index, const QString &Text);
+    void FileNew();
+    void FileOpen();
+    void StartTsu();
+    void ExportCommand();
+    void OptiStart();
+    void StartIterationTick();
+    void ShowPopUp();
+    void ArrangeIcons();
+    void ShowHelpContent();
+    void ShowNutzerInformationen();
+    void ShowHomepage();
+    void ChangeDimension();
+    void ModelNumber();
+    void StrategyOptions();
+
+    QHash<QString, QAction *> FActions;
+    QLabel *FPanels[5] = {};
+    QToolBar *FToolBar1 = nullptr;
+    QToolBar *FToolBar2 = nullptr;
+    QTimer *FStartIterat = nullptr;
+    TStatusTexte FStatus;
+    int FStateBits = 0;
+    QList<QPointer<QWidget>> FClosingExtern;
 
     QDBusConnection FBus;
     QMdiArea *FMdi = nullptr;
@@ -158,6 +248,8 @@ private:
     bool FQuitPending = false;
 };
 
+// The window-area frame of a child window (the frame itself for a frame).
+QMdiSubWindow *FrameOfChild(QWidget *W);
 // The child window (or its window-area frame) in normal state and in front / minimised.
 void BringChildToFront(QWidget *Window);
 void MinimizeChild(QWidget *Window);

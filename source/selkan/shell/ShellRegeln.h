@@ -2,6 +2,7 @@
 // Rules of the main window that need no window: the action table with its enabling flags, the
 // program options, the status-bar texts and the document outline.
 #include "shared/SknPreferences.h"
+#include "shared/StatusTexte.h"
 
 #include <array>
 #include <string>
@@ -53,19 +54,6 @@ void OptionenSchreiben(TSKNPreferences &P, const TSelkanOptionen &O);
 bool MarginAusText(std::string_view Text, int16_t &Wert);
 // An "on unless a parsed 0" switch.
 bool SchalterAusText(std::string_view Text);
-
-// Status bar panel 1 with the hint rule: a hint swaps the panel's text out and back.
-class TStatusTexte {
-public:
-    // Texts of the panels; panel 1 as now shown.
-    std::array<std::string, 3> Panel;
-    // Non-empty while a hint is shown.
-    std::string Gesichert;
-
-    void Hint(const std::string &H);
-    // Writes the file-name text into the panel, or into the saved text while a hint shows.
-    void SetFileNameText(const std::string &T);
-};
 
 // The file-name text of panel 1: Modified "* " + the name shortened to Width / 8 characters, or
 // "Noch ohne Dateinamen."; without a document "Willkommen zu SELKAN." before the first window,

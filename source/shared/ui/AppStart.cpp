@@ -1,5 +1,7 @@
 #include "shared/ui/AppStart.h"
 
+#include "shared/ui/SknAppStartUtils.h"
+
 #include <QCoreApplication>
 #include <clocale>
 
@@ -9,4 +11,6 @@ void InitBvkApplication(const QString &ApplicationName)
     QCoreApplication::setOrganizationDomain(QStringLiteral("bvk.org"));
     QCoreApplication::setApplicationName(ApplicationName);
     std::setlocale(LC_NUMERIC, "C");
+    // xdg-open runs detached and cannot tell us that nothing opens a document: ask first.
+    SetDocumentAppLookup(DesktopOpensDocument);
 }

@@ -1,4 +1,4 @@
-// Start-up common to the four programs: names and the number-text locale.
+// Start-up common to the four programs: names, the number-text locale and the desktop lookups.
 #pragma once
 
 #include <QString>

@@ -5,9 +5,13 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QEventLoop>
+#include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QMimeDatabase>
 #include <QProcess>
+#include <QSet>
+#include <QStandardPaths>
 #include <QUrl>
 
 bool LaunchProgram(const QString &Program, const QStringList &Args)
@@ -112,6 +116,123 @@ bool StartSelkan(const QString &FileName)
                                QStringLiteral("SELKAN kann nicht gestartet werden.\nDie Anwendung SELWKANW.EXE wurde nicht gefunden."));
 }
 
+namespace {
+
+TDocumentAppLookup &DocumentAppLookup()
+{
+    static TDocumentAppLookup Lookup;
+    return Lookup;
+}
+
+// The entries of one freedesktop list file: section → MIME type → desktop ids.
+using TMimeLists = QHash<QString, QHash<QString, QStringList>>;
+
+TMimeLists ReadMimeList(const QString &Path)
+{
+    TMimeLists Lists;
+    QFile F(Path);
+    if (!F.open(QIODevice::ReadOnly))
+        return Lists;
+    QString Section;
+    while (!F.atEnd()) {
+        const QString Line = QString::fromUtf8(F.readLine(64 * 1024)).trimmed();
+        if (Line.isEmpty() || Line.startsWith(QLatin1Char('#')))
+            continue;
+        if (Line.startsWith(QLatin1Char('[')) && Line.endsWith(QLatin1Char(']'))) {
+            Section = Line.mid(1, Line.size() - 2);
+            continue;
+        }
+        const qsizetype Eq = Line.indexOf(QLatin1Char('='));
+        if (Eq <= 0 || Section.isEmpty())
+            continue;
+        QStringList &Ids = Lists[Section][Line.left(Eq).trimmed()];
+        for (const QString &Id : Line.mid(Eq + 1).split(QLatin1Char(';'), Qt::SkipEmptyParts))
+            Ids.append(Id.trimmed());
+    }
+    return Lists;
+}
+
+// A desktop id names <applications>/<id>, where a '-' of the id may stand for a subfolder.
+bool DesktopEntryInstalled(const QString &Id, const QStringList &AppDirs)
+{
+    QStringList Names{Id};
+    QString Name = Id;
+    for (qsizetype I = Name.indexOf(QLatin1Char('-')); I >= 0; I = Name.indexOf(QLatin1Char('-'), I + 1)) {
+        Name[I] = QLatin1Char('/');
+        Names.append(Name);
+    }
+    for (const QString &Dir : AppDirs)
+        for (const QString &N : Names)
+            if (QFileInfo(Dir + QLatin1Char('/') + N).isFile())
+                return true;
+    return false;
+}
+
+} // namespace
+
+void SetDocumentAppLookup(TDocumentAppLookup Lookup)
+{
+    DocumentAppLookup() = std::move(Lookup);
+}
+
+QString DesktopDefaultApp(const QString &MimeType)
+{
+    const QMimeType Type = QMimeDatabase().mimeTypeForName(MimeType);
+    QStringList Types{MimeType};
+    if (Type.isValid()) {
+        Types.append(Type.name());
+        Types.append(Type.aliases());
+    }
+    QStringList Desktops;
+    for (const QString &D : qEnvironmentVariable("XDG_CURRENT_DESKTOP").split(QLatin1Char(':'), Qt::SkipEmptyParts))
+        Desktops.append(D.toLower());
+
+    const QStringList AppDirs = QStandardPaths::standardLocations(QStandardPaths::ApplicationsLocation);
+    // Precedence order: the user's config, the system config, then the application folders,
+    // each with the desktop's own list before the common one; mimeinfo.cache lists what the
+    // installed programs declare.
+    QList<TMimeLists> Lists;
+    auto AddFolder = [&](const QString &Dir, bool AppFolder) {
+        for (const QString &D : Desktops)
+            Lists.append(ReadMimeList(Dir + QLatin1Char('/') + D + QStringLiteral("-mimeapps.list")));
+        Lists.append(ReadMimeList(Dir + QStringLiteral("/mimeapps.list")));
+        if (AppFolder) {
+            Lists.append(ReadMimeList(Dir + QStringLiteral("/defaults.list")));
+            Lists.append(ReadMimeList(Dir + QStringLiteral("/mimeinfo.cache")));
+        }
+    };
+    for (const QString &Dir : QStandardPaths::standardLocations(QStandardPaths::GenericConfigLocation))
+        AddFolder(Dir, false);
+    for (const QString &Dir : AppDirs)
+        AddFolder(Dir, true);
+
+    QSet<QString> Removed;
+    auto Pick = [&](const QStringList &Sections) -> QString {
+        Removed.clear();
+        for (const TMimeLists &L : Lists) {
+            for (const QString &T : Types)
+                for (const QString &Id : L.value(QStringLiteral("Removed Associations")).value(T))
+                    Removed.insert(Id);
+            for (const QString &S : Sections)
+                for (const QString &T : Types)
+                    for (const QString &Id : L.value(S).value(T))
+                        if (!Removed.contains(Id) && DesktopEntryInstalled(Id, AppDirs))
+                            return Id;
+        }
+        return {};
+    };
+    const QString Default = Pick({QStringLiteral("Default Applications")});
+    if (!Default.isEmpty())
+        return Default;
+    return Pick({QStringLiteral("Added Associations"), QStringLiteral("MIME Cache")});
+}
+
+bool DesktopOpensDocument(const QString &FileName)
+{
+    const QMimeType Type = QMimeDatabase().mimeTypeForFile(FileName);
+    return Type.isValid() && !DesktopDefaultApp(Type.name()).isEmpty();
+}
+
 void ShellOpenDocument(const QString &FileName, bool Wait)
 {
     const QFileInfo Info(FileName);
@@ -119,6 +240,8 @@ void ShellOpenDocument(const QString &FileName, bool Wait)
     if (Ok) {
         if (Wait)
             Ok = LaunchProgramWait(QStringLiteral("xdg-open"), {Info.absoluteFilePath()}) == 0;
+        else if (DocumentAppLookup() && !DocumentAppLookup()(Info.absoluteFilePath()))
+            Ok = false;
         else
             Ok = QDesktopServices::openUrl(QUrl::fromLocalFile(Info.absoluteFilePath()));
     }

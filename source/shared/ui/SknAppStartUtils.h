@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // Starts the program detached. True when the process was created.
 bool LaunchProgram(const QString &Program, const QStringList &Args = {});
 
@@ -44,4 +46,18 @@ bool StartSelkan(const QString &FileName);
 
 // Opens the file with the desktop's default program. On failure the box "Fehler beim Starten
 // des Programms" (caption "Hinweis"). With Wait, waits for the opener in an event loop.
+// Without Wait the opener runs detached and cannot report that nothing opens the file, so the
+// installed document-program lookup is asked first; without one, QDesktopServices decides (and
+// a URL handler set by a test receives the request).
 void ShellOpenDocument(const QString &FileName, bool Wait);
+
+// Whether some program of the desktop opens the file. InitBvkApplication installs
+// DesktopOpensDocument; tests install their own or none ({}).
+using TDocumentAppLookup = std::function<bool(const QString &FileName)>;
+void SetDocumentAppLookup(TDocumentAppLookup Lookup);
+
+// The desktop entry id (e.g. "calc.desktop") that opens files of MimeType by the freedesktop
+// mimeapps lists and mimeinfo.cache of the XDG folders; empty when none is installed.
+QString DesktopDefaultApp(const QString &MimeType);
+// DesktopDefaultApp for the file's MIME type (by name and content) or one of its aliases.
+bool DesktopOpensDocument(const QString &FileName);

@@ -6,18 +6,6 @@
 #include <cmath>
 #include <numbers>
 
-void FoValueClear(TFoValue &V)
-{
-    V.Value = 0;
-    V.Defined = 0;
-}
-
-void FoValueSet(TFoValue &V, double Value)
-{
-    V.Value = Value;
-    V.Defined = -1;
-}
-
 std::string FoValueToStr(const TFoValue &V)
 {
     return V.Defined ? FltToStr(V.Value, 5) : std::string("[undefiniert]");

@@ -19,8 +19,16 @@ struct TFoValue {
     int16_t Defined = 0; // -1 defined, 0 undefined
 };
 
-void FoValueClear(TFoValue &V);
-void FoValueSet(TFoValue &V, double Value);
+inline void FoValueClear(TFoValue &V)
+{
+    V.Value = 0;
+    V.Defined = 0;
+}
+inline void FoValueSet(TFoValue &V, double Value)
+{
+    V.Value = Value;
+    V.Defined = -1;
+}
 // The value with five digits, or "[undefiniert]".
 std::string FoValueToStr(const TFoValue &V);
 void ClearHValues(TFoValue *H);  // 100 values

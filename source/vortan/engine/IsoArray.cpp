@@ -1,6 +1,7 @@
 #include "vortan/engine/IsoArray.h"
 
 #include <cmath>
+#include <cstring>
 #include <new>
 
 namespace {
@@ -100,10 +101,13 @@ bool IsoArrayClear(TIsoArray *g)
     std::lock_guard<std::recursive_mutex> lock(g->Lock);
     IsoArrayResetValueRange(g);
     g->Filled = false;
-    const TIsoCell empty;
+    // Slab by slab: the reader clears the whole grid before and after every file.
     bool ok = true;
-    for (int i = 1; i <= kIsoGridSize; ++i)
-        for (int j = 1; j <= kIsoGridSize; ++j) ok = IsoArraySetCell(g, i, j, &empty) && ok;
+    for (auto &slab : g->Slabs) {
+        // An empty cell is all zero bytes (value 0.0, no flags).
+        if (slab) std::memset(static_cast<void *>(slab.get()), 0, sizeof(TIsoCell) * kSlabCells);
+        else ok = false;
+    }
     return ok;
 }
 
@@ -189,9 +193,10 @@ bool IsoArrayIsFilled(TIsoArray *g) { return g->Filled; }
 void IsoArrayLock(TIsoArray *g) { g->Lock.lock(); }
 void IsoArrayUnlock(TIsoArray *g) { g->Lock.unlock(); }
 
-TIsoColor IsoArrayCellColor(TIsoArray *g, int i, int j)
+namespace {
+
+TIsoColor CellColour(const TIsoArray *g, const TIsoCell *c)
 {
-    const TIsoCell *c = CellPtr(g, i, j);
     if (!c || !(c->Flags & 0x01)) return IsoPaletteColor(2);
     TIsoColor colour;
     if (!(c->Flags & 0x02)) {
@@ -210,12 +215,18 @@ TIsoColor IsoArrayCellColor(TIsoArray *g, int i, int j)
     return (c->Flags & 0x20) ? Dim(colour) : colour;
 }
 
+} // namespace
+
+TIsoColor IsoArrayCellColor(TIsoArray *g, int i, int j) { return CellColour(g, CellPtr(g, i, j)); }
+
 void IsoArrayDraw(TIsoArray *g, TIsoColor *pixels)
 {
     std::lock_guard<std::recursive_mutex> lock(g->Lock);
-    for (int j = 1; j <= kIsoGridSize; ++j)
-        for (int i = 1; i <= kIsoGridSize; ++i)
-            pixels[(kIsoGridSize - j) * kIsoGridSize + (i - 1)] = IsoArrayCellColor(g, i, j);
+    for (int i = 1; i <= kIsoGridSize; ++i) {
+        const TIsoCell *column = CellPtr(g, i, 1);
+        for (int j = 1; j <= kIsoGridSize; ++j)
+            pixels[(kIsoGridSize - j) * kIsoGridSize + (i - 1)] = CellColour(g, column ? column + (j - 1) : nullptr);
+    }
 }
 
 bool IsoArrayValueAt(TIsoArray *g, double &value, uint16_t &flags, double x, double y)

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <algorithm>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -33,38 +34,50 @@ void PutInt16(uint8_t *p, int16_t v)
 }
 int16_t GetInt16(const uint8_t *p) { return static_cast<int16_t>(p[0] | (p[1] << 8)); }
 
-// Walks the cells in file order: i first, then j.
+// Walks the cells in file order: i first, then j. The columns are looked up once per file, and
+// the cells of a record are visited in runs along a row.
 struct CellCursor {
     int i = 1, j = 1;
-    void Next()
+    bool Valid = true;
+    TIsoCell *Columns[kIsoGridSize] = {};
+    explicit CellCursor(TIsoArray *g)
     {
-        if (++i > kIsoGridSize) {
-            i = 1;
-            ++j;
+        for (int c = 1; c <= kIsoGridSize; ++c) {
+            Columns[c - 1] = IsoArrayColumn(g, c);
+            Valid = Valid && Columns[c - 1];
+        }
+    }
+    // Calls Visit(cell, k) for the next n cells (k = 0 ... n - 1); cells past the grid are skipped.
+    template <class F> void Walk(int n, F &&Visit)
+    {
+        for (int k = 0; k < n && j <= kIsoGridSize;) {
+            const int run = std::min(n - k, kIsoGridSize - i + 1);
+            if (Valid)
+                for (int r = 0; r < run; ++r) Visit(Columns[i - 1 + r][j - 1], k + r);
+            k += run;
+            i += run;
+            if (i > kIsoGridSize) {
+                i = 1;
+                ++j;
+            }
         }
     }
 };
 
-void PutCells(TIsoArray *g, CellCursor &cur, uint8_t *p, int n)
+void PutCells(CellCursor &cur, uint8_t *p, int n)
 {
-    for (int k = 0; k < n; ++k, p += kCellBytes) {
-        TIsoCell c;
-        IsoArrayGetCell(g, cur.i, cur.j, &c);
-        PutDouble(p, c.Value);
-        p[8] = c.Flags;
-        cur.Next();
-    }
+    cur.Walk(n, [p](const TIsoCell &c, int k) {
+        PutDouble(p + k * kCellBytes, c.Value);
+        p[k * kCellBytes + 8] = c.Flags;
+    });
 }
 
-void GetCells(TIsoArray *g, CellCursor &cur, const uint8_t *p, int n)
+void GetCells(CellCursor &cur, const uint8_t *p, int n)
 {
-    for (int k = 0; k < n; ++k, p += kCellBytes) {
-        TIsoCell c;
-        c.Value = GetDouble(p);
-        c.Flags = p[8];
-        IsoArraySetCell(g, cur.i, cur.j, &c);
-        cur.Next();
-    }
+    cur.Walk(n, [p](TIsoCell &c, int k) {
+        c.Value = GetDouble(p + k * kCellBytes);
+        c.Flags = p[k * kCellBytes + 8];
+    });
 }
 
 void PutPoints(const TIsoPath &path, int &p, uint8_t *dst, int slots)
@@ -98,18 +111,45 @@ void ResetGrid(TIsoArray *g)
     IsoArrayClear(g);
 }
 
-bool ReadRecord(int fd, TIsoRecordBuffer &buf)
-{
-    buf.fill(0);
-    size_t done = 0;
-    while (done < buf.size()) {
-        const ssize_t n = ::read(fd, buf.data() + done, buf.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<size_t>(n);
+// The file's records, read 256 at a time (a few large reads per file instead of one per record,
+// and no buffer of the file's size). A record cut off by the end of the file is not given.
+class RecordReader {
+public:
+    explicit RecordReader(const std::string &fileName) : fd_(::open(fileName.c_str(), O_RDONLY | O_CLOEXEC)) {}
+    ~RecordReader()
+    {
+        if (fd_ >= 0) ::close(fd_);
     }
-    return true;
-}
+    RecordReader(const RecordReader &) = delete;
+    RecordReader &operator=(const RecordReader &) = delete;
+    bool Open() const { return fd_ >= 0; }
+    const uint8_t *Next()
+    {
+        if (pos_ + 256 > have_) {
+            if (pos_ < have_) return nullptr; // the partial record at the end
+            Fill();
+            if (have_ < 256) return nullptr;
+        }
+        const uint8_t *r = buf_ + pos_;
+        pos_ += 256;
+        return r;
+    }
+
+private:
+    void Fill()
+    {
+        have_ = pos_ = 0;
+        while (have_ < sizeof buf_) {
+            const ssize_t n = ::read(fd_, buf_ + have_, sizeof buf_ - have_);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            have_ += static_cast<size_t>(n);
+        }
+    }
+    int fd_;
+    size_t have_ = 0, pos_ = 0;
+    uint8_t buf_[256 * 256];
+};
 
 bool FiniteRange(double a, double b) { return std::isfinite(a) && std::isfinite(b); }
 
@@ -125,18 +165,23 @@ int CheckIsoGraphicHeader(const TIsoRecordBuffer &buf)
 bool IsoArraySaveToFile(TIsoArray *g, const std::string &fileName, const TIsoPath &path)
 {
     if (fileName.empty() || !g) return false;
-    std::string bytes;
-    const int extra = path.Count > 10 ? (std::min(path.Count, kIsoPathCapacity) - 10 + 15) / 16 : 0;
-    bytes.reserve(static_cast<size_t>(kPathRecord + extra) * 256);
-    TIsoRecordBuffer buf;
-    CellCursor cur;
-    int p = 1;
-    {
-        // A calculation may still run: read the cells as far as they are computed.
+    return SaveFileAtomic(fileName, [&](const TFileWrite &write) {
+        // The records go out in blocks of 64 KiB, not as one image of the whole file. The grid
+        // stays locked meanwhile: a calculation may still run, and the cells are read as far as
+        // they are computed.
+        uint8_t block[256 * 256];
+        size_t used = 0;
+        int p = 1;
         std::lock_guard<std::recursive_mutex> lock(g->Lock);
+        CellCursor cur(g);
         for (int r = 1; r <= kPathRecord || (p <= path.Count && p <= kIsoPathCapacity); ++r) {
-            buf.fill(0);
-            uint8_t *b = buf.data();
+            if (used == sizeof block) {
+                if (!write(std::string_view(reinterpret_cast<const char *>(block), used))) return false;
+                used = 0;
+            }
+            uint8_t *b = block + used;
+            used += 256;
+            std::memset(b, 0, 256);
             if (r == 1) {
                 std::memcpy(b, kSignature110, 13);
                 b[13] = 13;
@@ -149,11 +194,11 @@ bool IsoArraySaveToFile(TIsoArray *g, const std::string &fileName, const TIsoPat
                 PutDouble(b + 48, LimitOr(IsoArrayGetValueMin, g, -1));
                 PutDouble(b + 56, LimitOr(IsoArrayGetValueMax, g, 1));
                 PutDouble(b + 64, IsoArrayGetAlpha(g));
-                PutCells(g, cur, b + 72, kCellsInHeader);
+                PutCells(cur, b + 72, kCellsInHeader);
             } else if (r <= kLastCellRecord) {
-                PutCells(g, cur, b, kCellsPerRecord);
+                PutCells(cur, b, kCellsPerRecord);
             } else if (r == kPathRecord) {
-                PutCells(g, cur, b, 5);
+                PutCells(cur, b, 5);
                 b[45] = 26;
                 b[46] = 13;
                 b[47] = 10;
@@ -169,10 +214,9 @@ bool IsoArraySaveToFile(TIsoArray *g, const std::string &fileName, const TIsoPat
             } else {
                 PutPoints(path, p, b, 16);
             }
-            bytes.append(reinterpret_cast<const char *>(buf.data()), buf.size());
         }
-    }
-    return SaveFileAtomic(fileName, bytes);
+        return write(std::string_view(reinterpret_cast<const char *>(block), used));
+    });
 }
 
 bool ReadIsoGraphicFile(TIsoArray *g, const std::string &fileName, TIsoPath &path)
@@ -180,17 +224,18 @@ bool ReadIsoGraphicFile(TIsoArray *g, const std::string &fileName, TIsoPath &pat
     if (!g) return false;
     ResetGrid(g);
     if (fileName.empty()) return false;
-    const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
+    RecordReader file(fileName);
+    if (!file.Open()) return false;
     TIsoRecordBuffer buf;
-    CellCursor cur;
     int version = 0, p = 1;
     bool ok = false;
     std::lock_guard<std::recursive_mutex> lock(g->Lock);
+    CellCursor cur(g);
     for (int r = 1;; ++r) {
-        if (!ReadRecord(fd, buf)) break;
-        const uint8_t *b = buf.data();
+        const uint8_t *b = file.Next();
+        if (!b) break;
         if (r == 1) {
+            std::memcpy(buf.data(), b, buf.size());
             version = CheckIsoGraphicHeader(buf);
             if (version == 0) break;
             const double xmin = GetDouble(b + 16), xmax = GetDouble(b + 24);
@@ -205,11 +250,11 @@ bool ReadIsoGraphicFile(TIsoArray *g, const std::string &fileName, TIsoPath &pat
             IsoArraySetYRange(g, ymin, ymax);
             SetValueRangeFromHeader(g, vmin, vmax);
             IsoArraySetColorParams(g, 0, alpha);
-            GetCells(g, cur, b + 72, kCellsInHeader);
+            GetCells(cur, b + 72, kCellsInHeader);
         } else if (r <= kLastCellRecord) {
-            GetCells(g, cur, b, kCellsPerRecord);
+            GetCells(cur, b, kCellsPerRecord);
         } else if (r == kPathRecord) {
-            GetCells(g, cur, b, 5);
+            GetCells(cur, b, 5);
             if (version == 1) {
                 path.Flags = -1;
                 ok = true;
@@ -232,7 +277,6 @@ bool ReadIsoGraphicFile(TIsoArray *g, const std::string &fileName, TIsoPath &pat
             }
         }
     }
-    ::close(fd);
     if (path.Count > kIsoPathCapacity) path.Count = kIsoPathCapacity;
     if (!ok) {
         ResetGrid(g);

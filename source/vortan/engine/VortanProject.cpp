@@ -264,7 +264,66 @@ TFxFlags TVortanProject::CalcFX(const double *X, double &F, double &Raw)
 {
     std::lock_guard<std::recursive_mutex> Guard(FLock);
     Raw = 0;
-    if (X) std::copy(X, X + std::clamp(FData.N, 0, VortanMaxN), FX.begin());
+    // X is taken over and tested against the bounds in one pass; a coordinate whose range is
+    // (nearly) empty counts as inside, as in CalcBoundPenalty.
+    const int N = std::clamp(FData.N, 0, VortanMaxN);
+    bool Inside = true;
+    for (int i = 0; i < N; ++i) {
+        const auto k = static_cast<size_t>(i);
+        const double x = X ? X[i] : FX[k];
+        FX[k] = x;
+        const double Lo = FData.XMin[k], Hi = FData.XMax[k];
+        if ((x < Lo || x > Hi) && Hi - Lo >= 1e-12) Inside = false;
+    }
+    if (Inside && FCompilers && !IsExtern()) return CalcFXInside(F);
+    return CalcFXPenalised(F, Raw);
+}
+
+// A formula project at a point inside the bounds: no clamping, no bound penalty.
+TFxFlags TVortanProject::CalcFXInside(double &F)
+{
+    double f = 0;
+    bool Ok = false;
+    if (FHUsedCount == 0 && FGUsedCount == 0 && !FGCleared) {
+        Ok = EvalFormula(0, f);
+    } else if (!CalcHFunctions()) {
+        ClearGValues(FG.data());
+        FGCleared = true;
+    } else if (CalcGFunctions()) {
+        Ok = EvalFormula(0, f);
+    }
+    if (!Ok) {
+        F = 0;
+        for (TFoValue &V : FFParts) FoValueClear(V);
+        return 0;
+    }
+    FoValueSet(FFParts[FPartF], f);
+    FoValueSet(FFParts[FPartS1], 0);
+    F = f;
+    TFxFlags Flags = 3;
+    double Pr = 0;
+    int CountR = 0;
+    const uint8_t rp = FGUsedCount > 0 ? CalcRestrictionPenalty(Pr, CountR) : pcNone;
+    if (rp == pcNone) FoValueSet(FFParts[FPartS2], 0);
+    else if (rp == pcAdded) FoValueSet(FFParts[FPartS2], Pr);
+    else FoValueClear(FFParts[FPartS2]);
+    if (rp & 1) {
+        if (rp == pcOverflow || !InRange(f + Pr)) {
+            F = 0;
+            FoValueClear(FFParts[FPartFS]);
+            return 0;
+        }
+        F = f + Pr;
+        Flags = 1 | fxRestrictionPenalty;
+    }
+    FoValueSet(FFParts[FPartFS], F);
+    if (CountR & 1) Flags |= fxOddViolations;
+    return Flags;
+}
+
+// X is in FX; outside the bounds, or the objective of an extern project.
+TFxFlags TVortanProject::CalcFXPenalised(double &F, double &Raw)
+{
     FoValueClear(FFParts[FPartS1]);
     FoValueClear(FFParts[FPartS2]);
     FoValueClear(FFParts[FPartFS]);

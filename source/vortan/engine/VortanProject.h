@@ -116,6 +116,8 @@ public:
 private:
     // One working compiler, or null when its formula did not compile.
     bool EvalFormula(int Index, double &Value);
+    TFxFlags CalcFXInside(double &F);
+    TFxFlags CalcFXPenalised(double &F, double &Raw);
     void ResetUnusedValues();
 
     TVortanData FData;

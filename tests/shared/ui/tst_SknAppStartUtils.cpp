@@ -2,6 +2,7 @@
 #include "shared/ui/SknAppStartUtils.h"
 
 #include <QAbstractButton>
+#include <QDesktopServices>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QMessageBox>
@@ -35,6 +36,15 @@ QStringList ReadArgs(const QString &Dir)
         return {};
     return QString::fromUtf8(F.readAll()).split(QLatin1Char('\n'));
 }
+
+// Receives what QDesktopServices would hand to the desktop.
+class TUrlCatcher : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> Urls;
+public slots:
+    void Open(const QUrl &Url) { Urls.append(Url); }
+};
 
 } // namespace
 
@@ -130,6 +140,98 @@ private slots:
         ShellOpenDocument(QStringLiteral("/nonexistent/film.avi"), false);
         QCOMPARE(Caption, QStringLiteral("Hinweis"));
         QCOMPARE(Text, QStringLiteral("Fehler beim Starten des Programms"));
+    }
+
+    // Nothing opens the document: the box instead of a silent detached opener.
+    void NoProgramForTheDocumentShowsTheMessage_data()
+    {
+        QTest::addColumn<bool>("HasProgram");
+        QTest::newRow("no program") << false;
+        QTest::newRow("program") << true;
+    }
+    void NoProgramForTheDocumentShowsTheMessage()
+    {
+        QFETCH(bool, HasProgram);
+        QTemporaryDir Tmp;
+        const QString Doc = Tmp.filePath(QStringLiteral("mappe.xlsx"));
+        QVERIFY(MakeProgram(Tmp.path(), QStringLiteral("mappe.xlsx"), "") == Doc);
+        QString Asked, Text;
+        SetDocumentAppLookup([&](const QString &F) {
+            Asked = F;
+            return HasProgram;
+        });
+        TUrlCatcher Catcher;
+        QDesktopServices::setUrlHandler(QStringLiteral("file"), &Catcher, "Open");
+        if (!HasProgram)
+            OnNextModal([&](QWidget *W) {
+                Text = static_cast<QMessageBox *>(W)->text();
+                static_cast<QMessageBox *>(W)->buttons().first()->click();
+            });
+        ShellOpenDocument(Doc, false);
+        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+        SetDocumentAppLookup({});
+        QCOMPARE(Asked, QFileInfo(Doc).absoluteFilePath());
+        QCOMPARE(Text, HasProgram ? QString() : QStringLiteral("Fehler beim Starten des Programms"));
+        QCOMPARE(Catcher.Urls.size(), HasProgram ? 1 : 0);
+    }
+
+    // The freedesktop lists under private XDG folders; "path=content" with "|" for line breaks.
+    void DefaultProgramFromTheMimeLists_data()
+    {
+        QTest::addColumn<QStringList>("Files");
+        QTest::addColumn<QString>("Desktop");
+        QTest::addColumn<QString>("Expected");
+        const QString Calc = QStringLiteral("data/applications/calc.desktop=[Desktop Entry]");
+        const QString Other = QStringLiteral("share/applications/other.desktop=[Desktop Entry]");
+        const QString Type = QStringLiteral("application/vnd.openxmlformats-officedocument.spreadsheetml.sheet");
+        QTest::newRow("nothing") << QStringList{Calc} << QString() << QString();
+        QTest::newRow("user default") << QStringList{Calc, Other, QStringLiteral("cfg/mimeapps.list=[Default Applications]|%1=calc.desktop").arg(Type),
+                                                     QStringLiteral("share/applications/mimeinfo.cache=[MIME Cache]|%1=other.desktop;").arg(Type)}
+                                      << QString() << QStringLiteral("calc.desktop");
+        QTest::newRow("default not installed") << QStringList{Other, QStringLiteral("cfg/mimeapps.list=[Default Applications]|%1=gone.desktop;").arg(Type),
+                                                              QStringLiteral("share/applications/mimeinfo.cache=[MIME Cache]|%1=other.desktop;").arg(Type)}
+                                               << QString() << QStringLiteral("other.desktop");
+        QTest::newRow("desktop's own list first") << QStringList{Calc, Other, QStringLiteral("cfg/mimeapps.list=[Default Applications]|%1=calc.desktop").arg(Type),
+                                                                 QStringLiteral("cfg/kde-mimeapps.list=[Default Applications]|%1=other.desktop").arg(Type)}
+                                                  << QStringLiteral("KDE") << QStringLiteral("other.desktop");
+        QTest::newRow("removed association") << QStringList{Other, QStringLiteral("cfg/mimeapps.list=[Removed Associations]|%1=other.desktop").arg(Type),
+                                                            QStringLiteral("share/applications/mimeinfo.cache=[MIME Cache]|%1=other.desktop;").arg(Type)}
+                                             << QString() << QString();
+        QTest::newRow("added association in a subfolder")
+            << QStringList{QStringLiteral("share/applications/org/calc.desktop=[Desktop Entry]"),
+                           QStringLiteral("etc/mimeapps.list=# system|[Added Associations]|%1=org-calc.desktop").arg(Type)}
+            << QString() << QStringLiteral("org-calc.desktop");
+        QTest::newRow("other type only") << QStringList{Calc, QStringLiteral("cfg/mimeapps.list=[Default Applications]|text/plain=calc.desktop")}
+                                         << QString() << QString();
+    }
+    void DefaultProgramFromTheMimeLists()
+    {
+        QFETCH(QStringList, Files);
+        QFETCH(QString, Desktop);
+        QFETCH(QString, Expected);
+        QTemporaryDir Tmp;
+        for (const QString &F : Files) {
+            const qsizetype Eq = F.indexOf(QLatin1Char('='));
+            const QString Path = Tmp.filePath(F.left(Eq));
+            QVERIFY(QDir().mkpath(QFileInfo(Path).path()));
+            QFile Out(Path);
+            QVERIFY(Out.open(QIODevice::WriteOnly));
+            Out.write(F.mid(Eq + 1).replace(QLatin1Char('|'), QLatin1Char('\n')).toUtf8() + "\n");
+        }
+        const QList<QPair<const char *, QString>> Env{{"XDG_CONFIG_HOME", Tmp.filePath(QStringLiteral("cfg"))},
+                                                      {"XDG_CONFIG_DIRS", Tmp.filePath(QStringLiteral("etc"))},
+                                                      {"XDG_DATA_HOME", Tmp.filePath(QStringLiteral("data"))},
+                                                      {"XDG_DATA_DIRS", Tmp.filePath(QStringLiteral("share"))},
+                                                      {"XDG_CURRENT_DESKTOP", Desktop}};
+        QList<QPair<const char *, QByteArray>> Saved;
+        for (const auto &[Name, Value] : Env) {
+            Saved.append({Name, qgetenv(Name)});
+            qputenv(Name, Value.toUtf8());
+        }
+        const QString Got = DesktopDefaultApp(QStringLiteral("application/vnd.openxmlformats-officedocument.spreadsheetml.sheet"));
+        for (const auto &[Name, Value] : Saved)
+            Value.isEmpty() ? qunsetenv(Name) : qputenv(Name, Value);
+        QCOMPARE(Got, Expected);
     }
 };
 

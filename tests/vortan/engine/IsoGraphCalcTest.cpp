@@ -224,3 +224,51 @@ TEST(IsoGraphCalc, DestroyWaitsForTheWorker)
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
     EXPECT_EQ(calls, after);
 }
+
+TEST(IsoGraphCalc, EachBlockIsWrittenAsItIsComputedAndKeptAfterAStop)
+{
+    TIsoArrayHolder h;
+    TIsoGraphCalc calc(h.Grid);
+    std::mutex m;
+    std::condition_variable cv;
+    bool release = false;
+    std::atomic<int> calls{0};
+    // The fifth evaluation waits until released; the four before it are finished blocks.
+    calc.SetObjective([&](const double *, TFxResult &r) {
+        if (++calls == 5) {
+            std::unique_lock<std::mutex> lock(m);
+            cv.wait(lock, [&] { return release; });
+        }
+        r.Value = calls;
+        r.Flags = 3;
+    });
+    calc.Start(1, 4);
+    while (calls < 5) std::this_thread::yield();
+    auto written = [&] {
+        std::lock_guard<std::recursive_mutex> lock(h.Grid->Lock);
+        int blocks = 0;
+        for (int b = 0; b < 9; ++b) {
+            TIsoCell c;
+            IsoArrayGetCell(h.Grid, 14, 14 + 27 * b, &c);
+            if (c.Flags == 0x83) ++blocks;
+        }
+        return blocks;
+    };
+    // Column 1 of blocks, rows 1 ... 4 are in the grid while the fifth is computed.
+    EXPECT_EQ(written(), 4);
+    EXPECT_DOUBLE_EQ(calc.Progress().Fraction, 3.0 / 81);
+    EXPECT_EQ(calc.Progress().Evaluations, 4);
+    EXPECT_TRUE(IsoArrayIsFilled(h.Grid));
+    calc.Stop();
+    {
+        std::lock_guard<std::mutex> lock(m);
+        release = true;
+    }
+    cv.notify_all();
+    while (calc.IsRunning()) std::this_thread::yield();
+    EXPECT_EQ(written(), 4);
+    double a, b;
+    ASSERT_TRUE(IsoArrayGetValueRange(h.Grid, a, b));
+    EXPECT_EQ(a, 1);
+    EXPECT_EQ(b, 4);
+}

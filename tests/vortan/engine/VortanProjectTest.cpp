@@ -124,6 +124,39 @@ TEST(VortanProject, CalcFXTable)
     }
 }
 
+// Inside the bounds F(X) takes a shorter way; whatever an earlier point left behind (clamping, a
+// restriction, a failure) must not show in the next one: each result equals a fresh project's.
+TEST(VortanProject, SequenceOfPointsMatchesFreshEvaluations)
+{
+    const std::vector<TBound> Bounds{{0, 1}, {-1, 1}};
+    const std::vector<std::string> H{"x1+x2"}, G{"x2-0.5"};
+    const char *F = "x1^2+h1+sqrt(x2)";
+    const std::vector<std::vector<double>> Points{{0.5, 0.25}, {1.5, 0.75}, {0.5, 0.25}, {0.5, 0.75},
+                                                  {0.5, -0.5}, {0.25, 0.36}, {-2, 0.25}, {0.5, 0.25}};
+    TVortanProject P;
+    MakeProject(P, F, Bounds, H, G);
+    for (const auto &X : Points) {
+        SCOPED_TRACE(testing::Message() << X[0] << ", " << X[1]);
+        TVortanProject Fresh;
+        MakeProject(Fresh, F, Bounds, H, G);
+        TFxResult R, E;
+        TProjectValues V, W;
+        P.EvaluateFX(X.data(), R, V);
+        Fresh.EvaluateFX(X.data(), E, W);
+        EXPECT_EQ(int(R.Flags), int(E.Flags));
+        EXPECT_EQ(R.Value, E.Value);
+        for (size_t i = 0; i < 4; ++i) {
+            EXPECT_EQ(V.FParts[i].Defined, W.FParts[i].Defined) << i;
+            EXPECT_EQ(V.FParts[i].Value, W.FParts[i].Value) << i;
+        }
+        EXPECT_EQ(V.H[0].Defined, W.H[0].Defined);
+        EXPECT_EQ(V.H[0].Value, W.H[0].Value);
+        EXPECT_EQ(V.G[0].Defined, W.G[0].Defined);
+        EXPECT_EQ(V.G[0].Value, W.G[0].Value);
+        EXPECT_EQ(V.G[1].Defined, W.G[1].Defined);
+    }
+}
+
 TEST(VortanProject, UnusedFunctionsAreDefinedZeroAndNeverCompiled)
 {
     TVortanProject P;

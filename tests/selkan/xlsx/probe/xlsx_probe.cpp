@@ -7,7 +7,8 @@
 
 #include "selkan/engine/GetrAnalyse.h"
 #include "selkan/engine/GetriebeDatei.h"
-#include "selkan/xlsx/SknXlsxWriter.h"
+#include "selkan/engine/SknExcelExport.h"
+#include "shared/xlsx/XlsxWriter.h"
 #include "shared/SafeFile.h"
 
 int main(int argc, char **argv)

@@ -219,8 +219,8 @@ void TIsoGraphCalc::WaitForPass() const
     if (Current) Current->Running.wait(true);
 }
 
-// The blocks of one column of blocks are evaluated outside the lock and written under one lock;
-// nothing is written once a stop was requested.
+// Each block is evaluated outside the grid's lock and written under it at once, so a stop keeps
+// every finished block; nothing is written once a stop was requested.
 void TIsoGraphCalc::Execute(Pass &s)
 {
     TIsoArray *g = s.Grid;
@@ -229,23 +229,23 @@ void TIsoGraphCalc::Execute(Pass &s)
     const int b = par.BlockSize, n = kIsoGridSize / b, h = (b + 1) / 2 - 1;
     const double blocks = static_cast<double>(n) * n;
     double *x = s.X.data();
-    int evaluations = 0; // published per column: a locked add per point would cost as much as a formula
+    int evaluations = 0; // a plain store per block: a locked add per point would cost as much as a formula
     bool evaluated[kIsoGridSize];
-    TIsoCell cells[kIsoGridSize];
-    for (int a = 1; a <= n; ++a) {
+    for (int a = 1; a <= n && !s.Terminated; ++a) {
         const int xc = (a - 1) * b + 1 + h;
         {
+            // The centres of coarser passes in this column of blocks, read once under the lock.
             std::lock_guard<std::recursive_mutex> lock(g->Lock);
             if (s.Terminated) break;
             const TIsoCell *col = IsoArrayColumn(g, xc);
             for (int bb = 1; bb <= n; ++bb)
                 evaluated[bb - 1] = (col[(bb - 1) * b + h].Flags & kIsoCellEvaluated) != 0;
         }
-        for (int bb = 1; bb <= n && !s.Terminated; ++bb) {
-            if (evaluated[bb - 1]) continue;
+        for (int bb = 1; bb <= n; ++bb) {
+            if (s.Terminated) break;
             const int yc = (bb - 1) * b + 1 + h;
-            TIsoCell &cell = cells[bb - 1];
-            cell = TIsoCell();
+            if (evaluated[bb - 1]) continue;
+            TIsoCell cell;
             if (s.Objective) {
                 x[par.XVariable - 1] = (xc - 1) * dx + par.XMin;
                 x[par.YVariable - 1] = (yc - 1) * dy + par.YMin;
@@ -256,14 +256,8 @@ void TIsoGraphCalc::Execute(Pass &s)
                 cell.Value = r.Value;
                 cell.Flags = r.Flags;
             }
-        }
-        s.Evaluations.store(evaluations, std::memory_order_relaxed);
-        std::lock_guard<std::recursive_mutex> lock(g->Lock);
-        if (s.Terminated) break;
-        for (int bb = 1; bb <= n; ++bb) {
-            if (evaluated[bb - 1]) continue;
-            TIsoCell cell = cells[bb - 1];
-            const int yc = (bb - 1) * b + 1 + h;
+            std::lock_guard<std::recursive_mutex> lock(g->Lock);
+            if (s.Terminated) break;
             if ((cell.Flags & 3) == 3) IsoRangeExtend(g->ValueRange, cell.Value);
             else cell.Value = 0;
             for (int i = xc - h; i <= xc + h; ++i) {
@@ -271,9 +265,10 @@ void TIsoGraphCalc::Execute(Pass &s)
                 for (int j = yc - h; j <= yc + h; ++j) col[j - 1] = cell;
             }
             IsoArrayColumn(g, xc)[yc - 1].Flags |= kIsoCellEvaluated;
+            s.Evaluations.store(evaluations, std::memory_order_relaxed);
+            s.Fraction.store(((a - 1) * n + bb - 1) / blocks, std::memory_order_relaxed);
+            g->Filled = true;
         }
-        s.Fraction.store((a * n - 1) / blocks, std::memory_order_relaxed);
-        g->Filled = true;
     }
     s.Done = !s.Terminated;
     s.Running = false;

@@ -1,4 +1,4 @@
-#include "selkan/fmProgInfoForm.h"
+#include "shared/ui/fmProgInfoForm.h"
 
 #include "shared/ui/versioninfo.h"
 #include "ui_fmProgInfoForm.h"

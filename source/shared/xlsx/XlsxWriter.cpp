@@ -1,4 +1,4 @@
-#include "selkan/xlsx/SknXlsxWriter.h"
+#include "shared/xlsx/XlsxWriter.h"
 
 #include <cerrno>
 #include <clocale>

@@ -3,7 +3,7 @@
 // a temporary file in the target's folder is renamed over the target only after a clean close.
 #include <string>
 
-#include "selkan/engine/SknExcelExport.h"
+#include "shared/ExcelMappe.h"
 
 // False with Fehler set to the writer's error text when the workbook could not be saved; the
 // target is then untouched and no temporary file remains.

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "selkan/xlsx/SknXlsxWriter.h"
+#include "shared/xlsx/XlsxWriter.h"
 #include "shared/SafeFile.h"
 #include "support/TempDir.h"
 

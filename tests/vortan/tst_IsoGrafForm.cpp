@@ -1,0 +1,414 @@
+// The graphic window on the engine objective of a formula problem, offscreen: calculation and
+// batch flags, options, axes after n shrank, readout, click to set X0, saving.
+#include "IsoTestProject.h"
+
+#include "support/ModalHelper.h"
+#include "support/TempDir.h"
+
+#include "shared/FlEditCo.h"
+#include "shared/SknPreferences.h"
+#include "vortan/engine/IsoGraphicFile.h"
+#include "vortan/fmIsoOptionsForm.h"
+#include "vortan/graphic/IsoGraph2D.h"
+#include "vortan/modules/isographic/IsoGraphCalc/IsoGraphCalc.h"
+#include "shared/ui/FltEdit.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QRadioButton>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QThread>
+#include <QMessageBox>
+#include <QPainter>
+#include <QSet>
+#include <QPushButton>
+#include <QSlider>
+#include <QTest>
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+// The dialog's controls by name.
+struct TOptions {
+    QWidget *D;
+    template <class T> T *Get(const char *Name) const
+    {
+        T *W = D->findChild<T *>(QLatin1String(Name));
+        if (!W)
+            qFatal("control %s missing", Name);
+        return W;
+    }
+    QComboBox *Combo(const char *N) const { return Get<QComboBox>(N); }
+    TFltEdit *Edit(const char *N) const { return Get<TFltEdit>(N); }
+    QRadioButton *Radio(const char *N) const { return Get<QRadioButton>(N); }
+    QPushButton *Button(const char *N) const { return Get<QPushButton>(N); }
+};
+
+QString In(const TTempDir &D, const char *Name)
+{
+    return QString::fromStdString(D.File(Name));
+}
+
+bool Finished(const TIsoGrafForm &W)
+{
+    return W.StatusText().startsWith(QStringLiteral("Berechnung der Isoflächengrafik ist abgeschlossen."));
+}
+
+// Pixel of a world point on the 2D plot.
+QPoint PixelOf(const TIsoGrafForm &W, double X, double Y)
+{
+    const TIsoAxisConfig &C = W.AxisConfig();
+    const int Wd = W.Plot2D()->width(), H = W.Plot2D()->height();
+    return {int(std::lround((X - C.XMin) / (C.XMax - C.XMin) * (Wd - 1))),
+            int(std::lround((H - 1) - (Y - C.YMin) / (C.YMax - C.YMin) * (H - 1)))};
+}
+
+// Answers the next message box, keeping its text.
+void AnswerMessage(QString &Text)
+{
+    OnNextModalOf<QMessageBox>([&Text](QMessageBox *B) {
+        Text = B->text();
+        B->accept();
+    });
+}
+
+} // namespace
+
+class TestIsoGrafForm : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        // The finest pass takes long under sanitizers; "Fein" is enough here.
+        SknPrefs().SetInteger("IsoCalc", "StartResVTW", 1);
+        SknPrefs().SetInteger("IsoCalc", "AutoResVTW", 3);
+        SknPrefs().SetInteger("IsoCalc", "RefreshTimer", 20);
+    }
+
+    void firstPictureIsComputedAfterTheBatch()
+    {
+        std::unique_ptr<TIsoTestProject> P(TIsoTestProject::Himmelblau());
+        P->NewGraphicWindow();
+        TIsoGrafForm &W = *P->Window;
+        W.show();
+        QCOMPARE(W.XVariable(), 1);
+        QCOMPARE(W.AxisConfig().XMin, -6.0);
+        QCOMPARE(W.AxisConfig().YMax, 6.0);
+        QTRY_VERIFY_WITH_TIMEOUT(Finished(W), 20000);
+        QCOMPARE(W.CalcStarts(), 1);
+        QVERIFY(!W.ActionStop()->isEnabled());
+        QVERIFY(W.ActionStart()->isEnabled());
+        // Himmelblau at (3, 2) is 0, the grid point there is computed (block size 3 at i = 154).
+        double V;
+        uint16_t Flags;
+        QVERIFY(IsoArrayValueAt(W.Grid(), V, Flags, -6 + 12.0 / 242 * 153, 2));
+        QCOMPARE(Flags & 3, 3);
+        // The colour panel shows the legend values from the minimum up.
+        QVERIFY(W.PaletteLabel(1)->text() != QStringLiteral("---"));
+        // The picture holds many colours.
+        QSet<QRgb> Colours;
+        const QImage &Img = W.Plot2D()->Image();
+        for (int y = 0; y < Img.height(); y += 3)
+            for (int x = 0; x < Img.width(); x += 3)
+                Colours.insert(Img.pixel(x, y));
+        QVERIFY2(Colours.size() > 24, qPrintable(QString::number(Colours.size())));
+    }
+
+    void unchangedBoundsStartNothing()
+    {
+        std::unique_ptr<TIsoTestProject> P(TIsoTestProject::Himmelblau());
+        P->NewGraphicWindow();
+        TIsoGrafForm &W = *P->Window;
+        QTRY_VERIFY_WITH_TIMEOUT(Finished(W), 20000);
+        const int Starts = W.CalcStarts(), Repaints = W.Repaints2D();
+        TVortanData &D = P->FEngine.Data();
+        // The same bounds and vectors again: no restart, no repaint.
+        W.UpdateBracket(1);
+        W.SetBounds(D.XMin.data(), D.XMax.data(), true);
+        W.SetStartVector(D.X0.data());
+        W.SetOptVector(D.XStar.data(), true);
+        W.UpdateBracket(2);
+        QCOMPARE(W.CalcStarts(), Starts);
+        QCOMPARE(W.Repaints2D(), Repaints);
+        // A new start vector repaints only.
+        D.X0[0] = 1;
+        W.SetStartVector(D.X0.data());
+        QCOMPARE(W.CalcStarts(), Starts);
+        QCOMPARE(W.Repaints2D(), Repaints + 1);
+        // One changed upper bound restarts (and derives the new range).
+        D.XMax[1] = 5;
+        W.SetBounds(D.XMin.data(), D.XMax.data(), true);
+        QCOMPARE(W.CalcStarts(), Starts + 1);
+        QCOMPARE(W.AxisConfig().YMax, 5.0);
+        QVERIFY(W.ActionStop()->isEnabled()); // the new pass is under way
+        QTRY_VERIFY_WITH_TIMEOUT(Finished(W), 20000);
+        // Not compiled: the objective hand-over starts nothing.
+        W.SetFxMethod(false, P->FEngine.FxMethod());
+        QCOMPARE(W.CalcStarts(), Starts + 1);
+    }
+
+    void optionsRefuseAndSwap()
+    {
+        std::unique_ptr<TIsoTestProject> P(TIsoTestProject::Himmelblau());
+        P->Compiled = false; // nothing runs meanwhile
+        P->NewGraphicWindow();
+        TIsoGrafForm &W = *P->Window;
+        QString First, Second;
+        bool StillOpen = false;
+        OnNextModalOf<TIsoOptionsForm>([&](TIsoOptionsForm *D) {
+            const TOptions F{D};
+            QVERIFY(F.Radio("rbBounds")->isChecked()); // the ranges are the bounds
+            QVERIFY(!F.Edit("edXMin")->isEnabled());
+            F.Combo("cbYAxis")->setCurrentIndex(0);
+            AnswerMessage(First);
+            F.Button("Button_OK")->click();
+            StillOpen = D->isVisible();
+            F.Combo("cbYAxis")->setCurrentIndex(1);
+            F.Radio("rbRanges")->setChecked(true);
+            F.Edit("edXMin")->SetValue(1);
+            F.Edit("edXMax")->SetValue(1.0005);
+            AnswerMessage(Second);
+            F.Button("Button_OK")->click();
+            F.Edit("edXMin")->SetValue(3);
+            F.Edit("edXMax")->SetValue(1);
+            F.Button("btnSwap")->click();
+            F.Button("Button_OK")->click();
+        });
+        W.ShowOptions();
+        QCOMPARE(First, QStringLiteral("x- und y-Achse mit gleicher Variablenzuordnung!"));
+        QCOMPARE(Second, QStringLiteral("Der Bildauschnitt für die x-Achse ist zu klein!"));
+        QVERIFY(StillOpen);
+        // Swapped axes, the x range ordered.
+        QCOMPARE(W.XVariable(), 2);
+        QCOMPARE(W.YVariable(), 1);
+        QCOMPARE(W.AxisConfig().XMin, 1.0);
+        QCOMPARE(W.AxisConfig().XMax, 3.0);
+        QCOMPARE(W.ReadoutLabel(0)->text(), QStringLiteral("x2="));
+    }
+
+    void alphaEditTakesCommaAndRefusesMinus()
+    {
+        TIsoAxisConfig C;
+        TIsoOptionsForm D(nullptr, C, 2, nullptr, nullptr, SknPrefs());
+        D.show();
+        const TOptions F{&D};
+        QVERIFY(!F.Radio("rbBounds")->isEnabled());
+        F.Get<QLineEdit>("edAlpha")->setFocus();
+        F.Get<QLineEdit>("edAlpha")->clear();
+        QTest::keyClicks(F.Get<QLineEdit>("edAlpha"), QStringLiteral("0-,5"));
+        QCOMPARE(F.Get<QLineEdit>("edAlpha")->text(), QStringLiteral("0.5"));
+        QCOMPARE(F.Get<QSlider>("tbAlpha")->value(), TrackBarPosition(0.5, 0, 100, 10, 0.01, 5));
+        F.Get<QLineEdit>("edAlpha")->setText(QStringLiteral("x"));
+        emit F.Get<QLineEdit>("edAlpha")->editingFinished();
+        QCOMPARE(F.Get<QLineEdit>("edAlpha")->text(), QStringLiteral("0.2"));
+    }
+
+    void shrinkingNMovesTheAxes()
+    {
+        std::unique_ptr<TIsoTestProject> P(
+            new TIsoTestProject("x1+x2+x3+x4^2+x5^2", {{-1, 1}, {-2, 2}, {-3, 3}, {-4, 4}, {-5, 5}}));
+        P->NewGraphicWindow();
+        TIsoGrafForm &W = *P->Window;
+        OnNextModalOf<TIsoOptionsForm>([](TIsoOptionsForm *D) {
+            TOptions{D}.Combo("cbXAxis")->setCurrentIndex(3);
+            TOptions{D}.Combo("cbYAxis")->setCurrentIndex(4);
+            emit TOptions{D}.Combo("cbXAxis")->activated(3);
+            TOptions{D}.Button("Button_OK")->click();
+        });
+        W.ShowOptions();
+        QCOMPARE(W.XVariable(), 4);
+        QCOMPARE(W.YVariable(), 5);
+        QCOMPARE(W.AxisConfig().YMax, 5.0);
+        const int Starts = W.CalcStarts();
+        P->FEngine.Data().N = 3;
+        W.SetBounds(P->FEngine.Data().XMin.data(), P->FEngine.Data().XMax.data(), false);
+        QCOMPARE(W.XVariable(), 1);
+        QCOMPARE(W.YVariable(), 2);
+        QCOMPARE(W.AxisConfig().XMax, 1.0);
+        QCOMPARE(W.AxisConfig().YMin, -2.0);
+        QCOMPARE(W.CalcStarts(), Starts + 1);
+        W.StopCalc();
+    }
+
+    void readoutAndClickSetsX0()
+    {
+        std::unique_ptr<TIsoTestProject> P(TIsoTestProject::Himmelblau());
+        P->NewGraphicWindow();
+        TIsoGrafForm &W = *P->Window;
+        W.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&W));
+        // Before any block is computed the cell is undefined.
+        W.StopCalc();
+        QTRY_VERIFY(!W.CalcRunning());
+        IsoArrayClear(W.Grid());
+        QWidget *Plot = W.Plot2D();
+        QTest::mouseMove(Plot, PixelOf(W, 3, 2));
+        QTRY_COMPARE(W.ReadoutEdit(2)->text(), QStringLiteral("[undefiniert]"));
+        QVERIFY(!W.ReadoutEdit(0)->text().isEmpty());
+        W.StartCalcIfIdle();
+        QTRY_VERIFY_WITH_TIMEOUT(Finished(W), 20000);
+        QTest::mouseMove(Plot, PixelOf(W, 3, 2) + QPoint(1, 0));
+        QTest::mouseMove(Plot, PixelOf(W, 3, 2));
+        QTRY_VERIFY(W.ReadoutEdit(2)->text() != QStringLiteral("[undefiniert]"));
+        double F = 1;
+        QVERIFY(StrToFlt(W.ReadoutEdit(2)->text().toStdString(), F));
+        QVERIFY2(F < 0.5, qPrintable(W.ReadoutEdit(2)->text())); // near the minimum at (3, 2)
+        // A click makes the grid point the start vector.
+        QTest::mouseClick(Plot, Qt::LeftButton, {}, PixelOf(W, 3, 2));
+        QCOMPARE(P->StartVectorCalls, 1);
+        QVERIFY(std::fabs(W.X0()[0] - 3) < 12.0 / 242);
+        QVERIFY(std::fabs(W.X0()[1] - 2) < 12.0 / 242);
+        QCOMPARE(W.X0()[0], W.Readout().X);
+        // In crosshair mode a click freezes the crosshair and sets nothing.
+        W.ActionCrosshair()->setChecked(true);
+        QTest::mouseMove(Plot, QPoint(20, 30));
+        QTest::mouseClick(Plot, Qt::LeftButton, {}, QPoint(20, 30));
+        QVERIFY(W.CrosshairFrozen());
+        QTest::mouseMove(Plot, QPoint(40, 50));
+        QCOMPARE(W.CrosshairPos(), QPoint(20, 30));
+        QTest::mouseClick(Plot, Qt::LeftButton, {}, QPoint(40, 50));
+        QVERIFY(!W.CrosshairFrozen());
+        QCOMPARE(P->StartVectorCalls, 1);
+        // Out of the picture the readout empties.
+        QTest::mouseMove(Plot, QPoint(-5, -5));
+        QEvent Leave(QEvent::Leave);
+        QApplication::sendEvent(Plot, &Leave);
+        QCOMPARE(W.ReadoutEdit(2)->text(), QString());
+    }
+
+    void savedTsuReadsBackEqual()
+    {
+        TTempDir Dir;
+        std::unique_ptr<TIsoTestProject> P(TIsoTestProject::Himmelblau());
+        P->NewGraphicWindow();
+        TIsoGrafForm &W = *P->Window;
+        // While nothing is computed, the Part's message.
+        QString Text;
+        AnswerMessage(Text);
+        W.StopCalc();
+        QTRY_VERIFY(!W.CalcRunning());
+        IsoArrayClear(W.Grid());
+        QVERIFY(!W.SaveImageAs(In(Dir, "leer"), 1));
+        QCOMPARE(Text, QStringLiteral("Das Speichern der Grafik ist nicht möglich, \r\nda die Isoflächenberechnung noch läuft."));
+        W.StartCalcIfIdle();
+        QTRY_VERIFY_WITH_TIMEOUT(Finished(W), 20000);
+        const QString Name = In(Dir, "bild");
+        QVERIFY(W.SaveImageAs(Name, 1));
+        TIsoArrayHolder Back;
+        auto Path = std::make_unique<TIsoPath>();
+        QVERIFY(ReadIsoGraphicFile(Back.Grid, (Name + ".tsu").toStdString(), *Path));
+        for (int i = 1; i <= 243; i += 11)
+            for (int j = 1; j <= 243; j += 7) {
+                TIsoCell A, B;
+                IsoArrayGetCell(W.Grid(), i, j, &A);
+                IsoArrayGetCell(Back.Grid, i, j, &B);
+                QCOMPARE(B.Value, A.Value);
+                QCOMPARE(B.Flags, A.Flags);
+            }
+        double A0, A1, B0, B1;
+        QVERIFY(IsoArrayGetValueRange(W.Grid(), A0, A1));
+        QVERIFY(IsoArrayGetValueRange(Back.Grid, B0, B1));
+        QCOMPARE(B0, A0);
+        QCOMPARE(B1, A1);
+        QCOMPARE(Path->Flags, int16_t(0));
+        QCOMPARE(Path->X0.X, W.X0()[0]);
+        // A typed extension decides over the filter.
+        QVERIFY(W.SaveImageAs(In(Dir, "bild.jpg"), 2));
+        QImage Jpeg(In(Dir, "bild.jpg"), "JPG");
+        QCOMPARE(Jpeg.size(), QSize(243, 243));
+        QVERIFY(W.SaveImageAs(In(Dir, "bild2"), 2));
+        QCOMPARE(QImage(In(Dir, "bild2.bmp")).size(), QSize(243, 243));
+        // On the 3D page nothing is saved.
+        W.ShowPage(1);
+        AnswerMessage(Text);
+        QVERIFY(!W.SaveImageAs(In(Dir, "drei.bmp"), 2));
+        QCOMPARE(Text, QStringLiteral("Das Speichern der Grafik hat nicht geklappt!"));
+        QVERIFY(!QFile::exists(In(Dir, "drei.bmp")));
+    }
+
+    void searchBoxToggleLeavesNoTrace()
+    {
+        std::unique_ptr<TIsoTestProject> P(TIsoTestProject::Himmelblau());
+        P->NewGraphicWindow();
+        TIsoGrafForm &W = *P->Window;
+        QTRY_VERIFY_WITH_TIMEOUT(Finished(W), 20000);
+        const QSize S(400, 300);
+        auto Grab = [&] {
+            QImage I(S, QImage::Format_RGB32);
+            QPainter Pt(&I);
+            W.Plot2D()->PaintTo(Pt, S);
+            return I;
+        };
+        const QImage Before = Grab();
+        const double Lo[2] = {-2, -2}, Hi[2] = {1, 3};
+        TOptMessage M;
+        M.Code = omSearchBox;
+        M.Area.SearchBox = {Lo, Hi, 1};
+        M.P1 = &M.Area.SearchBox;
+        W.UpdateBracket(3);
+        W.ShowSearchBox(M);
+        QVERIFY(W.SearchBox().Shown);
+        QVERIFY(Grab() != Before);
+        M.Area.SearchBox.Show = 0;
+        W.ShowSearchBox(M);
+        QVERIFY(!W.SearchBox().Valid);
+        W.UpdateBracket(4);
+        QCOMPARE(Grab(), Before);
+    }
+
+    void deactivationStopsAndStartRestarts()
+    {
+        std::unique_ptr<TIsoTestProject> P(TIsoTestProject::Himmelblau());
+        QMdiArea Area;
+        Area.resize(900, 700);
+        Area.show();
+        P->NewGraphicWindow();
+        TIsoGrafForm &W = *P->Window;
+        QMdiSubWindow *Sub = Area.addSubWindow(&W);
+        Sub->show();
+        QMdiSubWindow *Other = Area.addSubWindow(new QWidget);
+        Other->show();
+        Area.setActiveSubWindow(Sub);
+        // A slow objective keeps the calculation under way.
+        W.SetFxMethod(true, [](const double *, TFxResult &R) {
+            QThread::usleep(200);
+            R.Value = 1;
+            R.Flags = 3;
+        });
+        QTRY_VERIFY(W.ActionStop()->isEnabled());
+        Area.setActiveSubWindow(Other);
+        QTRY_COMPARE(W.StatusText(), QStringLiteral("Berechnung wurde abgebrochen."));
+        QVERIFY(W.ActionStart()->isEnabled());
+        // "Start Isoflächenberechnung" begins again from the start resolution with a cleared grid.
+        W.ActionStart()->trigger();
+        QCOMPARE(W.StatusText(), QStringLiteral("Isoflächenberechnung gestartet."));
+        QVERIFY(W.ActionStop()->isEnabled());
+        W.StopCalc();
+    }
+
+    void alphaTrackBarEnds()
+    {
+        std::unique_ptr<TIsoTestProject> P(TIsoTestProject::Himmelblau());
+        P->Compiled = false;
+        P->NewGraphicWindow();
+        TIsoGrafForm &W = *P->Window;
+        W.AlphaTrackBar()->setValue(1);
+        QCOMPARE(W.AlphaLabel()->text(), QStringLiteral("alpha= 0.01"));
+        QCOMPARE(IsoArrayGetAlpha(W.Grid()), 0.01);
+        W.AlphaTrackBar()->setValue(100);
+        QCOMPARE(W.AlphaLabel()->text(), QStringLiteral("alpha= 5.00"));
+        QCOMPARE(W.AxisConfig().Alpha, 5.0);
+        // Not compiled: the panel shows "---".
+        QCOMPARE(W.PaletteLabel(3)->text(), QStringLiteral("---"));
+    }
+};
+
+QTEST_MAIN(TestIsoGrafForm)
+#include "tst_IsoGrafForm.moc"

@@ -31,6 +31,7 @@
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <filesystem>
@@ -625,9 +626,18 @@ private slots:
         // Without the restriction the workbench's F is the bare error of the task.
         D.Aufgabe.MueMinSollRestriktEnabled = false;
         const std::string DateiName = D.DateiName;
-        // The workbench takes a task only from the private temporary folder, and keeps its
-        // settings beside its executable: it runs from a copy of its own.
+        // The workbench takes a task only from the private temporary folder: both programs get
+        // one of this test's own. It keeps its settings beside its executable: it runs from a
+        // copy of its own.
+        const QByteArray AltesTmp = qgetenv("TMPDIR");
+        const bool TmpGesetzt = qEnvironmentVariableIsSet("TMPDIR");
+        qputenv("TMPDIR", QByteArray::fromStdString(Rig.Temp.Path.string()));
+        const auto TmpZurueck = qScopeGuard([&] {
+            if (TmpGesetzt) qputenv("TMPDIR", AltesTmp);
+            else qunsetenv("TMPDIR");
+        });
         Rig.Auto->TempFolder = QString::fromStdString(PrivateTempDir());
+        QVERIFY(!Rig.Auto->TempFolder.isEmpty());
         const std::filesystem::path Prog = Rig.Temp.Path / "bin";
         std::filesystem::create_directory(Prog);
         std::filesystem::copy_file(BVK_PROGRAM_DIR "/vortanw", Prog / "vortanw");
@@ -661,9 +671,7 @@ private slots:
         QStringList Neue = Rig.TempFiles();
         for (const QString &A : Alte) Neue.removeAll(A);
         QCOMPARE(Neue.size(), 1);
-        const std::string Datei = PrivateTempDir() + "/" + Neue.first().toStdString();
-        const TAufgabenVektor Geschrieben = AufgabenVektor(Datei);
-        std::filesystem::remove(Datei);
+        const TAufgabenVektor Geschrieben = AufgabenVektor((Rig.Auto->TempFolder + QLatin1Char('/') + Neue.first()).toStdString());
         const TAufgabenVektor Nachher = AufgabenVektor(D, Rig.Temp / "nachher.skn");
         QVERIFY(Geschrieben.Ok);
         QVERIFY(Nachher.Ok);

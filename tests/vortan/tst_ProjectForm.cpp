@@ -486,12 +486,19 @@ private slots:
         QVERIFY(F);
         Main->Settings.Animation = true;
         Main->Settings.Strategie = stNelderMead;
+        if (!qEnvironmentVariableIsEmpty("BVK_SHOT")) {
+            // For the picture, the graphic window's first grid is computed before the run.
+            TIsoGrafForm *G = F->LastGraphicWindow();
+            QVERIFY(G);
+            QTRY_VERIFY_WITH_TIMEOUT(G->StatusText().startsWith(QStringLiteral("Berechnung der Isoflächengrafik ist abgeschlossen.")), 30000);
+        }
         TMessageAnswers M;
         F->RunOptimisation();
         QCOMPARE(F->LastRunResult(), orFinished);
         QTRY_VERIFY(F->XOptView()->RowText(1, 2).startsWith(QStringLiteral("1")));
         const QString Shot = qEnvironmentVariable("BVK_SHOT");
         if (!Shot.isEmpty()) {
+            // The picture after the run: the grid computed again around the path.
             QVERIFY(Main->grab().save(Shot));
         }
     }

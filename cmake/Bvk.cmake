@@ -108,6 +108,12 @@ function(bvk_qtest)
       # A test with an X server of its own waits for real windows: not beside twenty others.
       if(n MATCHES "Xvfb")
         set_tests_properties(${n} PROPERTIES RUN_SERIAL TRUE)
+        # Under a sanitizer such a test loads libxkbcommon-x11, whose keymap reading (strndup over
+        # a longer buffer) trips the strict string checks, and the GL driver, which leaves its
+        # blocks behind after it is unloaded: neither is our code. The same windows run with
+        # every check in the offscreen tests.
+        set_tests_properties(${n} PROPERTIES ENVIRONMENT_MODIFICATION
+          "ASAN_OPTIONS=string_append::strict_string_checks=0:detect_leaks=0")
       endif()
     endforeach()
   endforeach()

@@ -380,10 +380,13 @@ private slots:
             int Steps = 0;
         };
         auto Seen = std::make_shared<TSeen>();
-        OnNextModalOf<TOptiRunForm>([Seen](TOptiRunForm *R) {
+        // The test holds the step; the step itself only a weak reference, so nothing is left over.
+        auto Step = std::make_shared<std::function<void()>>();
+        OnNextModalOf<TOptiRunForm>([Seen, Step](TOptiRunForm *R) {
             QCOMPARE(R->windowTitle(), QStringLiteral("Optimierung"));
-            auto Step = std::make_shared<std::function<void()>>();
-            *Step = [R = QPointer<TOptiRunForm>(R), Seen, Step] {
+            *Step = [R = QPointer<TOptiRunForm>(R), Seen, Weak = std::weak_ptr<std::function<void()>>(Step)] {
+                const auto Step = Weak.lock();
+                if (!Step) return;
                 if (!R) return;
                 if (++Seen->Steps > 1000) {
                     R->ButtonStopp()->click();

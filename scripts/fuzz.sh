@@ -41,7 +41,9 @@ cleanup() {
 }
 trap cleanup EXIT
 
-export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:allocator_may_return_null=1:quarantine_size_mb=16}
+# Five frames per allocation stack: the settings and XML readers allocate per element, and
+# recording 30 frames each took a quarter of their runs.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:allocator_may_return_null=1:quarantine_size_mb=16:malloc_context_size=5}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 
 targets=${FUZZ_TARGETS:-$(cd "$root/fuzz/corpus" && ls -d */ | tr -d /)}

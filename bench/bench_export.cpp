@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "selkan/engine/GetriebeDaten.h"
+#include "SechsGlieder.h"
 #include "selkan/engine/SknExcelExport.h"
 #include "shared/xlsx/XlsxWriter.h"
 #include "shared/SafeFile.h"
@@ -13,27 +13,13 @@ namespace {
 
 std::unique_ptr<TGetriebeDaten> Sechsgliedrig()
 {
-    auto D = GetriebeDatenNew();
-    GetriebeDatenClear(*D);
-    TGetriebeStruktur &S = D->Struktur;
-    S.Antrieb = 1;
-    S.DGBAnzahl = 6;
-    S.AktDGB = 6;
-    for (int i = 1; i <= 6; ++i) S.DGBTyp[i] = 1 + (i - 1) % 3;
-    S.Gueltig = true;
-    D->Abmessungen.Gueltig = true;
-    D->Steuerung.Stellungen = MaxStellungen;
-    D->Steuerung.Modus = 3;
-    D->Steuerung.Gesetzt = true;
-    for (int j = 1; j <= MaxStellungen; ++j) D->Steuerung.Tabelle1.Lage[j] = 2.0 * (j - 1);
+    auto D = SechsgliedrigesGetriebe();
     TAnalyseDaten &A = D->Analyse;
-    A.Stellungen = MaxStellungen;
     for (int i = 1; i <= 6; ++i)
         for (int j = 1; j <= MaxStellungen; ++j) {
             A.DGB[i]->K.x[j] = i + j / 7.0;
             A.DGB[i]->S.v[j] = i * 1e6 / j;
         }
-    D->AnalyseGueltig = true;
     TOptimierungsAufgabe &T = D->Aufgabe;
     OptAufgabeInit(T);
     OptAufgabeRegisterAufbauen(*D);

@@ -1,6 +1,6 @@
 // The whole text report of a six-group linkage over 181 positions with a synthesis task (every
 // section), and the pole report of one position with all 105 poles.
-#include "selkan/engine/GetriebeDaten.h"
+#include "SechsGlieder.h"
 #include "selkan/shell/Druckbericht.h"
 #include "shared/SafeFile.h"
 
@@ -13,20 +13,7 @@ namespace {
 
 std::unique_ptr<TGetriebeDaten> Sechsgliedrig()
 {
-    auto D = GetriebeDatenNew();
-    GetriebeDatenClear(*D);
-    TGetriebeStruktur &S = D->Struktur;
-    S.Antrieb = 1;
-    S.DGBAnzahl = 6;
-    for (int i = 1; i <= 6; ++i) S.DGBTyp[i] = 1 + (i % 3);
-    for (int i = 2; i <= 6; ++i) S.Anschluss1[i] = 1;
-    S.AktDGB = 6;
-    S.Gueltig = true;
-    D->Steuerung.Stellungen = 181;
-    D->Analyse.Stellungen = 181;
-    for (int k = 1; k <= 181; ++k) D->Steuerung.Tabelle1.Lage[k] = (k - 1) * 2.0;
-    D->Abmessungen.Gueltig = true;
-    D->DatenGueltig = D->AnalyseGueltig = true;
+    auto D = SechsgliedrigesGetriebe();
     TOptimierungsAufgabe &A = D->Aufgabe;
     A.Definiert = true;
     A.Klasse = 4;

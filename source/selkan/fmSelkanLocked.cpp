@@ -6,10 +6,14 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <algorithm>
+
 TSelkanLockedForm::TSelkanLockedForm(QWidget *Owner)
     : QDialog(Owner, Qt::Tool | Qt::WindowStaysOnTopHint), FUi(std::make_unique<Ui::TSelkanLockedForm>())
 {
     FUi->setupUi(this);
+    // The wrapped hint's height is not a minimum of a top-level window: ask the layout.
+    resize(width(), std::max(height(), heightForWidth(width())));
     setObjectName(QStringLiteral("SelkanLockedForm"));
     setModal(true);
     connect(FUi->btnVortanBringToFront, &QPushButton::clicked, this, [this] { BringVortanToFront(); });

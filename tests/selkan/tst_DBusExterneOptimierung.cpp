@@ -200,7 +200,7 @@ private slots:
         const std::string DateiName = Rig.Doc->Daten().DateiName;
         TVortanDouble V;
         QVERIFY(V.Own());
-        bool Second = true, Loaded = false, LockVisible = false, LockStaysAfterSave = true;
+        bool Second = true, Loaded = false, LockVisible = false, LockStaysAfterSave = true, ButtonsInside = false;
         QString Hint;
         int BringsBeforeClick = 0, BringsAfterClick = 0;
         QDBusMessage Saved, Quit;
@@ -210,6 +210,10 @@ private slots:
                 QPointer<TSelkanLockedForm> Lock(L);
                 LockVisible = L->isVisible();
                 Hint = L->findChild<QLabel *>(QStringLiteral("lblHint"))->text();
+                // Room for the wrapped hint, the line and the buttons.
+                ButtonsInside = L->height() >= L->heightForWidth(L->width()) &&
+                                L->rect().contains(Button(L, "btnAbort")->geometry()) &&
+                                L->rect().contains(Button(L, "btnVortanBringToFront")->geometry());
                 if (qEnvironmentVariableIsSet("BVK_SHOT_FILE")) {
                     QTest::qWait(300);
                     QProcess::execute(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"),
@@ -236,6 +240,7 @@ private slots:
         QVERIFY(Rig.Auto->StartOptimization(*Rig.Doc));
 
         QVERIFY(!Second);
+        QVERIFY(ButtonsInside);
         QVERIFY2(V.Fetch.Errors.isEmpty(), qPrintable(V.Fetch.Errors.join('\n')));
         QCOMPARE(V.Fetch.Document, Rig.DocPath);
         QVERIFY(V.Fetch.HasOptimizationProject);

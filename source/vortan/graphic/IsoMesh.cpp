@@ -236,6 +236,16 @@ bool AtOrBelow(const TIsoQuad &Q, float Z)
 
 void TIsoMesh::SurfaceQuads(std::vector<TIsoQuad> &Quads) const
 {
+    CollectQuads(Quads, false);
+}
+
+void TIsoMesh::OutlineQuads(std::vector<TIsoQuad> &Quads) const
+{
+    CollectQuads(Quads, true);
+}
+
+void TIsoMesh::CollectQuads(std::vector<TIsoQuad> &Quads, bool Outline) const
+{
     Quads.clear();
     const bool Cut = FPlane && FCutPeaks;
     const float CutZ = static_cast<float>(PlaneZ());
@@ -243,13 +253,13 @@ void TIsoMesh::SurfaceQuads(std::vector<TIsoQuad> &Quads) const
         for (int j = 0; j + 1 < FColumns; ++j) {
             const TIsoMeshNode *N[4] = {&Node(i, j), &Node(i + 1, j), &Node(i + 1, j + 1), &Node(i, j + 1)};
             TIsoQuad Q = QuadOf(N);
-            int ValidCount = 0, Invalid = -1;
-            for (int k = 0; k < 4; ++k) {
-                if (N[k]->Valid) ++ValidCount;
-                else Invalid = k;
-            }
             if (FSkipInvalid) {
-                if (ValidCount < 3) continue;
+                int ValidCount = 0, Invalid = -1;
+                for (int k = 0; k < 4; ++k) {
+                    if (N[k]->Valid) ++ValidCount;
+                    else Invalid = k;
+                }
+                if (ValidCount < (Outline ? 4 : 3)) continue;
                 if (ValidCount == 3) {
                     // Drawn at the middle of its two neighbours, in this copy only.
                     TIsoQuadCorner &C = Q.Corner[Invalid];
@@ -259,21 +269,6 @@ void TIsoMesh::SurfaceQuads(std::vector<TIsoQuad> &Quads) const
                     std::copy(N[(Invalid + 1) % 4]->Color, N[(Invalid + 1) % 4]->Color + 4, C.Color);
                 }
             }
-            if (Cut && !AtOrBelow(Q, CutZ)) continue;
-            Quads.push_back(Q);
-        }
-}
-
-void TIsoMesh::OutlineQuads(std::vector<TIsoQuad> &Quads) const
-{
-    Quads.clear();
-    const bool Cut = FPlane && FCutPeaks;
-    const float CutZ = static_cast<float>(PlaneZ());
-    for (int i = 0; i + 1 < FRows; ++i)
-        for (int j = 0; j + 1 < FColumns; ++j) {
-            const TIsoMeshNode *N[4] = {&Node(i, j), &Node(i + 1, j), &Node(i + 1, j + 1), &Node(i, j + 1)};
-            if (FSkipInvalid && !std::all_of(N, N + 4, [](const TIsoMeshNode *P) { return P->Valid; })) continue;
-            const TIsoQuad Q = QuadOf(N);
             if (Cut && !AtOrBelow(Q, CutZ)) continue;
             Quads.push_back(Q);
         }

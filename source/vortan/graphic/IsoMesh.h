@@ -96,6 +96,8 @@ public:
 private:
     void ComputeNormals();
     void ResetMesh(int Rows, int Columns);
+    // The cells' quads; a surface keeps a cell with one invalid corner, an outline does not.
+    void CollectQuads(std::vector<TIsoQuad> &Quads, bool Outline) const;
 
     int FBlockSize = 27;
     int FRows = 10, FColumns = 10;

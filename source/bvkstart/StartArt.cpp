@@ -1,5 +1,7 @@
 #include "bvkstart/StartArt.h"
 
+#include "shared/ui/ProgrammSymbole.h"
+
 #include <QFont>
 #include <QLinearGradient>
 #include <QPainter>
@@ -54,19 +56,6 @@ void Gestell(QPainter &P, QPointF Mitte, double R)
         const double X = Mitte.x() - 2.2 * R + i * 1.1 * R;
         P.drawLine(QPointF(X, Mitte.y() + 2.6 * R), QPointF(X - 0.8 * R, Mitte.y() + 3.4 * R));
     }
-}
-
-// A transparent picture of W x H painted by Malen with antialiasing.
-template <typename F> QImage Transparent(int W, int H, F Malen)
-{
-    QImage Bild(W, H, QImage::Format_ARGB32_Premultiplied);
-    Bild.fill(Qt::transparent);
-    QPainter P(&Bild);
-    P.setRenderHint(QPainter::Antialiasing);
-    P.setRenderHint(QPainter::TextAntialiasing);
-    Malen(P);
-    P.end();
-    return Bild;
 }
 
 } // namespace
@@ -162,7 +151,7 @@ QImage BackgroundPicture()
 
 QImage LogoPicture()
 {
-    return Transparent(206, 60, [](QPainter &P) {
+    return TransparentPicture(206, 60, [](QPainter &P) {
         // A small dyad: two links and three joints.
         P.setPen(QPen(Qt::white, 4, Qt::SolidLine, Qt::RoundCap));
         P.drawLine(QPointF(10, 48), QPointF(26, 14));
@@ -177,42 +166,6 @@ QImage LogoPicture()
         P.setFont(F);
         P.setPen(Qt::white);
         P.drawText(QRectF(66, 0, 140, 60), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("BVK"));
-    });
-}
-
-QImage SelkanGlyph()
-{
-    return Transparent(32, 32, [](QPainter &P) {
-        const QPointF A0(6, 26), A(9, 12), B(25, 9), B0(25, 26);
-        P.setPen(QPen(Qt::white, 2.5, Qt::SolidLine, Qt::RoundCap));
-        P.drawLine(A0, A);
-        P.drawLine(A, B);
-        P.drawLine(B, B0);
-        P.setPen(QPen(Qt::white, 1.5));
-        P.drawLine(QPointF(2, 29.5), QPointF(30, 29.5));
-        P.setBrush(QColor(255, 214, 90));
-        for (QPointF Q : {A0, A, B, B0})
-            P.drawEllipse(Q, 2.6, 2.6);
-    });
-}
-
-QImage VortanGlyph()
-{
-    return Transparent(32, 32, [](QPainter &P) {
-        const QColor Farben[] = {QColor(40, 90, 220), QColor(40, 180, 200), QColor(90, 200, 90),
-                                 QColor(240, 210, 60), QColor(230, 90, 50)};
-        for (int i = 0; i < 5; ++i) {
-            const double R = 14 - i * 2.7;
-            P.setPen(Qt::NoPen);
-            P.setBrush(Farben[i]);
-            P.drawEllipse(QPointF(18, 16), R * 1.1, R * 0.85);
-        }
-        // A search path towards the minimum.
-        P.setPen(QPen(Qt::white, 1.8));
-        const QPolygonF Pfad{QPointF(3, 4), QPointF(9, 9), QPointF(12, 15), QPointF(16, 15), QPointF(18, 16)};
-        P.drawPolyline(Pfad);
-        P.setBrush(Qt::white);
-        P.drawEllipse(QPointF(18, 16), 1.8, 1.8);
     });
 }
 

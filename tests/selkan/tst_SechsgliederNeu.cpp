@@ -19,7 +19,14 @@ void Bild(const char *Name)
     if (Ordner.isEmpty()) return;
     QApplication::processEvents();
     QTest::qWait(300);  // let the window manager place the windows
-    QGuiApplication::primaryScreen()->grabWindow(0).save(Ordner + QLatin1Char('/') + QLatin1String(Name));
+    // The visible windows with their frames and a small margin, not the whole screen.
+    QRect Teil;
+    for (QWidget *W : QApplication::topLevelWidgets())
+        if (W->isVisible()) Teil |= W->frameGeometry();
+    Teil = Teil.adjusted(-12, -12, 12, 12) & QGuiApplication::primaryScreen()->geometry();
+    QGuiApplication::primaryScreen()
+        ->grabWindow(0, Teil.x(), Teil.y(), Teil.width(), Teil.height())
+        .save(Ordner + QLatin1Char('/') + QLatin1String(Name));
 }
 
 void Werte(QWidget *W, const std::vector<std::pair<int, const char *>> &Zeilen)

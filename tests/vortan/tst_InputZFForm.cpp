@@ -187,6 +187,22 @@ private slots:
         QCOMPARE(Child<QListWidget>(F3, "lstExamples")->count(), 1);
     }
 
+    void typingRightAfterOpeningGoesIntoTheObjective()
+    {
+        // The grids below open their cell editors after the dialog shows; the objective keeps the keys.
+        TVortanData D = Problem(2);
+        TInputZFForm F(nullptr, D, 0);
+        F.show();
+        QApplication::setActiveWindow(&F);
+        QVERIFY(QTest::qWaitForWindowActive(&F));
+        auto *Memo = Child<QPlainTextEdit>(F, "memF");
+        Memo->moveCursor(QTextCursor::End);
+        for (int i = 0; i < 3; ++i) QCoreApplication::processEvents(); // the grids' queued editor opening
+        QCOMPARE(QApplication::focusWidget(), Memo);
+        QTest::keyClicks(QApplication::focusWidget(), "*x2");
+        QCOMPARE(Memo->toPlainText(), QStringLiteral("x1+x2*x2"));
+    }
+
     void commaInMemoAndClear()
     {
         TVortanData D = Problem(2);

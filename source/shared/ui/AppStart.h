@@ -1,4 +1,5 @@
-// Start-up common to the four programs: names, the number-text locale and the desktop lookups.
+// Start-up common to the four programs: names, the number-text locale, the desktop lookups and
+// the window icon.
 #pragma once
 
 #include <QString>

@@ -511,7 +511,12 @@ QLineEdit *TGridExtender::OpenEditor()
         return nullptr;
     if (auto *E = qobject_cast<QLineEdit *>(Tbl()->indexWidget(Index)))
         return E;
+    // Opening an editor focuses it; a widget outside the grid that holds the window's focus (the
+    // field a dialog starts in) keeps it, so what the user types first goes there.
+    QWidget *Fokus = Tbl()->window()->focusWidget();
     Tbl()->edit(Index);
+    if (Fokus && !InGrid(Fokus))
+        Fokus->setFocus();
     return qobject_cast<QLineEdit *>(Tbl()->indexWidget(Index));
 }
 

@@ -1,4 +1,6 @@
 #include "support/ModalHelper.h"
+#include "shared/ui/AppStart.h"
+#include "shared/ui/ProgrammSymbole.h"
 #include "shared/ui/SknAppStartUtils.h"
 
 #include <QAbstractButton>
@@ -232,6 +234,25 @@ private slots:
         for (const auto &[Name, Value] : Saved)
             Value.isEmpty() ? qunsetenv(Name) : qputenv(Name, Value);
         QCOMPARE(Got, Expected);
+    }
+    // Last: it names the test program like one of ours.
+    void EveryProgramGetsItsWindowIcon()
+    {
+        const QImage Selkan = ProgrammSymbol(QStringLiteral("SELKANW")).pixmap(32).toImage();
+        const QImage Vortan = ProgrammSymbol(QStringLiteral("VORTANW")).pixmap(32).toImage();
+        QCOMPARE(ProgrammSymbol(QStringLiteral("TSUVIEW")).pixmap(32).toImage(), Vortan);
+        QCOMPARE(ProgrammSymbol(QStringLiteral("BVKSTART")).pixmap(32).toImage(), Selkan);
+        QVERIFY(Selkan != Vortan);
+        for (const QImage &I : {Selkan, Vortan}) {
+            QCOMPARE(I.size(), QSize(32, 32));
+            // A dark ground to the edges, so the white glyph reads on a light title bar.
+            const QColor Rand = I.pixelColor(16, 1);
+            QCOMPARE(Rand.alpha(), 255);
+            QVERIFY(Rand.lightness() < 80);
+        }
+        InitBvkApplication(QStringLiteral("VORTANW"));
+        QCOMPARE(QGuiApplication::windowIcon().pixmap(32).toImage(), Vortan);
+        for (int Seite : {16, 32, 64}) QVERIFY(QGuiApplication::windowIcon().availableSizes().contains(QSize(Seite, Seite)));
     }
 };
 

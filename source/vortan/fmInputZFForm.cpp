@@ -263,7 +263,8 @@ void TInputZFForm::OkClicked()
             ui->gridG->setFocus();
             return;
         }
-        if (Bad == FoFormulaCount) {
+        // An empty objective would parse as a constant 0: nothing to optimise, so it is refused.
+        if (Bad == FoFormulaCount || (Bad == 0 && F.empty())) {
             ErrorMessage(QStringLiteral("Zielfunktion überprüfen!"));
             ui->tabs->setCurrentIndex(0);
             ui->memF->setFocus();

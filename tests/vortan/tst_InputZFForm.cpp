@@ -227,6 +227,8 @@ private slots:
         QTest::newRow("unknown") << "y1+x1";
         QTest::newRow("non-ascii") << QStringLiteral("x1+ä");
         QTest::newRow("huge") << QString(20000, QLatin1Char('('));
+        QTest::newRow("empty") << QString();
+        QTest::newRow("blanks and line breaks") << QStringLiteral(" \t\r\n  ");
     }
     void badInputGivesTheCompileMessage()
     {

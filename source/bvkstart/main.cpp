@@ -8,7 +8,6 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     InitBvkApplication(QStringLiteral("BVKSTART"));
-    QApplication::setApplicationDisplayName(QStringLiteral("SELKAN für Windows"));
     TMainForm MainForm;
     // Without a window manager "maximised" changes nothing: cover the screen's work area first.
     if (const QScreen *S = MainForm.screen())

@@ -17,7 +17,6 @@ void TSelkanApplication::SetMainForm(TSelkanMainForm *F) { FMainForm = F; }
 
 int SelkanMain(QApplication &App)
 {
-    QApplication::setApplicationDisplayName(QStringLiteral("SELKAN"));
     const QStringList args = App.arguments().mid(1);
     TSelkanApplication appObject;
     // The automation members attach before the application object is exported.

@@ -11,7 +11,6 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     InitBvkApplication(QStringLiteral("TSUVIEW"));
-    QApplication::setApplicationDisplayName(QStringLiteral("VORTAN-Grafik-Viewer"));
     try {
         TMainForm MainForm;
         if (const QScreen *S = MainForm.screen())

@@ -7,4 +7,6 @@
 // Call right after the QApplication is constructed. Qt sets the C library's locale from the
 // environment; numbers are written and read by our own locale-free routines, and LC_NUMERIC is
 // put back to "C" so that no library call below us writes a German decimal comma into a file.
+// The programs set no application display name: under X11 Qt appends it to every window title that
+// differs from it, and the dialogs' captions are to stand as they are.
 void InitBvkApplication(const QString &ApplicationName);

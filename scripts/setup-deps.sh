@@ -7,6 +7,8 @@ pkgs=(build-essential cmake ninja-build pkg-config
       locales clang libclang-rt-14-dev xdg-utils shared-mime-info fonts-liberation fonts-dejavu-core
       dbus dbus-x11 xvfb xdotool x11-utils imagemagick libcups2-dev python3-openpyxl
       libgif-dev ffmpeg)
+# Qt's own texts (file dialogs, standard buttons) in German.
+pkgs+=(qt6-translations-l10n)
 # Software OpenGL (Mesa llvmpipe) with GLU for the 3D surface plot under Xvfb.
 pkgs+=(libgl1-mesa-dri libglx-mesa0 libglu1-mesa)
 missing=()

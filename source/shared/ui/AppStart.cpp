@@ -3,9 +3,48 @@
 #include "shared/ui/ProgrammSymbole.h"
 #include "shared/ui/SknAppStartUtils.h"
 
-#include <QCoreApplication>
-#include <QGuiApplication>
+#include <QApplication>
+#include <QDialog>
+#include <QEvent>
+#include <QFontMetrics>
+#include <QLibraryInfo>
+#include <QMessageBox>
+#include <QTranslator>
 #include <clocale>
+
+namespace {
+
+// Widens every dialog as it is first shown, before it centres itself over its owner.
+class TCaptionWidthFilter : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject *Watched, QEvent *Event) override
+    {
+        if (Event->type() == QEvent::Show && Watched->isWidgetType()) {
+            auto *D = qobject_cast<QDialog *>(Watched);
+            // A message box sizes itself in its own show handling; their captions are short.
+            if (D && D->isWindow() && !qobject_cast<QMessageBox *>(D)) WidenForCaption(*D);
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+int CaptionWidth(const QString &Caption)
+{
+    // Title bars use a bold and often larger font than the dialog; the icon and the three buttons
+    // of the frame take about 110 pixels.
+    QFont F = QApplication::font();
+    F.setBold(true);
+    return QFontMetrics(F).horizontalAdvance(Caption) * 6 / 5 + 110;
+}
+
+void WidenForCaption(QWidget &Window)
+{
+    const int Needed = CaptionWidth(Window.windowTitle());
+    if (Window.width() < Needed && Window.maximumWidth() >= Needed) Window.resize(Needed, Window.height());
+}
 
 void InitBvkApplication(const QString &ApplicationName)
 {
@@ -15,6 +54,12 @@ void InitBvkApplication(const QString &ApplicationName)
     std::setlocale(LC_NUMERIC, "C");
     // xdg-open runs detached and cannot tell us that nothing opens a document: ask first.
     SetDocumentAppLookup(DesktopOpensDocument);
-    if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
-        QGuiApplication::setWindowIcon(ProgrammSymbol(ApplicationName));
+    if (auto *App = qobject_cast<QApplication *>(QCoreApplication::instance())) {
+        QApplication::setWindowIcon(ProgrammSymbol(ApplicationName));
+        // The programs speak German whatever the desktop's language: Qt's own dialogs too.
+        auto *Qt = new QTranslator(App);
+        if (Qt->load(QStringLiteral("qtbase_de"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+            QCoreApplication::installTranslator(Qt);
+        App->installEventFilter(new TCaptionWidthFilter(App));
+    }
 }

@@ -1,8 +1,10 @@
-// Start-up common to the four programs: names, the number-text locale, the desktop lookups and
-// the window icon.
+// Start-up common to the four programs: names, the number-text locale, the desktop lookups, the
+// window icon, Qt's own texts in German and dialogs wide enough for their captions.
 #pragma once
 
 #include <QString>
+
+class QWidget;
 
 // Call right after the QApplication is constructed. Qt sets the C library's locale from the
 // environment; numbers are written and read by our own locale-free routines, and LC_NUMERIC is
@@ -10,3 +12,8 @@
 // The programs set no application display name: under X11 Qt appends it to every window title that
 // differs from it, and the dialogs' captions are to stand as they are.
 void InitBvkApplication(const QString &ApplicationName);
+
+// The width a window needs for its caption not to be shortened by the window manager.
+int CaptionWidth(const QString &Caption);
+// Widens Window to CaptionWidth of its caption where its maximum width allows it.
+void WidenForCaption(QWidget &Window);

@@ -9,6 +9,9 @@
 #include <QFile>
 #include <QMessageBox>
 #include <QTemporaryDir>
+#include <QDialog>
+#include <QLabel>
+#include <QVBoxLayout>
 #include <QtTest>
 
 namespace {
@@ -253,6 +256,33 @@ private slots:
         InitBvkApplication(QStringLiteral("VORTANW"));
         QCOMPARE(QGuiApplication::windowIcon().pixmap(32).toImage(), Vortan);
         for (int Seite : {16, 32, 64}) QVERIFY(QGuiApplication::windowIcon().availableSizes().contains(QSize(Seite, Seite)));
+    }
+    void QtsOwnTextsAreGerman()
+    {
+        InitBvkApplication(QStringLiteral("SELKANW"));
+        QCOMPARE(QCoreApplication::translate("QFileDialog", "File &name:"), QStringLiteral("Datei&name:"));
+    }
+    void DialogsAreWideEnoughForTheirCaptions()
+    {
+        InitBvkApplication(QStringLiteral("SELKANW"));
+        const QString Titel = QStringLiteral("Weitere Dreigelenkbögen?");
+        QDialog Schmal;
+        Schmal.setWindowTitle(Titel);
+        (new QVBoxLayout(&Schmal))->addWidget(new QLabel(QStringLiteral("0...5")));
+        Schmal.show();
+        QVERIFY(Schmal.width() >= CaptionWidth(Titel));
+        QVERIFY(CaptionWidth(Titel) > QFontMetrics(QApplication::font()).horizontalAdvance(Titel));
+        // A fixed size stays; a wide dialog is left alone.
+        QDialog Fest;
+        Fest.setWindowTitle(Titel);
+        Fest.setFixedSize(120, 60);
+        Fest.show();
+        QCOMPARE(Fest.width(), 120);
+        QDialog Breit;
+        Breit.setWindowTitle(Titel);
+        Breit.resize(900, 100);
+        Breit.show();
+        QCOMPARE(Breit.width(), 900);
     }
 };
 

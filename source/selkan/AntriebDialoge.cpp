@@ -129,6 +129,10 @@ TEingabeAntriebsgroessenForm::TEingabeAntriebsgroessenForm(QWidget *Owner, const
          Lin ? QStringLiteral("Geschw. (mm/s)") : QStringLiteral("Geschw. (rad/s)"),
          Lin ? QStringLiteral("Beschl. (mm/s²)") : QStringLiteral("Beschl. (rad/s²)"),
          QStringLiteral("Blockbildung (Synthese)"), QStringLiteral("Syntheseinformationen")});
+    // Wide enough for every column.
+    const QMargins Rand = layout()->contentsMargins();
+    const int Breite = GridFitHeaderLabels(ui->Grid) + Rand.left() + Rand.right();
+    if (Breite > width()) resize(Breite, height());
     ui->Grid->verticalHeader()->setToolTip(QStringLiteral("GST"));
     ui->Butt_Verteilen->setEnabled(n > 1);
     connect(ui->Butt_OK, &QPushButton::clicked, this, &TEingabeAntriebsgroessenForm::OkClick);

@@ -552,11 +552,7 @@ TEingabeFoKatForm::TEingabeFoKatForm(QWidget *Owner, const TFoKatEingabe &E, con
     Koepfe << QStringLiteral("Syntheseinformationen");
     ui->Grid->setHorizontalHeaderLabels(Koepfe);
     ui->Grid->verticalHeader()->setToolTip(QStringLiteral("GST"));
-    // The text column is at least as wide as its header and takes what the dialog has spare.
-    const int Letzte = ui->Grid->columnCount() - 1;
-    ui->Grid->setColumnWidth(Letzte, std::max(ui->Grid->columnWidth(Letzte),
-                                              ui->Grid->horizontalHeader()->sectionSizeHint(Letzte)));
-    ui->Grid->horizontalHeader()->setStretchLastSection(true);
+    GridFitHeaderLabels(ui->Grid);
     // Wide enough for every column.
     int Summe = Setup.FirstColWidth + 2;
     for (int c = 0; c < ui->Grid->columnCount(); ++c) Summe += ui->Grid->columnWidth(c) + 2;

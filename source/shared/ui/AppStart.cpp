@@ -4,9 +4,11 @@
 #include "shared/ui/SknAppStartUtils.h"
 
 #include <QApplication>
+#include <QBoxLayout>
 #include <QDialog>
 #include <QEvent>
 #include <QFontMetrics>
+#include <QGridLayout>
 #include <QLibraryInfo>
 #include <QMessageBox>
 #include <QTranslator>
@@ -43,7 +45,24 @@ int CaptionWidth(const QString &Caption)
 void WidenForCaption(QWidget &Window)
 {
     const int Needed = CaptionWidth(Window.windowTitle());
-    if (Window.width() < Needed && Window.maximumWidth() >= Needed) Window.resize(Needed, Window.height());
+    if (Window.width() >= Needed || Window.property("bvkCaptionWidth").toInt() >= Needed) return;
+    Window.setProperty("bvkCaptionWidth", Needed);
+    // A layout, fixed-size ones included, is given a minimum width; it sizes the window again.
+    if (auto *B = qobject_cast<QBoxLayout *>(Window.layout());
+        B && (B->direction() == QBoxLayout::TopToBottom || B->direction() == QBoxLayout::BottomToTop)) {
+        const QMargins M = B->contentsMargins();
+        B->addStrut(Needed - M.left() - M.right());
+        B->activate();
+        if (Window.width() < Needed && Window.maximumWidth() >= Needed) Window.resize(Needed, Window.height());
+    } else if (auto *G = qobject_cast<QGridLayout *>(Window.layout())) {
+        const QMargins M = G->contentsMargins();
+        G->addItem(new QSpacerItem(Needed - M.left() - M.right(), 0, QSizePolicy::Fixed, QSizePolicy::Fixed),
+                   G->rowCount(), 0, 1, -1);
+        G->activate();
+        if (Window.width() < Needed && Window.maximumWidth() >= Needed) Window.resize(Needed, Window.height());
+    } else if (Window.maximumWidth() >= Needed) {
+        Window.resize(Needed, Window.height());
+    }
 }
 
 void InitBvkApplication(const QString &ApplicationName)

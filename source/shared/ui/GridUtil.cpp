@@ -4,9 +4,11 @@
 #include "shared/ui/FltEdit.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QTimer>
@@ -653,4 +655,22 @@ void GridExtenderAttach(TGridExtender &Extender, QTableWidget *Grid, const TGrid
 void GridExtenderShowColumn(TGridExtender &Extender, int Col, int FromRow, int ToRow)
 {
     Extender.ShowColumn(Col, FromRow, ToRow);
+}
+
+int GridFitHeaderLabels(QTableWidget *Grid)
+{
+    QHeaderView *H = Grid->horizontalHeader();
+    QFont Fett = H->font();
+    Fett.setBold(true);
+    const QFontMetrics M(Fett);
+    for (int c = 0; c < Grid->columnCount(); ++c) {
+        const QTableWidgetItem *Kopf = Grid->horizontalHeaderItem(c);
+        const int Noetig = Kopf ? M.horizontalAdvance(Kopf->text()) + 12 : 0;
+        if (Grid->columnWidth(c) < Noetig) Grid->setColumnWidth(c, Noetig);
+    }
+    H->setStretchLastSection(true);
+    const QHeaderView *Zeilen = Grid->verticalHeader();
+    int Breite = Zeilen->isHidden() ? 0 : std::max(Zeilen->sizeHint().width(), Zeilen->minimumWidth());
+    for (int c = 0; c < Grid->columnCount(); ++c) Breite += Grid->columnWidth(c);
+    return Breite + 2 * Grid->frameWidth() + Grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
 }

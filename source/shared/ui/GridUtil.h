@@ -155,3 +155,7 @@ private:
 
 void GridExtenderAttach(TGridExtender &Extender, QTableWidget *Grid, const TGridSetup &Setup);
 void GridExtenderShowColumn(TGridExtender &Extender, int Col, int FromRow, int ToRow);
+// After the header labels are set: every column at least as wide as its label (bold, as the
+// current column's label is drawn), the last one taking the space left over. Returns the width
+// the grid needs to show every column.
+int GridFitHeaderLabels(QTableWidget *Grid);

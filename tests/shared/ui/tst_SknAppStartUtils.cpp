@@ -10,6 +10,7 @@
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QDialog>
+#include <QGridLayout>
 #include <QLabel>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -272,12 +273,33 @@ private slots:
         Schmal.show();
         QVERIFY(Schmal.width() >= CaptionWidth(Titel));
         QVERIFY(CaptionWidth(Titel) > QFontMetrics(QApplication::font()).horizontalAdvance(Titel));
-        // A fixed size stays; a wide dialog is left alone.
+        // A layout of fixed size grows with it, in a grid too; a fixed size without layout stays.
+        QDialog Geschachtelt;
+        Geschachtelt.setWindowTitle(Titel);
+        auto *Box = new QVBoxLayout(&Geschachtelt);
+        Box->setSizeConstraint(QLayout::SetFixedSize);
+        Box->addWidget(new QLabel(QStringLiteral("1")));
+        Geschachtelt.show();
+        QVERIFY(Geschachtelt.width() >= CaptionWidth(Titel));
+        QCOMPARE(Geschachtelt.maximumWidth(), Geschachtelt.width());
+        QDialog Gitter;
+        Gitter.setWindowTitle(Titel);
+        auto *G = new QGridLayout(&Gitter);
+        G->setSizeConstraint(QLayout::SetFixedSize);
+        G->addWidget(new QLabel(QStringLiteral("1")), 0, 0);
+        G->addWidget(new QLabel(QStringLiteral("2")), 0, 1);
+        Gitter.show();
+        QVERIFY(Gitter.width() >= CaptionWidth(Titel));
         QDialog Fest;
         Fest.setWindowTitle(Titel);
         Fest.setFixedSize(120, 60);
         Fest.show();
         QCOMPARE(Fest.width(), 120);
+        // Shown again: no second widening.
+        Geschachtelt.hide();
+        const int Breite = Geschachtelt.width();
+        Geschachtelt.show();
+        QCOMPARE(Geschachtelt.width(), Breite);
         QDialog Breit;
         Breit.setWindowTitle(Titel);
         Breit.resize(900, 100);

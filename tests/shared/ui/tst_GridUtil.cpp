@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -82,6 +83,26 @@ private:
     QString Cell(int Col, int Row) { return Ext->CellText(Col, Row); }
 
 private slots:
+    void headersFitTheirLabels()
+    {
+        QTableWidget G(3, 3);
+        for (int c = 0; c < 3; ++c) G.setColumnWidth(c, 20);
+        G.setColumnWidth(1, 400);
+        G.setHorizontalHeaderLabels({QStringLiteral("Blockbildung (Synthese)"), QStringLiteral("x"),
+                                     QStringLiteral("Syntheseinformationen")});
+        const int Breite = GridFitHeaderLabels(&G);
+        QFont Fett = G.horizontalHeader()->font();
+        Fett.setBold(true);
+        const QFontMetrics M(Fett);
+        int Summe = 0;
+        for (int c = 0; c < 3; ++c) {
+            QVERIFY2(G.columnWidth(c) > M.horizontalAdvance(G.horizontalHeaderItem(c)->text()), qPrintable(QString::number(c)));
+            Summe += G.columnWidth(c);
+        }
+        QCOMPARE(G.columnWidth(1), 400); // wide columns stay
+        QVERIFY(G.horizontalHeader()->stretchLastSection());
+        QVERIFY(Breite >= Summe + G.verticalHeader()->sizeHint().width());
+    }
     void init()
     {
         X.fill(0);

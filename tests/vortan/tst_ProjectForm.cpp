@@ -1,4 +1,5 @@
 // Project windows and the run window offscreen, with the real factory behind the frame.
+#include "shared/ui/ProgrammSymbole.h"
 #include "support/ModalHelper.h"
 #include "support/TempDir.h"
 #include "support/VortanRunHelpers.h"
@@ -484,6 +485,8 @@ private slots:
     // With BVK_SHOT naming a file (on an X server), the workbench is photographed after the run.
     void workbenchAfterAnimatedRun()
     {
+        // The program's own icon, as vortanw sets it at start.
+        if (!qEnvironmentVariableIsEmpty("BVK_SHOT")) QApplication::setWindowIcon(ProgrammSymbol(QStringLiteral("VORTANW")));
         Main->resize(1100, 700);
         TVortanProjectForm *F = Open(Banana, "banana.vtw");
         QVERIFY(F);

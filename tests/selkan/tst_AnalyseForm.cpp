@@ -69,17 +69,21 @@ private slots:
         // A crank longer than the frame allows: positions fail, the window waits for OK.
         auto D = Viergelenk(20, 120);
         bool Offen = false;
+        QString Knopf;
         OnNextModal([&](QWidget *W) {
             auto *F = qobject_cast<TAnalyseForm *>(W);
             QVERIFY(F);
-            QTRY_VERIFY(!F->Running());
-            Offen = F->isVisible();
-            QCOMPARE(F->ButtonText(), QStringLiteral("OK"));
-            F->findChild<QPushButton *>(QStringLiteral("Butt_OK"))->click();
+            // Possibly inside the analysis's own event processing: wait by timer.
+            OnceReady(F, [F] { return !F->Running(); }, [&Offen, &Knopf, F] {
+                Offen = F->isVisible();
+                Knopf = F->ButtonText();
+                F->findChild<QPushButton *>(QStringLiteral("Butt_OK"))->click();
+            });
         });
         std::vector<int> Zustaende;
         AnalyseAusfuehrenMitFenster(*D, nullptr, true, false, [&](int z) { Zustaende.push_back(z); });
         QVERIFY(Offen);
+        QCOMPARE(Knopf, QStringLiteral("OK"));
         QVERIFY(!D->AnalyseGueltig);
         QCOMPARE(Zustaende.back(), 3);
     }

@@ -2,6 +2,7 @@
 // the progress window. With BVK_SCREENSHOT_DIR set (under a real X server) the group dialog with
 // its picture and the progress window after the run are saved there.
 #include "DialogSkript.h"
+#include "support/ModalHelper.h"
 #include "selkan/GetriebeEingabe.h"
 #include "selkan/fmAnalyseForm.h"
 #include "selkan/fmForm260.h"
@@ -113,11 +114,12 @@ private slots:
         A.Dann([&](QWidget *W) {
             auto *F = qobject_cast<TAnalyseForm *>(W);
             QVERIFY(F);
-            // Six links over 181 positions with poles take long in a sanitizer build.
-            QTRY_VERIFY_WITH_TIMEOUT(!F->Running(), 120000);
-            Gesehen = true;
-            Bild("selkanw-analyse.png");
-            Klick(W, "Butt_OK");
+            // This step may run inside the analysis's own event processing: wait by timer.
+            OnceReady(F, [F] { return !F->Running(); }, [&Gesehen, F] {
+                Gesehen = true;
+                Bild("selkanw-analyse.png");
+                Klick(F, "Butt_OK");
+            });
         });
         A.Start();
         AnalyseAusfuehrenMitFenster(*D, nullptr, false, true);

@@ -45,3 +45,19 @@ template <class T> void OnNextModalOf(std::function<void(T *)> Action)
     OnNextModalIf([](QWidget *W) { return qobject_cast<T *>(W) != nullptr; },
                   [Action](QWidget *W) { Action(qobject_cast<T *>(W)); });
 }
+
+// Calls Action once Ready holds, checking from the event loop every 10 ms while Owner lives. For
+// steps that run inside a window's own work loop (which processes events now and then): a
+// waiting loop there would hold that work up until it timed out.
+inline void OnceReady(QObject *Owner, std::function<bool()> Ready, std::function<void()> Action)
+{
+    auto *T = new QTimer(Owner);
+    T->setInterval(10);
+    QObject::connect(T, &QTimer::timeout, Owner, [T, Ready = std::move(Ready), Action = std::move(Action)] {
+        if (!Ready()) return;
+        T->stop();
+        T->deleteLater();
+        Action();
+    });
+    T->start();
+}

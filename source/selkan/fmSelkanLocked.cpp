@@ -9,8 +9,10 @@
 #include <algorithm>
 
 TSelkanLockedForm::TSelkanLockedForm(QWidget *Owner)
-    : QDialog(Owner, Qt::Tool | Qt::WindowStaysOnTopHint), FUi(std::make_unique<Ui::TSelkanLockedForm>())
+    : QDialog(Owner, Qt::Tool), FUi(std::make_unique<Ui::TSelkanLockedForm>())
 {
+    // On top of this program's windows as their tool window, not of the whole desktop: above
+    // every window it would cover the workbench's own questions, centred on the screen as well.
     FUi->setupUi(this);
     // The wrapped hint's height is not a minimum of a top-level window: ask the layout.
     resize(width(), std::max(height(), heightForWidth(width())));

@@ -552,11 +552,9 @@ TEingabeFoKatForm::TEingabeFoKatForm(QWidget *Owner, const TFoKatEingabe &E, con
     Koepfe << QStringLiteral("Syntheseinformationen");
     ui->Grid->setHorizontalHeaderLabels(Koepfe);
     ui->Grid->verticalHeader()->setToolTip(QStringLiteral("GST"));
-    GridFitHeaderLabels(ui->Grid);
     // Wide enough for every column.
-    int Summe = Setup.FirstColWidth + 2;
-    for (int c = 0; c < ui->Grid->columnCount(); ++c) Summe += ui->Grid->columnWidth(c) + 2;
-    resize(std::max(350, 26 + Summe), 360);
+    const QMargins Rand = layout()->contentsMargins();
+    resize(std::max(350, GridFitHeaderLabels(ui->Grid) + Rand.left() + Rand.right()), 360);
     ui->Butt_Verteilen->setEnabled(false);
     connect(ui->Butt_OK, &QPushButton::clicked, this, &TEingabeFoKatForm::OkClick);
     connect(ui->Butt_Abbruch, &QPushButton::clicked, this, &QDialog::reject);

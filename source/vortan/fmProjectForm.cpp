@@ -363,40 +363,33 @@ void TVortanProjectForm::CloseChildren()
 
 void TVortanProjectForm::ShowX0View()
 {
-    FMain.RestoreActiveChild();
-    if (FX0View) {
-        BringChildToFront(FX0View);
-        return;
-    }
-    auto *V = new TOptiVektorForm(*FViewHost, 1);
-    FX0View = V;
-    AddChild(V, [V] { return V->Title(); });
-    const TVortanData &D = FProject->Data();
-    V->BatchControl(1);
-    V->BoundsChanged(D.XMin.data(), D.XMax.data());
-    TFxResult R;
-    FProject->EvaluateFX(D.X0.data(), R);
-    V->StartVectorEvaluated(D.X0.data(), R);
-    V->BatchControl(2);
-    V->Arrange();
+    ShowVectorView(1);
 }
 
 void TVortanProjectForm::ShowXOptView()
 {
+    ShowVectorView(2);
+}
+
+void TVortanProjectForm::ShowVectorView(int Kind)
+{
     FMain.RestoreActiveChild();
-    if (FXOptView) {
-        BringChildToFront(FXOptView);
+    QPointer<TOptiVektorForm> &View = Kind == 1 ? FX0View : FXOptView;
+    if (View) {
+        BringChildToFront(View);
         return;
     }
-    auto *V = new TOptiVektorForm(*FViewHost, 2);
-    FXOptView = V;
+    auto *V = new TOptiVektorForm(*FViewHost, Kind);
+    View = V;
     AddChild(V, [V] { return V->Title(); });
     const TVortanData &D = FProject->Data();
     V->BatchControl(1);
     V->BoundsChanged(D.XMin.data(), D.XMax.data());
+    const double *X = Kind == 1 ? D.X0.data() : D.XStar.data();
     TFxResult R;
-    FProject->EvaluateFX(D.XStar.data(), R);
-    V->NewBestVector(D.XStar.data(), R, false);
+    FProject->EvaluateFX(X, R);
+    if (Kind == 1) V->StartVectorEvaluated(X, R);
+    else V->NewBestVector(X, R, false);
     V->BatchControl(2);
     V->Arrange();
 }

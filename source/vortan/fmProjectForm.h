@@ -152,6 +152,8 @@ private:
     bool FShown = false;
     uint16_t FLastRunResult = orNoRun;
     QList<QPointer<QWidget>> FChildren;
+    // The start vector (kind 1) or optimum vector view (kind 2): brought to the front or made.
+    void ShowVectorView(int Kind);
     QPointer<TOptiVektorForm> FX0View, FXOptView;
     QPointer<TIsoGrafForm> FLastGraphic;
 };

@@ -48,21 +48,17 @@ void WidenForCaption(QWidget &Window)
     if (Window.width() >= Needed || Window.property("bvkCaptionWidth").toInt() >= Needed) return;
     Window.setProperty("bvkCaptionWidth", Needed);
     // A layout, fixed-size ones included, is given a minimum width; it sizes the window again.
-    if (auto *B = qobject_cast<QBoxLayout *>(Window.layout());
-        B && (B->direction() == QBoxLayout::TopToBottom || B->direction() == QBoxLayout::BottomToTop)) {
-        const QMargins M = B->contentsMargins();
-        B->addStrut(Needed - M.left() - M.right());
-        B->activate();
-        if (Window.width() < Needed && Window.maximumWidth() >= Needed) Window.resize(Needed, Window.height());
-    } else if (auto *G = qobject_cast<QGridLayout *>(Window.layout())) {
-        const QMargins M = G->contentsMargins();
-        G->addItem(new QSpacerItem(Needed - M.left() - M.right(), 0, QSizePolicy::Fixed, QSizePolicy::Fixed),
-                   G->rowCount(), 0, 1, -1);
-        G->activate();
-        if (Window.width() < Needed && Window.maximumWidth() >= Needed) Window.resize(Needed, Window.height());
-    } else if (Window.maximumWidth() >= Needed) {
-        Window.resize(Needed, Window.height());
+    if (QLayout *L = Window.layout()) {
+        const QMargins M = L->contentsMargins();
+        const int Innen = Needed - M.left() - M.right();
+        auto *B = qobject_cast<QBoxLayout *>(L);
+        if (B && (B->direction() == QBoxLayout::TopToBottom || B->direction() == QBoxLayout::BottomToTop))
+            B->addStrut(Innen);
+        else if (auto *G = qobject_cast<QGridLayout *>(L))
+            G->addItem(new QSpacerItem(Innen, 0, QSizePolicy::Fixed, QSizePolicy::Fixed), G->rowCount(), 0, 1, -1);
+        L->activate();
     }
+    if (Window.width() < Needed && Window.maximumWidth() >= Needed) Window.resize(Needed, Window.height());
 }
 
 void InitBvkApplication(const QString &ApplicationName)

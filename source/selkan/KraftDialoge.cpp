@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QEventLoop>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
@@ -307,11 +308,29 @@ void TForm700::Umschalten(int j, bool An)
 bool TForm700::TabelleOeffnen(int j)
 {
     bool Ok = false;
+    QWidget *Fokus = focusWidget();
     hide();
     ShowKraftTabelleDialog(parentWidget(), Ok, FKopie->Punkt[j], (j + 1) / 2, KraftPunktName(j, FKopie->Antrieb),
                            std::max(1, FKopie->Stellungen));
     show();
+    raise();
+    activateWindow();
+    if (Fokus) Fokus->setFocus();
     return Ok;
+}
+
+int TForm700::Ausfuehren()
+{
+    // Not exec(): hiding an exec()'d dialog ends its loop, and exec() then drops the modal flag of
+    // the shown-again window, which keeps every other window blocked after it is gone. The loop
+    // here ends only when the dialog is finished (OK, Abbruch, Escape, closing the window).
+    setWindowModality(Qt::ApplicationModal);
+    QEventLoop Schleife;
+    connect(this, &QDialog::finished, &Schleife, &QEventLoop::quit);
+    setResult(QDialog::Rejected);
+    show();
+    Schleife.exec(QEventLoop::DialogExec);
+    return result();
 }
 
 void ShowAeussereKraefteDialog(QWidget *DocForm, bool &Ok, TAeussereKraefte &Forces, bool &Changed,
@@ -320,7 +339,7 @@ void ShowAeussereKraefteDialog(QWidget *DocForm, bool &Ok, TAeussereKraefte &For
     Ok = false;
     Changed = false;
     TForm700 F(DocForm, Forces, AnalysisData);
-    if (F.exec() != QDialog::Accepted) return;
+    if (F.Ausfuehren() != QDialog::Accepted) return;
     Ok = true;
     Changed = KraftArbeitskopieZurueck(F.Kopie(), Forces);
 }

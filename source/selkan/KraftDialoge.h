@@ -72,6 +72,8 @@ public:
     TKraftArbeitskopie &Kopie() { return *FKopie; }
     // Opens the value table of point j (the overview hides meanwhile); false on Cancel.
     bool TabelleOeffnen(int j);
+    // Shows the overview modally until OK or Abbruch; the result code as exec() gives it.
+    int Ausfuehren();
 
 private:
     void Umschalten(int j, bool An);

@@ -1,11 +1,17 @@
 // The force table's overlay edit: navigation, scrolling, refused text, fill; the overview hides
-// while a table is open and a cancelled new point stays unset.
+// while a table is open and a cancelled new point stays unset; the whole round trip on an analysed
+// four-bar through the modal dialogs, by mouse and by keyboard, OK and Abbruch at either level.
 #include "DialogSkript.h"
 #include "selkan/KraftDialoge.h"
 #include "selkan/engine/AnalyseDaten.h"
+#include "selkan/engine/GetrAnalyse.h"
+#include "selkan/engine/GetriebeDatei.h"
+#include "selkan/engine/GetriebeDaten.h"
 
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QScrollBar>
+#include <QWindow>
 #include <QtTest>
 
 namespace {
@@ -27,6 +33,34 @@ void Tippen(TForm701 &F, const QString &T)
 {
     F.Editor()->selectAll();
     QTest::keyClicks(F.Editor(), T);
+}
+
+// The analysed four-bar of the schematic tests: 12 positions, one group.
+std::unique_ptr<TGetriebeDaten> Viergelenk()
+{
+    auto D = GetriebeDatenNew();
+    GetriebeDatenClear(*D);
+    if (!GetriebeDatenLaden(*D, BVK_TEST_DATA "/schematic/viergelenk.skn", true)) return nullptr;
+    AnalyseAusfuehren(*D);
+    return D->AnalyseGueltig ? std::move(D) : nullptr;
+}
+
+// Moves the focus by Tab until the named button has it, then presses Space on it.
+void TabZu(QWidget *W, const char *Name)
+{
+    auto *B = Kind<QPushButton>(W, Name);
+    for (int i = 0; i < 30 && QApplication::focusWidget() != B; ++i)
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : W, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(B));
+    QTest::keyClick(B, Qt::Key_Space);
+}
+
+void Druecken(QWidget *W, const char *Name, bool Tastatur)
+{
+    if (Tastatur)
+        TabZu(W, Name);
+    else
+        QTest::mouseClick(Kind<QAbstractButton>(W, Name), Qt::LeftButton);
 }
 
 }  // namespace
@@ -126,6 +160,96 @@ private slots:
         QVERIFY(!F.findChild<QCheckBox *>(QStringLiteral("CheckBox4"))->isChecked());
         QVERIFY(!F.Kopie().Punkt[4].Gesetzt);
         AnalyseDatenDispose(R);
+    }
+
+    void RoundTrip_data()
+    {
+        QTest::addColumn<bool>("Tastatur");
+        QTest::addColumn<bool>("TabelleOk");
+        QTest::addColumn<bool>("UebersichtOk");
+        for (bool Tastatur : {false, true}) {
+            const char *Weg = Tastatur ? "keyboard" : "mouse";
+            QTest::addRow("%s, table OK, overview OK", Weg) << Tastatur << true << true;
+            QTest::addRow("%s, table OK, overview Abbruch", Weg) << Tastatur << true << false;
+            QTest::addRow("%s, table Abbruch, overview OK", Weg) << Tastatur << false << true;
+        }
+    }
+
+    // Tick K(3), enter 100 N at 270° filled down, close the table, then the overview. The
+    // overview must come back after the table, be the one modal window, and leave none behind.
+    void RoundTrip()
+    {
+        QFETCH(bool, Tastatur);
+        QFETCH(bool, TabelleOk);
+        QFETCH(bool, UebersichtOk);
+        auto D = Viergelenk();
+        QVERIFY(D);
+        D->Geaendert = false;
+        const int n = D->Analyse.Stellungen;
+        QCOMPARE(n, 12);
+        QWidget *Uebersicht = nullptr;
+        bool ZurueckSichtbar = false;
+        TDialogSkript S;
+        S.Dann([&](QWidget *W) {
+            Uebersicht = W;
+            QCOMPARE(W->windowTitle(), QStringLiteral("Eingabe - Äußere Kräfte"));
+            auto *K3 = Kind<QCheckBox>(W, "CheckBox1");
+            QCOMPARE(K3->text(), QStringLiteral("K(3)"));
+            // Ticking happens from the event loop, as a user's click or key does.
+            QTimer::singleShot(0, W, [K3, Tastatur] {
+                if (Tastatur) {
+                    K3->setFocus();
+                    QTest::keyClick(K3, Qt::Key_Space);
+                } else {
+                    QTest::mouseClick(K3, Qt::LeftButton);
+                }
+            });
+        });
+        S.Dann([&](QWidget *W) {
+            QCOMPARE(W->windowTitle(), QStringLiteral("Wertetabelle für äußere Kraft"));
+            QVERIFY(!Uebersicht->isVisible());
+            auto *F = static_cast<TForm701 *>(W);
+            Tippen(*F, QStringLiteral("100"));
+            Taste(*F, Qt::Key_F, Qt::ControlModifier);
+            Taste(*F, Qt::Key_Return);
+            Tippen(*F, QStringLiteral("270"));
+            Taste(*F, Qt::Key_F, Qt::ControlModifier);
+            // A refused value keeps the old one.
+            Taste(*F, Qt::Key_Down);
+            Tippen(*F, QStringLiteral("x1"));
+            Taste(*F, Qt::Key_Up);
+            QCOMPARE(F->Punkt.Winkel[2], 270.0);
+            Uebersicht->setProperty("beantwortet", false);
+            Druecken(W, TabelleOk ? "Butt_OK" : "Butt_Abbruch", Tastatur);
+        });
+        S.Dann([&](QWidget *W) {
+            ZurueckSichtbar = W == Uebersicht && W->isVisible();
+            QCOMPARE(Kind<QCheckBox>(W, "CheckBox1")->isChecked(), TabelleOk);
+            Druecken(W, UebersichtOk ? "Butt_OK" : "Butt_Abbruch", Tastatur);
+        });
+        S.Start();
+        bool Ok = false;
+        KinetostatikBearbeiten(*D, nullptr, Ok);
+        QVERIFY(S.Fertig());
+        QVERIFY(ZurueckSichtbar);
+        QCOMPARE(QApplication::activeModalWidget(), nullptr);
+        QCOMPARE(QGuiApplication::modalWindow(), nullptr);
+        const bool Uebernommen = TabelleOk && UebersichtOk;
+        QCOMPARE(Ok, Uebernommen);
+        QCOMPARE(D->Geaendert, Uebernommen);
+        QCOMPARE(D->Kraefte.Definiert, Uebernommen);
+        QCOMPARE(D->Kraefte.Punkte, Uebernommen ? 1 : 0);
+        const TKraftAngriff &K = D->Kraefte.Angriff[1][KraftK];
+        QCOMPARE(K.Gesetzt, Uebernommen);
+        for (int k = 1; k <= n; ++k) {
+            QCOMPARE(K.Betrag[k], Uebernommen ? 100.0 : 0.0);
+            QCOMPARE(K.Richtung[k], Uebernommen ? 270.0 : 0.0);
+        }
+        // The main window takes input again.
+        QWidget Danach;
+        Danach.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&Danach));
+        QVERIFY(!QApplication::activeModalWidget());
     }
 };
 

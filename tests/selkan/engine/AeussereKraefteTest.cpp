@@ -6,6 +6,8 @@
 
 #include "selkan/engine/AnalyseDaten.h"
 #include "selkan/engine/GetrAnalyse.h"
+#include "selkan/engine/GetriebeDatei.h"
+#include "selkan/engine/GetriebeDaten.h"
 #include "selkan/engine/KinLoeser.h"
 #include "KinTestHilfe.h"
 #include "shared/TextDatei.h"
@@ -152,6 +154,41 @@ TEST(AeussereKraefte, DriveForceBalancesVirtualPowerOfAFourBar)
                         std::sin(F.Angriff[1][KraftS].Richtung[k] * Rad) * G.S.vy[k],
                     -G.S.v[k], 1e-9 * (1 + G.S.v[k]));
     }
+}
+
+TEST(AeussereKraefte, DriveForceOfAWeightOnTheCouplerPointByHand)
+{
+    // The four-bar of the schematic tests (crank 20 at A0 = (0, 0), coupler 50, rocker 40 at
+    // B0 = (50, 0), K at 25 along and 10 left of AB, upper assembly), a 100 N weight on K, drive
+    // speed 1 and no acceleration. Worked out by hand at crank angle 90 degrees:
+    //   A = (0, 20); B from |AB| = 50, |B0B| = 40: 100 xB - 40 yB = 3000, 1.16 yB^2 - 16 yB - 1200 = 0,
+    //   upper root yB = 39.79101, xB = 45.91640; K = A + 25 e3 + 10 n3 = (19.00000, 39.07878).
+    //   Instant centre I of the coupler: lines A0A (x = 0) and B0B meet at I = (0, 487.2055).
+    //   vA = 20 along -x, so w3 = -20 / (yI - yA) = -0.0428077 and vK,y = w3 (xK - xI) = -0.813347.
+    //   Virtual work: M w2 + F . vK = 0 with F = (0, -100): M = -81.3347 Nmm (lever arm 0.813347 mm,
+    //   the weight drives here), the force at the crank pin M / r2 = -4.06673 N along 90 + 90 degrees.
+    // And at 0 degrees: A = (20, 0), B = (50, 40), K = (27, 26), I = (50, 0), w3 = -2/3,
+    //   vK,y = -2/3 (27 - 50) = 15.3333, M = 1533.33 Nmm, force at the pin 76.6667 N along 90 degrees.
+    auto D = GetriebeDatenNew();
+    GetriebeDatenClear(*D);
+    ASSERT_TRUE(GetriebeDatenLaden(*D, BVK_TEST_DATA "/schematic/viergelenk.skn", true));
+    ASSERT_EQ(D->Steuerung.Stellungen, 12);
+    TAeussereKraefte &F = D->Kraefte;
+    F = Kraefte(1, 12);
+    Setzen(F, 1, KraftK, false);
+    F.Angriff[1][KraftK].Betrag.Fill(100);
+    F.Angriff[1][KraftK].Richtung.Fill(270);
+    AnalyseAusfuehren(*D);
+    ASSERT_TRUE(D->AnalyseGueltig);
+    const int k = 4;  // crank at 90 degrees
+    ASSERT_DOUBLE_EQ(D->Analyse.Antrieb[1]->Lage[k], 90);
+    EXPECT_NEAR(D->Analyse.DGB[1]->K.x[k], 19.0, 1e-4);
+    EXPECT_NEAR(D->Analyse.DGB[1]->K.y[k], 39.07878, 1e-4);
+    EXPECT_NEAR(F.Antriebskraft[k], -4.06673, 1e-4);
+    EXPECT_NEAR(F.Antriebskraft[k] * 20, -81.3347, 1e-3);
+    EXPECT_NEAR(F.AntriebskraftRichtung[k], 180, 1e-9);
+    EXPECT_NEAR(F.Antriebskraft[1], 76.6667, 1e-4);
+    EXPECT_NEAR(F.AntriebskraftRichtung[1], 90, 1e-9);
 }
 
 TEST(AeussereKraefte, AdaptToStructure)

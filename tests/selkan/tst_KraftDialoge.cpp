@@ -251,6 +251,59 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&Danach));
         QVERIFY(!QApplication::activeModalWidget());
     }
+
+    // A document with a force on K(3): a value changed in its table, the point switched off, then
+    // the overview cancelled by Escape: the document keeps its force as it was.
+    void EscapeKeepsExistingForces()
+    {
+        auto D = Viergelenk();
+        QVERIFY(D);
+        TAeussereKraefte &Kr = D->Kraefte;
+        Kr.Definiert = true;
+        Kr.Punkte = 1;
+        Kr.Stellungen = D->Analyse.Stellungen;
+        Kr.DGBAnzahl = 1;
+        TKraftAngriff &K = Kr.Angriff[1][KraftK];
+        K.Gesetzt = true;
+        K.Betrag.Fill(50);
+        K.Richtung.Fill(90);
+        D->Geaendert = false;
+        QWidget *Uebersicht = nullptr;
+        TDialogSkript S;
+        S.Dann([&](QWidget *W) {
+            Uebersicht = W;
+            QVERIFY(Kind<QCheckBox>(W, "CheckBox1")->isChecked());
+            QTimer::singleShot(0, W, [W] { QTest::mouseClick(Kind<QPushButton>(W, "Button1"), Qt::LeftButton); });
+        });
+        S.Dann([&](QWidget *W) {
+            auto *F = static_cast<TForm701 *>(W);
+            QCOMPARE(F->Punkt.Kraft[1], 50.0);
+            Tippen(*F, QStringLiteral("75"));
+            Taste(*F, Qt::Key_Return);
+            QCOMPARE(F->Punkt.Kraft[1], 75.0);
+            Uebersicht->setProperty("beantwortet", false);
+            Druecken(W, "Butt_OK", false);
+        });
+        S.Dann([&](QWidget *W) {
+            QCOMPARE(static_cast<TForm700 *>(W)->Kopie().Punkt[1].Kraft[1], 75.0);
+            QTest::mouseClick(Kind<QCheckBox>(W, "CheckBox1"), Qt::LeftButton);
+            QVERIFY(!Kind<QCheckBox>(W, "CheckBox1")->isChecked());
+            QTest::keyClick(W, Qt::Key_Escape);
+        });
+        S.Start();
+        bool Ok = true;
+        KinetostatikBearbeiten(*D, nullptr, Ok);
+        QVERIFY(S.Fertig());
+        QVERIFY(!Ok);
+        QVERIFY(!D->Geaendert);
+        QCOMPARE(QGuiApplication::modalWindow(), nullptr);
+        QVERIFY(K.Gesetzt);
+        QCOMPARE(Kr.Punkte, 1);
+        for (int k = 1; k <= Kr.Stellungen; ++k) {
+            QCOMPARE(K.Betrag[k], 50.0);
+            QCOMPARE(K.Richtung[k], 90.0);
+        }
+    }
 };
 
 QTEST_MAIN(tst_KraftDialoge)

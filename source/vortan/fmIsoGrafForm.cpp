@@ -504,7 +504,7 @@ void TIsoGrafForm::UpdateBracket(int Kind)
 {
     switch (Kind) {
     case 1:
-        FBatch.Begin();
+        FBatch.Begin(FCalc->TimerEnabled());
         StopCalc();
         break;
     case 2:

@@ -154,6 +154,31 @@ private slots:
         QCOMPARE(W.CalcStarts(), Starts + 1);
     }
 
+    // The project brackets its windows twice when a new start vector comes in (vectors, then their
+    // re-evaluation): the second bracket stops the calculation the first one started, and must
+    // restart it rather than leave the old picture standing.
+    void bracketOverARunningCalculationRestartsIt()
+    {
+        std::unique_ptr<TIsoTestProject> P(TIsoTestProject::Himmelblau());
+        P->NewGraphicWindow();
+        TIsoGrafForm &W = *P->Window;
+        QTRY_VERIFY_WITH_TIMEOUT(Finished(W), 20000);
+        TVortanData &D = P->FEngine.Data();
+        D.XMax[1] = 5;
+        W.SetBounds(D.XMin.data(), D.XMax.data(), true);
+        QVERIFY(W.ActionStop()->isEnabled());
+        const int Starts = W.CalcStarts();
+        W.UpdateBracket(1);
+        W.SetStartVector(D.X0.data());
+        W.UpdateBracket(2);
+        QCOMPARE(W.CalcStarts(), Starts + 1);
+        QTRY_VERIFY_WITH_TIMEOUT(Finished(W), 20000);
+        double V;
+        uint16_t Flags;
+        QVERIFY(IsoArrayValueAt(W.Grid(), V, Flags, 3, 2));
+        QCOMPARE(Flags & 3, 3);
+    }
+
     void optionsRefuseAndSwap()
     {
         std::unique_ptr<TIsoTestProject> P(TIsoTestProject::Himmelblau());

@@ -25,7 +25,7 @@ TIsoDispatch IsoDispatch(unsigned Flags, bool Compiled)
 {
     TIsoDispatch D;
     if (Flags == 0) return D;
-    if ((Flags & (cfFxMethod | cfBounds | cfRanges | cfOptRole3)) && Compiled) D.StartCalc = true;
+    if ((Flags & (cfFxMethod | cfBounds | cfRanges | cfOptRole3 | cfCalcStopped)) && Compiled) D.StartCalc = true;
     else if (Flags & (cfStartVector | cfOptVector | cfShowOpt | cfHistory | cfAnimationEnd)) D.Repaint2D = true;
     D.Rebuild3DPath = (Flags & (cfStartVector | cfOptVector | cfHistory)) != 0;
     return D;
@@ -38,9 +38,10 @@ bool TIsoBatch::Add(unsigned Flags)
     return FDepth == 0;
 }
 
-void TIsoBatch::Begin()
+void TIsoBatch::Begin(bool Running)
 {
     if (FDepth == 0) FFlags = 0;
+    if (Running) FFlags |= cfCalcStopped;
     ++FDepth;
 }
 

@@ -46,6 +46,7 @@ inline constexpr unsigned cfShowOpt = 0x20;
 inline constexpr unsigned cfHistory = 0x40;
 inline constexpr unsigned cfOptRole3 = 0x80;
 inline constexpr unsigned cfAnimationEnd = 0x100;
+inline constexpr unsigned cfCalcStopped = 0x200; // a batch began over a running calculation
 
 // What a dispatch of the change flags does.
 struct TIsoDispatch {
@@ -61,8 +62,9 @@ class TIsoBatch {
 public:
     // A setter's flags; true when they are to be dispatched at once (no batch open).
     bool Add(unsigned Flags);
-    // Kind 1. The caller stops a running calculation.
-    void Begin();
+    // Kind 1. The caller stops a running calculation and says so (Running): the batch then
+    // restarts it at its end even when nothing changed, so no picture is left half computed.
+    void Begin(bool Running = false);
     // Kind 2; true when the batch closed and is to be dispatched (the auto-start timer idle).
     bool End(bool AutoStartPending);
     // Kind 3; true when this window owns the animation (the caller repaints the 2D plot).

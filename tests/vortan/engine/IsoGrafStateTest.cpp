@@ -67,6 +67,25 @@ TEST(IsoGrafState, BatchCollectsUntilTheOuterEnd)
     EXPECT_EQ(B.Depth(), 0);
 }
 
+TEST(IsoGrafState, BatchOverARunningCalculationRestartsIt)
+{
+    // A batch that stopped a running calculation and changed nothing must not leave the picture
+    // half computed: its end asks for a new calculation (only for a compiled objective).
+    TIsoBatch B;
+    B.Begin(true);
+    B.Begin(false); // a nested one over the already stopped calculation adds nothing
+    EXPECT_FALSE(B.End(false));
+    EXPECT_TRUE(B.End(false));
+    const unsigned F = B.Take();
+    EXPECT_TRUE(IsoDispatch(F, true).StartCalc);
+    EXPECT_FALSE(IsoDispatch(F, false).StartCalc);
+    EXPECT_FALSE(IsoDispatch(F, false).Repaint2D);
+    // Over an idle window nothing is dispatched.
+    B.Begin(false);
+    EXPECT_TRUE(B.End(false));
+    EXPECT_EQ(B.Take(), 0u);
+}
+
 TEST(IsoGrafState, AnimationOwnOrNested)
 {
     TIsoBatch B;

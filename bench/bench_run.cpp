@@ -8,12 +8,14 @@
 #include "vortan/engine/OptStrategy.h"
 #include "vortan/engine/VortanProject.h"
 
+#include "vortan/fmOptiRunForm.h"
 #include "vortan/fmProjectForm.h"
 #include "vortan/fmVortanMainForm.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
@@ -139,6 +141,120 @@ const bool Registered = [] {
     benchmark::RegisterBenchmark("BM_Run/Banana", RunProject)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("BM_Run/Banana/Bare", RunBare)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("BM_Run/Banana/Window", RunWindow)->Unit(benchmark::kMicrosecond);
+    return true;
+}();
+
+} // namespace
+
+// Nelder-Mead over 250 variables on the sum of (x_i - 0.5)^2 in [-2, 2], start at 0, for a fixed
+// number of evaluations: in the real run window of a project window with the animation on, its
+// vector views and its graphic window (offscreen unless QT_QPA_PLATFORM says otherwise), against
+// the same strategy through the run adaptor without windows. Goal: the window at most 1.3 times
+// the bare run; "evaluations" counts per second of each.
+namespace {
+
+constexpr int Vars250 = 250;
+constexpr int32_t Evaluations250 = 30000;
+
+std::string SumOfSquares250()
+{
+    std::string F;
+    for (int i = 1; i <= Vars250; ++i)
+        F += (i > 1 ? "+(x" : "(x") + std::to_string(i) + "-0.5)^2";
+    return F;
+}
+
+void Init250(TVortanData &D)
+{
+    D.N = Vars250;
+    D.Formulas.F = SumOfSquares250();
+    for (size_t i = 0; i < size_t(Vars250); ++i) {
+        D.XMin[i] = -2;
+        D.XMax[i] = 2;
+        D.X0[i] = D.XStar[i] = 0;
+    }
+    D.FormulasValid = true;
+}
+
+void Run250Bare(benchmark::State &State)
+{
+    TVortanProject Project;
+    TVortanData &D = Project.Data();
+    Init250(D);
+    Project.CompileFormulas();
+    TRunCallbackAdaptor Adaptor(Project);
+    Adaptor.PollStop = [&D] { return D.FCalls >= Evaluations250; };
+    TOptParams P;
+    P.N = Vars250;
+    P.Strategy = stNelderMead;
+    P.Callback = Adaptor.Callback();
+    P.X = D.X0.data();
+    P.XMin = D.XMin.data();
+    P.XMax = D.XMax.data();
+    double Calls = 0;
+    for (auto _ : State) {
+        D.FCalls = D.BestValues = 0;
+        D.XStar = D.X0;
+        benchmark::DoNotOptimize(RunStrategy(P));
+        Calls += D.FCalls;
+    }
+    State.counters["calls"] = D.FCalls;
+    State.counters["evaluations"] = benchmark::Counter(Calls, benchmark::Counter::kIsRate);
+}
+
+void Run250Window(benchmark::State &State)
+{
+    static int Argc = 1;
+    static char Name[] = "bench_run";
+    static char *Argv[] = {Name, nullptr};
+    if (!QApplication::instance()) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+        new QApplication(Argc, Argv);
+    }
+    QTemporaryDir Dir;
+    TVortanData D;
+    VortanDataInit(D);
+    Init250(D);
+    VortanDataSetStart(D, D.X0.data(), TFxResult{});
+    const QString File = Dir.filePath(QStringLiteral("summe250.vtw"));
+    VortanDataSave(D, File.toStdString());
+    VortanDataDone(D);
+    TVortanMainForm Main;
+    Main.SetProjectFactory(std::make_shared<TVortanProjectFactory>());
+    Main.Settings.Animation = true;
+    Main.Settings.Korrektur = false;
+    Main.Settings.Strategie = stNelderMead;
+    Main.StrategyParams = TStrategyParams{};
+    Main.resize(1280, 1000);
+    Main.show();
+    if (!Main.OpenProject(File)) {
+        State.SkipWithError("project not opened");
+        return;
+    }
+    TVortanProjectWindow *P = Main.Projects().first();
+    // The run ends at its first poll after the evaluations.
+    QTimer Stop;
+    Stop.setInterval(0);
+    QObject::connect(&Stop, &QTimer::timeout, [P] {
+        if (TOptiRunForm *R = TOptiRunForm::Current(); R && P->CallCount() >= Evaluations250) R->RequestStop();
+    });
+    Stop.start();
+    double Calls = 0;
+    for (auto _ : State) {
+        State.PauseTiming();
+        P->UndoRun();
+        State.ResumeTiming();
+        P->RunOptimisation();
+        Calls += P->CallCount();
+    }
+    State.counters["calls"] = P->CallCount();
+    State.counters["evaluations"] = benchmark::Counter(Calls, benchmark::Counter::kIsRate);
+    TVortanProjectWindow::ClosingAll = true;
+}
+
+const bool Registered250 = [] {
+    benchmark::RegisterBenchmark("BM_RunFenster/NelderMead250", Run250Window)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_Run/NelderMead250/Bare", Run250Bare)->Unit(benchmark::kMillisecond);
     return true;
 }();
 

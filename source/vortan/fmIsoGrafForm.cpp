@@ -99,6 +99,10 @@ TIsoGrafForm::TIsoGrafForm(TVortanProjectWindow &Project, int Index, QWidget *Pa
         StartCalcIfIdle();
     });
     FAutoStart->start();
+    FFrameTimer = new QTimer(this);
+    FFrameTimer->setSingleShot(true);
+    FFrameTimer->setInterval(100);
+    connect(FFrameTimer, &QTimer::timeout, this, [this] { FPlot2D->update(); });
     UpdateRulers();
     ClearReadout();
     UpdateAxisLabels();
@@ -344,6 +348,11 @@ void TIsoGrafForm::Create3DPlot(QWidget *Panel)
     FPlot3D->SetActive(false);
 }
 
+QRect FirstGraphicPlacement(QSize Client)
+{
+    return {0, 0, std::max(300, Client.width() - 181), std::max(250, Client.height() - 40)};
+}
+
 void TIsoGrafForm::showEvent(QShowEvent *Event)
 {
     QWidget::showEvent(Event);
@@ -352,11 +361,6 @@ void TIsoGrafForm::showEvent(QShowEvent *Event)
     // In the window area the frame carries the activation; losing it stops the calculation.
     if (auto *Frame = qobject_cast<QMdiSubWindow *>(parentWidget())) {
         FSubWindowHooked = true;
-        // The first graphic window of a project fills the area's top left, leaving room beside it.
-        if (FFillsFrame && Frame->mdiArea()) {
-            const QSize Area = Frame->mdiArea()->viewport()->size();
-            Frame->setGeometry(0, 0, std::max(300, Area.width() - 181), std::max(250, Area.height() - 40));
-        }
         connect(Frame, &QMdiSubWindow::windowStateChanged, this, [this](Qt::WindowStates Old, Qt::WindowStates New) {
             if ((Old & Qt::WindowActive) && !(New & Qt::WindowActive))
                 Deactivated();
@@ -465,9 +469,9 @@ void TIsoGrafForm::SetHistory(const TIterVerlauf *History)
         FHistory = History;
     FPathCacheValid = false;
     const bool Now = FBatch.Add(cfHistory);
-    // The last step of an own animation is drawn at once.
+    // The last step of an own animation is drawn with the next animation frame.
     if (FBatch.Open() && FBatch.OwnAnimation() && FBatch.Animating())
-        FPlot2D->update();
+        RepaintPlot();
     if (Now)
         Dispatch();
 }
@@ -1119,7 +1123,18 @@ void TIsoGrafForm::ShowOverlay(TGrafSuchgebiet &G, bool Show, const double *A, c
             Toggle();
         G.Valid = false;
     }
-    FPlot2D->update();
+    RepaintPlot();
+}
+
+// While a run animates, new best values and boxes follow each other far faster than a screen
+// can show them, and each repaint costs the whole window's flush: the plot is repainted with a
+// frame timer, at most ten times a second.
+void TIsoGrafForm::RepaintPlot()
+{
+    if (!FBatch.Animating())
+        FPlot2D->update();
+    else if (!FFrameTimer->isActive())
+        FFrameTimer->start();
 }
 
 void TIsoGrafForm::ShowSearchBox(const TOptMessage &Message)

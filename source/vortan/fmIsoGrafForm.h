@@ -8,6 +8,7 @@
 #include "vortan/graphic/uGrafSuchgeb.h"
 
 #include <QPointer>
+#include <QRect>
 #include <QWidget>
 
 #include <array>
@@ -29,6 +30,10 @@ class QTabWidget;
 class QTimer;
 class QToolBar;
 
+// Where the first graphic window of a project stands in a window area of size Client: its top
+// left, leaving 181 pixels beside it for the vector views and 40 below; at least 300 x 250.
+QRect FirstGraphicPlacement(QSize Client);
+
 class TIsoGrafForm : public QWidget
 {
     Q_OBJECT
@@ -40,7 +45,8 @@ public:
 
     // The per-project running number of the window ("ZF-Grafik " + number in the window list).
     int ProjectNumber() const { return FProjectNumber; }
-    // True for the first graphic window of a project (it fills the frame).
+    // True for the first graphic window of a project (it fills the frame, see
+    // FirstGraphicPlacement; the project places it once it is in the window area).
     bool FillsFrame() const { return FFillsFrame; }
 
     // Setters of the project; each collects change flags, dispatched at once outside a batch.
@@ -150,6 +156,7 @@ private:
     void PlotMouseRelease(QMouseEvent *E);
     void UpdateReadout(QPoint Pixel);
     void ShowOverlay(TGrafSuchgebiet &G, bool Show, const double *A, const double *B, bool Box);
+    void RepaintPlot();
 
     // Right panel.
     void AlphaChanged(int P);
@@ -205,4 +212,5 @@ private:
     QSlider *FTbPlane = nullptr, *FTbVariation = nullptr, *FTbCompression = nullptr;
     QLabel *FLblPlaneMax = nullptr, *FLblPlaneMin = nullptr, *FLblPlanePos = nullptr;
     QTimer *FAutoStart = nullptr;
+    QTimer *FFrameTimer = nullptr; // the plot's repaint during an animation
 };

@@ -144,9 +144,10 @@ uint16_t TOptiRunForm::ExecuteStrategy()
 
 bool TOptiRunForm::PollStop()
 {
-    // Events are taken every few milliseconds, not at every poll: a cheap F(X) polls far more
-    // often than anyone can click.
-    if (FPollClock.isValid() && FPollClock.elapsed() < 5 && !FPauseRequest) return FStopRequest;
+    // Events are taken ten times a second, not at every poll: a cheap F(X) polls far more often
+    // than anyone can click, and each round of events may repaint the whole main window (through
+    // the graphic window's OpenGL); the displays' own timers run at the same pace.
+    if (FPollClock.isValid() && FPollClock.elapsed() < PollEventInterval && !FPauseRequest) return FStopRequest;
     FPollClock.start();
     QCoreApplication::processEvents();
     if (FPauseRequest && !FStopRequest) {

@@ -33,6 +33,9 @@ public:
     TOptiRunForm(TVortanProjectForm &Project, QWidget *Parent = nullptr);
     ~TOptiRunForm() override;
 
+    // Milliseconds between two rounds of events in the run's polls.
+    static constexpr int PollEventInterval = 100;
+
     // The run window that exists now, or nullptr.
     static TOptiRunForm *Current();
 

@@ -9,6 +9,7 @@
 #include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPainter>
@@ -162,6 +163,21 @@ TOptiVektorForm::TOptiVektorForm(TOptiVektorHost &Host, int Kind, QWidget *Paren
     ui->tabs->setCurrentIndex(0);
 
     setContextMenuPolicy(Qt::DefaultContextMenu);
+    // One menu for the right click and for the frame's "Popup-Menü aufrufen" (F8).
+    FPopup = new QMenu(this);
+    FPopup->setObjectName(QStringLiteral("PopupMenu"));
+    FPopup->addAction(QStringLiteral("Fenster anordnen"), this, &TOptiVektorForm::Arrange);
+    FPopup->addAction(QStringLiteral("Minimale Größe"), this, [this] {
+        QWidget *W = Frame();
+        W->showNormal();
+        W->resize(175, 220);
+    });
+    FPopup->addAction(QStringLiteral("Maximale Höhe"), this, [this] {
+        QWidget *W = Frame();
+        W->showNormal();
+        W->setGeometry(W->x(), 0, W->width(), std::max(220, FHost.MainClientSize().height() - FHost.ClientTopReserve()));
+    });
+    FPopup->addAction(QStringLiteral("Fenster schließen"), this, [this] { Frame()->close(); });
     FTimer.setSingleShot(true);
     FTimer.setInterval(100);
     connect(&FTimer, &QTimer::timeout, this, [this] { Refresh(-1); });
@@ -216,7 +232,7 @@ void TOptiVektorForm::NewBestVector(const double *X, const TFxResult &R, bool Re
     } else {
         CopyValues();
     }
-    if (FBatch == 0) FTimer.start();
+    if (FBatch == 0) StartUpdateTimer();
 }
 
 void TOptiVektorForm::BoundsChanged(const double *Lower, const double *Upper)
@@ -242,6 +258,13 @@ void TOptiVektorForm::FunctionValuesChanged()
     if (FBatch == 0) Refresh(FPending);
 }
 
+// A running timer keeps its time: best vectors that follow each other faster than it would
+// otherwise hold the view's refresh back until the run ends.
+void TOptiVektorForm::StartUpdateTimer()
+{
+    if (!FTimer.isActive()) FTimer.start();
+}
+
 void TOptiVektorForm::BatchControl(int Code)
 {
     switch (Code) {
@@ -249,7 +272,7 @@ void TOptiVektorForm::BatchControl(int Code)
         if (FBatch++ == 0) FPending = 0;
         break;
     case 2:
-        if (FBatch > 0 && --FBatch == 0) FTimer.start();
+        if (FBatch > 0 && --FBatch == 0) StartUpdateTimer();
         break;
     case 3: ui->tabs->setCurrentIndex(0); break;
     case 5: Refresh(-1); break;
@@ -273,18 +296,22 @@ void TOptiVektorForm::RebuildVariables()
     const int Selected = ui->lstVars->indexOfTopLevelItem(ui->lstVars->currentItem());
     TVortanProject &P = FHost.Project();
     const int N = std::clamp(int(P.Data().N), 0, VortanMaxN);
-    ui->lstVars->clear();
-    QList<QTreeWidgetItem *> Items;
-    for (int i = 0; i < N; ++i) {
-        auto *I = new QTreeWidgetItem;
+    const auto Fill = [&](QTreeWidgetItem *I, int i) {
         I->setText(0, QStringLiteral("x%1 =").arg(i + 1));
         I->setText(1, QString::fromStdString(OptiVektorValueText(FX[size_t(i)], FLower[size_t(i)], FUpper[size_t(i)])));
         if (P.IsExtern() && i < P.Extern()->N()) I->setText(2, QString::fromStdString(P.Extern()->Name(i)));
-        Items << I;
+    };
+    // The same rows take their new texts in place: a run refreshes the view ten times a second,
+    // and new rows would lay the whole list out anew each time.
+    if (ui->lstVars->topLevelItemCount() != N) {
+        ui->lstVars->clear();
+        QList<QTreeWidgetItem *> Items;
+        for (int i = 0; i < N; ++i) Items << new QTreeWidgetItem;
+        ui->lstVars->addTopLevelItems(Items);
     }
-    ui->lstVars->addTopLevelItems(Items);
+    for (int i = 0; i < N; ++i) Fill(ui->lstVars->topLevelItem(i), i);
     if (Selected >= 0 && Selected < N) {
-        ui->lstVars->setCurrentItem(Items[Selected]);
+        ui->lstVars->setCurrentItem(ui->lstVars->topLevelItem(Selected));
         ui->lstVars->setFocus();
     }
 }
@@ -390,25 +417,26 @@ bool TOptiVektorForm::eventFilter(QObject *Watched, QEvent *Event)
     } else if (Watched == ui->lstDetails && Event->type() == QEvent::FocusIn) {
         if (!ui->lstDetails->currentItem() && ui->lstDetails->count() > 0) ui->lstDetails->setCurrentRow(0);
     } else if (Event->type() == QEvent::ContextMenu) {
-        auto *C = static_cast<QContextMenuEvent *>(Event);
-        QMenu Menu(this);
-        Menu.addAction(QStringLiteral("Fenster anordnen"), this, &TOptiVektorForm::Arrange);
-        Menu.addAction(QStringLiteral("Minimale Größe"), this, [this] {
-            QWidget *W = Frame();
-            W->showNormal();
-            W->resize(175, 220);
-        });
-        Menu.addAction(QStringLiteral("Maximale Höhe"), this, [this] {
-            QWidget *W = Frame();
-            W->showNormal();
-            W->setGeometry(W->x(), 0, W->width(),
-                           std::max(220, FHost.MainClientSize().height() - FHost.ClientTopReserve()));
-        });
-        Menu.addAction(QStringLiteral("Fenster schließen"), this, [this] { Frame()->close(); });
-        Menu.exec(C->globalPos());
+        FPopup->exec(static_cast<QContextMenuEvent *>(Event)->globalPos());
         return true;
+    } else if (Event->type() == QEvent::MouseButtonPress) {
+        Activate();
     }
     return QWidget::eventFilter(Watched, Event);
+}
+
+// A click anywhere in the view makes it the area's active window, so the frame's commands (F8)
+// act on it; a list that keeps the focus would not tell the frame by itself.
+void TOptiVektorForm::Activate()
+{
+    auto *S = qobject_cast<QMdiSubWindow *>(parentWidget());
+    if (S && S->mdiArea() && S->mdiArea()->activeSubWindow() != S) S->mdiArea()->setActiveSubWindow(S);
+}
+
+void TOptiVektorForm::mousePressEvent(QMouseEvent *E)
+{
+    Activate();
+    QWidget::mousePressEvent(E);
 }
 
 void TOptiVektorForm::closeEvent(QCloseEvent *E)

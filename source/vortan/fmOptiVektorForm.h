@@ -16,6 +16,7 @@
 namespace Ui {
 class TOptiVektorForm;
 }
+class QMenu;
 class TOptiVektorForm;
 
 // What a vector view needs from its project window.
@@ -83,6 +84,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *E) override;
+    void mousePressEvent(QMouseEvent *E) override;
     bool eventFilter(QObject *Watched, QEvent *Event) override;
 
 private:
@@ -95,6 +97,8 @@ private:
     void CopyValues();
     void Place(const QRect &R);
     QWidget *Frame();
+    void StartUpdateTimer();
+    void Activate();
 
     std::unique_ptr<Ui::TOptiVektorForm> ui;
     TOptiVektorHost &FHost;
@@ -109,4 +113,5 @@ private:
     bool FMueRed = false;
     bool FClosed = false;
     QTimer FTimer;
+    QMenu *FPopup = nullptr;
 };

@@ -411,6 +411,9 @@ void TVortanProjectForm::NewGraphicWindow()
         return;
     }
     AddChild(G, [G] { return QStringLiteral("ZF-Grafik %1").arg(G->ProjectNumber()); });
+    // Placed after AddChild, which moves a new child beside the project window.
+    if (QWidget *Frame = G->parentWidget(); Frame && G->FillsFrame() && FMain.MdiArea())
+        Frame->setGeometry(FirstGraphicPlacement(FMain.MdiArea()->viewport()->size()));
     G->setWindowTitle(windowTitle());
     const TVortanData &D = FProject->Data();
     G->UpdateBracket(1);
@@ -874,7 +877,10 @@ void TVortanProjectForm::showEvent(QShowEvent *Event)
 void TVortanProjectForm::changeEvent(QEvent *Event)
 {
     TVortanProjectWindow::changeEvent(Event);
-    if (Event->type() == QEvent::ActivationChange && isActiveWindow()) FMain.SetActiveWindow(this);
+    // Every child of the frame hears of the frame's activation; only the area's active one is meant.
+    if (Event->type() != QEvent::ActivationChange || !isActiveWindow()) return;
+    const QMdiSubWindow *Own = FrameOfChild(this);
+    if (!Own || !FMain.MdiArea() || FMain.MdiArea()->activeSubWindow() == Own) FMain.SetActiveWindow(this);
 }
 
 TVortanProjectWindow *TVortanProjectFactory::CreateFormulaProject(TVortanMainForm &Main, const QString &FileName)

@@ -256,22 +256,23 @@ void TVortanMainForm::CreateCommands()
     FToolBar2->layout()->setContentsMargins(0, 0, 0, 0);
     FToolBar2->setFixedWidth(80);
 
-    // Panel 1 follows the window's width, the last panel takes what is left.
-    const int Widths[5] = {50, 150, 130, 130, 50};
+    // Widths: ResizeStatusPanel; the last panel takes what is left.
     for (int I = 0; I < 5; ++I) {
         FPanels[I] = new QLabel(this);
         FPanels[I]->setObjectName(QStringLiteral("StatusPanel%1").arg(I));
         FPanels[I]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         FPanels[I]->setTextFormat(Qt::PlainText);
-        if (I == 4)
-            FPanels[I]->setMinimumWidth(Widths[I]);
-        else
-            FPanels[I]->setFixedWidth(Widths[I]);
         statusBar()->addWidget(FPanels[I], I == 4 ? 1 : 0);
     }
+    ResizeStatusPanel();
     FPanels[4]->installEventFilter(this);
     FPanels[4]->setCursor(Qt::PointingHandCursor);
     statusBar()->setSizeGripEnabled(true);
+
+    FCounterTimer = new QTimer(this);
+    FCounterTimer->setSingleShot(true);
+    FCounterTimer->setInterval(100);
+    connect(FCounterTimer, &QTimer::timeout, this, &TVortanMainForm::ShowCounters);
 
     FStartIterat = new QTimer(this);
     FStartIterat->setInterval(20);
@@ -362,8 +363,8 @@ void TVortanMainForm::UpdateProjectPanel()
 {
     TVortanProjectWindow *P = ActiveProject();
     SetPanelText(0, P ? P->ProjectName() : QString());
-    // The narrow panel shows the whole name on demand.
     FPanels[0]->setToolTip(FPanels[0]->text());
+    ResizeStatusPanel();
 }
 
 void TVortanMainForm::UpdateFileNamePanel()
@@ -379,13 +380,37 @@ void TVortanMainForm::UpdateFileNamePanel()
 
 void TVortanMainForm::UpdateBestCount()
 {
+    if (DeferCounters())
+        return;
     TVortanProjectWindow *P = ActiveProject();
     SetPanelText(2, Q(BestCountText(P ? P->BestCount() : 0)));
 }
 
 void TVortanMainForm::UpdateCallCount()
 {
+    if (DeferCounters())
+        return;
     TVortanProjectWindow *P = ActiveProject();
+    SetPanelText(3, Q(CallCountText(P ? P->CallCount() : 0)));
+}
+
+// A run finds best values far faster than a screen can show them, and every changed panel costs
+// a repaint of the window: during a run the counters follow with a timer, ten times a second.
+bool TVortanMainForm::DeferCounters()
+{
+    if (!RunActive() || !FCounterTimer)
+        return false;
+    if (!FCounterTimer->isActive())
+        FCounterTimer->start();
+    return true;
+}
+
+void TVortanMainForm::ShowCounters()
+{
+    if (FCounterTimer)
+        FCounterTimer->stop();
+    TVortanProjectWindow *P = ActiveProject();
+    SetPanelText(2, Q(BestCountText(P ? P->BestCount() : 0)));
     SetPanelText(3, Q(CallCountText(P ? P->CallCount() : 0)));
 }
 
@@ -413,10 +438,22 @@ void TVortanMainForm::SetPanelText(int Index, const QString &Text)
         FPanels[Index]->setText(Text);
 }
 
+// The panels' widths follow their texts in the font in use; panel 1 takes the rest.
 void TVortanMainForm::ResizeStatusPanel()
 {
-    if (FPanels[1])
-        FPanels[1]->setFixedWidth(std::max(50, width() - 450));
+    if (!FPanels[0])
+        return;
+    const QFontMetrics M = FPanels[0]->fontMetrics();
+    // The frame on both sides and the label's indent of half an "x" at the text's side.
+    const int Padding = 2 * FPanels[0]->frameWidth() + M.horizontalAdvance(QLatin1Char('x'));
+    const auto W = StatusPanelWidths([&M](const std::string &T) { return M.horizontalAdvance(Q(T)); }, Padding,
+                                     FPanels[0]->text().toStdString(), width());
+    for (int I = 0; I < 5; ++I) {
+        if (I == 4)
+            FPanels[I]->setMinimumWidth(W[size_t(I)]);
+        else
+            FPanels[I]->setFixedWidth(W[size_t(I)]);
+    }
 }
 
 void TVortanMainForm::AppHint(const QString &Hint)
@@ -438,6 +475,13 @@ bool TVortanMainForm::event(QEvent *Event)
         return true;
     }
     return QMainWindow::event(Event);
+}
+
+void TVortanMainForm::changeEvent(QEvent *Event)
+{
+    QMainWindow::changeEvent(Event);
+    if (Event->type() == QEvent::FontChange)
+        ResizeStatusPanel();
 }
 
 void TVortanMainForm::resizeEvent(QResizeEvent *Event)

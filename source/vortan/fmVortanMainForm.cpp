@@ -206,6 +206,9 @@ void TVortanMainForm::RegisterWindow(QWidget *Window)
     if (auto *P = qobject_cast<TVortanProjectWindow *>(Window)) {
         FProjects << P;
         ProjectListChanged();
+        // The window may have become the active child while it was shown, before it was here.
+        if (FWinListForm)
+            WinListForm()->ActiveWindowChanged();
     } else if (auto *L = qobject_cast<TWinListForm *>(Window)) {
         FWinLists << Window;
         FWinListForm = L;
@@ -536,6 +539,7 @@ void TVortanMainForm::RunStarted(std::function<void()> StopRun)
 void TVortanMainForm::RunEnded()
 {
     FStopRun = nullptr;
+    ShowCounters();
     UpdateStrategyActions(2 | 4);
     if (FCloseAfterRun) {
         FCloseAfterRun = false;

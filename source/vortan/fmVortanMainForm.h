@@ -173,6 +173,7 @@ protected:
     void closeEvent(QCloseEvent *Event) override;
     bool event(QEvent *Event) override;
     void resizeEvent(QResizeEvent *Event) override;
+    void changeEvent(QEvent *Event) override;
     bool eventFilter(QObject *Watched, QEvent *Event) override;
 
 private:
@@ -191,6 +192,9 @@ private:
     // Runs a command: strategy marks refreshed first, an exception shown as a message.
     void RunCommand(const std::function<void()> &Handler);
     void SetPanelText(int Index, const QString &Text);
+    // During a run: starts the counters' timer, true. Else false.
+    bool DeferCounters();
+    void ShowCounters();
     void FileNew();
     void FileOpen();
     void StartTsu();
@@ -211,6 +215,7 @@ private:
     QToolBar *FToolBar1 = nullptr;
     QToolBar *FToolBar2 = nullptr;
     QTimer *FStartIterat = nullptr;
+    QTimer *FCounterTimer = nullptr;
     TStatusTexte FStatus;
     int FStateBits = 0;
     QList<QPointer<QWidget>> FClosingExtern;

@@ -120,7 +120,9 @@ void TWinListForm::RebuildEntries()
             Add(W, Text.isEmpty() ? QStringLiteral("???") : Text);
         }
     }
-    ActiveWindowChanged();
+    // Only the selection follows the frame here: following the active child into its project
+    // would undo a tab change by the user.
+    SelectActive();
 }
 
 void TWinListForm::Select(int Index)
@@ -150,10 +152,20 @@ void TWinListForm::ActiveWindowChanged()
     QWidget *Active = FMain->ActiveChild();
     const TChildFormList *Tag = TChildFormList::Of(Active);
     if (Tag && Tag->Project && Tag->Project != FCurrentProject) {
+        // A project still being shown has not joined the frame's list, so the rebuild would
+        // drop it again; the frame calls here once more when it is registered.
+        if (!FMain->Projects().contains(Tag->Project.data()))
+            return;
         FCurrentProject = Tag->Project.data();
         RebuildProjects(true);
         return;
     }
+    SelectActive();
+}
+
+void TWinListForm::SelectActive()
+{
+    QWidget *Active = FMain ? FMain->ActiveChild() : nullptr;
     if (!FCurrentProject) {
         Select(-1);
         return;

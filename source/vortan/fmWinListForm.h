@@ -41,6 +41,8 @@ private:
     void UpdateLabels();
     void UpdateButtons();
     void Select(int Index);
+    // The entry of the frame's active child, or the project's.
+    void SelectActive();
     void TabChanged(int Index);
     void Step(int Direction);
     QWidget *EntryWindow(int Index) const;

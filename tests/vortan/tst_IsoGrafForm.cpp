@@ -3,6 +3,7 @@
 #include "IsoTestProject.h"
 
 #include "support/ModalHelper.h"
+#include "support/PaintCounter.h"
 #include "support/TempDir.h"
 
 #include "shared/FlEditCo.h"
@@ -386,6 +387,36 @@ private slots:
         QVERIFY(!W.SearchBox().Valid);
         W.UpdateBracket(4);
         QCOMPARE(Grab(), Before);
+    }
+
+    // While a run animates, search boxes and path steps arrive far faster than a screen shows
+    // them: the plot is painted with its frame timer, not once for each of them.
+    void animationPaintsWithItsFrameTimer()
+    {
+        std::unique_ptr<TIsoTestProject> P(TIsoTestProject::Himmelblau());
+        P->NewGraphicWindow();
+        TIsoGrafForm &W = *P->Window;
+        W.show();
+        QTRY_VERIFY_WITH_TIMEOUT(Finished(W), 20000);
+        auto *Paints = new TPaintCounter(W.Plot2D());
+        W.UpdateBracket(3);
+        QTRY_VERIFY(Paints->Count > 0); // the animation's first picture
+        const int Before = Paints->Count;
+        const double Lo[2] = {-2, -2}, Hi[2] = {1, 3};
+        TOptMessage M;
+        M.Code = omSearchBox;
+        M.Area.SearchBox = {Lo, Hi, 1};
+        M.P1 = &M.Area.SearchBox;
+        for (int k = 0; k < 100; ++k) {
+            M.Area.SearchBox.Show = uint8_t(k % 2 == 0 ? 1 : 0);
+            W.ShowSearchBox(M);
+            W.SetHistory(nullptr);
+            QCoreApplication::processEvents();
+        }
+        QVERIFY2(Paints->Count - Before < 25, qPrintable(QString::number(Paints->Count - Before)));
+        // The last state still reaches the screen.
+        QTRY_VERIFY(!W.SearchBox().Valid && Paints->Count > Before);
+        W.UpdateBracket(4);
     }
 
     void deactivationStopsAndStartRestarts()

@@ -150,6 +150,31 @@ private slots:
         QCOMPARE(V.RowText(1, 2), QStringLiteral("0.5"));
     }
 
+    // Best vectors that keep arriving faster than the update timer runs (here every check of
+    // QTRY, 50 ms) still reach the list: the timer is not pushed back by each of them.
+    void steadyBestVectorsStillRefresh()
+    {
+        THost H;
+        Make(H.P, "x1+x2");
+        TOptiVektorForm V(H, 2);
+        const double X0[2] = {0.5, 0.5};
+        Feed(V, H.P, X0);
+        QTRY_VERIFY(!V.UpdateTimer().isActive());
+        const int Before = V.RebuildCount();
+        int k = 0;
+        const auto NextBest = [&] {
+            const double X[2] = {0.001 * ++k, 0.25};
+            TFxResult R;
+            H.P.EvaluateFX(X, R);
+            V.BatchControl(1);
+            V.NewBestVector(X, R, false);
+            V.BatchControl(2);
+            return V.RebuildCount() > Before;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(NextBest(), 3000);
+        QVERIFY(V.RowText(1, 2) != QStringLiteral("0.5"));
+    }
+
     void changeButtonOnlyForX0()
     {
         THost H;

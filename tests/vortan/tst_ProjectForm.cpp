@@ -14,11 +14,19 @@
 #include "vortan/fmPrjSavErrForm.h"
 #include "vortan/fmProjectForm.h"
 #include "vortan/fmVortanMainForm.h"
+#include "vortan/fmWinListForm.h"
 
+#include <QAction>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
+#include <QTreeWidget>
 #include <QtTest>
 
 #include <cmath>
@@ -507,6 +515,100 @@ private slots:
             // The picture after the run: the grid computed again around the path.
             QVERIFY(Main->grab().save(Shot));
         }
+    }
+
+    // Projects opened while the window list is open, by the open command and by a second start:
+    // the list takes each as its current project with its windows.
+    void windowListFollowsOpenedProjects()
+    {
+        Main->ShowWinList();
+        QPointer<TWinListForm> L = Main->WinListForm();
+        QVERIFY(L);
+        auto *Tabs = L->findChild<QTabBar *>(QStringLiteral("tsProjects"));
+        auto *Entries = L->findChild<QListWidget *>(QStringLiteral("lbWindows"));
+        TVortanProjectForm *A = Open(Banana, "a.vtw");
+        QVERIFY(A);
+        QVERIFY(L);
+        QCOMPARE(L->CurrentProject(), A);
+        QCOMPARE(Tabs->count(), 1);
+        QCOMPARE(Tabs->tabText(0), QStringLiteral("a.vtw"));
+        QCOMPARE(Entries->count(), 4); // the project, X0, X*, the graphic window
+
+        Main->HandleSecondStart({QString::fromStdString(WriteVtw(Dir, "b.vtw", Banana))});
+        QCOMPARE(Main->Projects().size(), 2);
+        QVERIFY(L);
+        TVortanProjectWindow *B = Main->Projects().last();
+        QCOMPARE(L->CurrentProject(), B);
+        QCOMPARE(Tabs->count(), 2);
+        QCOMPARE(Tabs->tabText(Tabs->currentIndex()), QStringLiteral("b.vtw"));
+        QCOMPARE(Entries->count(), 4);
+        QCOMPARE(Entries->item(0)->text(), QStringLiteral("b.vtw"));
+
+        // A tab change by the user still makes that project the frame's active one.
+        Tabs->setCurrentIndex(0);
+        QCOMPARE(L->CurrentProject(), A);
+        QCOMPARE(Main->ActiveProject(), A);
+    }
+
+    // The first graphic window of every project fills the area's top left beside the vector
+    // views; it is not pushed down and right with the project's other windows.
+    void firstGraphicWindowFillsTheClientArea()
+    {
+        Main->resize(1000, 720);
+        QTRY_COMPARE(Main->MdiArea()->width(), Main->width());
+        for (const char *Name : {"a.vtw", "b.vtw"}) {
+            TVortanProjectForm *F = Open(Banana, Name);
+            QVERIFY(F);
+            const QSize Area = Main->MdiArea()->viewport()->size();
+            auto *S = qobject_cast<QMdiSubWindow *>(F->LastGraphicWindow()->parentWidget());
+            QVERIFY(S);
+            QCOMPARE(S->geometry(), QRect(0, 0, Area.width() - 181, Area.height() - 40));
+            // The vector views stand in the strip left free on the right.
+            for (QWidget *V : {static_cast<QWidget *>(F->X0View()), static_cast<QWidget *>(F->XOptView())}) {
+                const QRect R = V->parentWidget()->geometry();
+                QVERIFY2(QRect(QPoint(0, 0), Area).contains(R), qPrintable(QStringLiteral("%1,%2").arg(R.x()).arg(R.y())));
+                QVERIFY(R.left() >= S->geometry().right());
+            }
+        }
+    }
+
+    // F8 opens the popup menu of a vector view once the view is the active child: when it is
+    // created and when it is clicked.
+    void popupOfAVectorView()
+    {
+        TVortanProjectForm *F = Open(Banana);
+        QVERIFY(F);
+        QAction *F8 = Main->Action("aShowPopUp");
+        // The project window goes to an icon after it was shown; that makes it the active child.
+        QTRY_VERIFY(FrameOfChild(F)->isMinimized());
+        QCOMPARE(Main->ActiveChild(), F);
+        QVERIFY(!F8->isEnabled());
+        QVERIFY(QTest::qWaitForWindowActive(Main.get()));
+
+        TOptiVektorForm *X0 = F->X0View();
+        auto *List = X0->findChild<QTreeWidget *>(QStringLiteral("lstVars"));
+        QVERIFY(List);
+        QTest::mouseClick(List->viewport(), Qt::LeftButton, {}, QPoint(20, 5));
+        QTRY_COMPARE(Main->ActiveChild(), X0);
+        QVERIFY(F8->isEnabled());
+        F8->trigger();
+        auto *Menu = X0->findChild<QMenu *>(QStringLiteral("PopupMenu"), Qt::FindDirectChildrenOnly);
+        QVERIFY(Menu);
+        QTRY_VERIFY(Menu->isVisible());
+        QStringList Items;
+        for (QAction *A : Menu->actions()) Items << A->text();
+        QCOMPARE(Items, (QStringList{QStringLiteral("Fenster anordnen"), QStringLiteral("Minimale Größe"),
+                                     QStringLiteral("Maximale Höhe"), QStringLiteral("Fenster schließen")}));
+        Menu->close();
+
+        // A view created anew is the active child at once.
+        QPointer<TOptiVektorForm> Old = F->XOptView();
+        Old->parentWidget()->close();
+        QTRY_VERIFY(!Old);
+        F->ShowXOptView();
+        QVERIFY(F->XOptView());
+        QTRY_COMPARE(Main->ActiveChild(), F->XOptView());
+        QVERIFY(F8->isEnabled());
     }
 
     void dimensionChangeRefusedKeepsOld()

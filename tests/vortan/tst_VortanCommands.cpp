@@ -3,6 +3,7 @@
 #include "CmdTestProject.h"
 
 #include "support/ModalHelper.h"
+#include "support/PaintCounter.h"
 #include "support/TempDir.h"
 
 #include "shared/SknPreferences.h"
@@ -144,6 +145,62 @@ private slots:
         QVERIFY(Main.CloseAllProjects());
         QCOMPARE(Panel(Main, 1), QStringLiteral(" "));
         QCOMPARE(Panel(Main, 0), QString());
+    }
+
+    // Each panel shows its whole text in the font in use: the default project name, counters
+    // beyond ten million, the widest strategy; also after the font grows.
+    void StatusPanelsShowTheirWholeText()
+    {
+        TVortanMainForm Main;
+        Main.show();
+        TCmdTestProject *P = Add(Main, QString(), 1);
+        P->Best = 10000001;
+        P->FCalls = 10000001;
+        Main.BestCountChanged(P);
+        Main.CallCountChanged(P);
+        Main.SelectStrategy(5, false);
+        QCOMPARE(Panel(Main, 3), QStringLiteral("F(X)-Aufrufe: 10000001"));
+        QCOMPARE(Panel(Main, 4), QStringLiteral("Strategie: MCQ"));
+        for (int Size : {0, 2 * QApplication::font().pointSize()}) {
+            if (Size > 0) {
+                QFont Big = Main.font();
+                Big.setPointSize(Size);
+                Main.setFont(Big);
+            }
+            for (int I : {0, 2, 3, 4}) {
+                QLabel *L = Main.StatusPanel(I);
+                QTRY_VERIFY2(L->contentsRect().width() >= L->fontMetrics().horizontalAdvance(L->text()),
+                             qPrintable(QStringLiteral("%1: %2 < %3").arg(L->text()).arg(L->contentsRect().width())
+                                            .arg(L->fontMetrics().horizontalAdvance(L->text()))));
+            }
+        }
+    }
+
+    // During a run the counters follow with a timer: best values and calls that arrive one
+    // after another do not repaint the status bar each; the end of the run shows the last.
+    void CountersDuringARunFollowWithATimer()
+    {
+        TVortanMainForm Main;
+        Main.show();
+        TCmdTestProject *P = Add(Main, QStringLiteral("/d/p.vtw"), 1);
+        auto *Paints = new TPaintCounter(Main.StatusPanel(2));
+        QTRY_VERIFY(Paints->Count > 0);
+        const int Before = Paints->Count;
+        Main.RunStarted([] {});
+        for (int k = 1; k <= 100; ++k) {
+            P->Best = k;
+            P->FCalls = 256 * k;
+            Main.BestCountChanged(P);
+            Main.CallCountChanged(P);
+            QCoreApplication::processEvents();
+        }
+        QVERIFY2(Paints->Count - Before < 25, qPrintable(QString::number(Paints->Count - Before)));
+        QTRY_VERIFY(Panel(Main, 2) != QStringLiteral("F(X)-Bestwerte: 0"));
+        P->Best = 101;
+        Main.BestCountChanged(P);
+        Main.RunEnded();
+        QCOMPARE(Panel(Main, 2), QStringLiteral("F(X)-Bestwerte: 101"));
+        QCOMPARE(Panel(Main, 3), QStringLiteral("F(X)-Aufrufe: 25600"));
     }
 
     void StrategyMenuAndPanelCycle()

@@ -2,6 +2,9 @@
 
 #include "shared/Tools1.h"
 
+#include <algorithm>
+#include <limits>
+
 bool VortanEnabled(TVortanEnable Rule, const TVortanCommandState &S)
 {
     const bool Formula = S.HasProject && !(S.Bits & 8);
@@ -148,3 +151,18 @@ std::string FileNamePanelText(bool HasProject, const std::string &FileName, bool
 
 std::string BestCountText(int Count) { return "F(X)-Bestwerte: " + std::to_string(Count); }
 std::string CallCountText(int Count) { return "F(X)-Aufrufe: " + std::to_string(Count); }
+
+std::array<int, 5> StatusPanelWidths(const std::function<int(const std::string &)> &TextWidth, int Padding,
+                                     const std::string &ProjectName, int WindowWidth)
+{
+    const auto Fit = [&](int Least, const std::string &Text) { return std::max(Least, TextWidth(Text) + Padding); };
+    // Counters are ints: the largest has the most digits.
+    constexpr int Largest = std::numeric_limits<int>::max();
+    int Strategy = 50;
+    for (int S = 0; S <= 5; ++S)
+        Strategy = Fit(Strategy, StrategyPanelText(S));
+    std::array<int, 5> W = {Fit(50, ProjectName), 0, Fit(130, BestCountText(Largest)), Fit(130, CallCountText(Largest)),
+                            Strategy};
+    W[1] = std::max(50, WindowWidth - 90 - (W[0] + W[2] + W[3] + W[4]));
+    return W;
+}

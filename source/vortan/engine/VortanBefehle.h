@@ -2,6 +2,7 @@
 // The workbench's command set without windows: every action with caption, hint, key and
 // enabling rule, the menus and tool bars, and the status-bar texts.
 #include <array>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -69,3 +70,11 @@ bool StrategyPanelHit(int X, const std::array<int, 5> &Widths);
 std::string FileNamePanelText(bool HasProject, const std::string &FileName, bool Modified, bool AnyChildEver);
 std::string BestCountText(int Count);
 std::string CallCountText(int Count);
+// Widths of the five status panels for a window of WindowWidth pixels. TextWidth measures a
+// text in the panels' font, Padding is what a panel adds around it (frame, margins). Panels 0, 2,
+// 3 and 4 are never narrower than 50, 130, 130 and 50 pixels and wide enough for the longest
+// text they show: the project's name, a counter at its largest value, the widest strategy.
+// Panel 1 takes what the window leaves (its width less 90 for spacing and the size grip), at
+// least 50 pixels.
+std::array<int, 5> StatusPanelWidths(const std::function<int(const std::string &)> &TextWidth, int Padding,
+                                     const std::string &ProjectName, int WindowWidth);

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -104,6 +106,33 @@ TEST(VortanBefehle, StatusTexts)
     EXPECT_EQ(FileNamePanelText(true, Lang, false, true), "/ho..." + Lang.substr(Lang.size() - 36));
     EXPECT_EQ(BestCountText(0), "F(X)-Bestwerte: 0");
     EXPECT_EQ(CallCountText(12345), "F(X)-Aufrufe: 12345");
+}
+
+// Widths measured in a font of 7 pixels per character with 4 pixels of frame: every panel fits
+// its longest text, none is narrower than designed, panel 1 takes the rest of the window.
+TEST(VortanBefehle, StatusPanelWidthsFitTheLongestTexts)
+{
+    const auto Seven = [](const std::string &T) { return 7 * int(T.size()); };
+    const auto One = [](const std::string &T) { return int(T.size()); };
+    struct TCase {
+        std::function<int(const std::string &)> Width;
+        std::string Name;
+        int Window;
+        std::array<int, 5> Expected;
+    };
+    const TCase Cases[] = {
+        // "Projekt 1" 9 characters: 63 + 4; "F(X)-Bestwerte: 2147483647" 26: 182 + 4;
+        // "F(X)-Aufrufe: 2147483647" 24: 168 + 4; "Strategie: MCQ" 14: 98 + 4;
+        // panel 1: 804 - 90 - (67 + 186 + 172 + 102).
+        {Seven, "Projekt 1", 804, {67, 187, 186, 172, 102}},
+        {Seven, "", 804, {50, 204, 186, 172, 102}},
+        // A narrow window leaves panel 1 its 50 pixels.
+        {Seven, "Projekt 1", 600, {67, 50, 186, 172, 102}},
+        // A small font keeps the designed widths: window width - 450 for panel 1.
+        {One, "rosen10.vtw", 804, {50, 354, 130, 130, 50}},
+    };
+    for (const TCase &C : Cases)
+        EXPECT_EQ(StatusPanelWidths(C.Width, 4, C.Name, C.Window), C.Expected) << C.Name << " " << C.Window;
 }
 
 TEST(VortanBefehle, StrategyPanelHitIsStrictlyInsideThePanel)

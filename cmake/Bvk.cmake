@@ -20,10 +20,9 @@ if(BVK_SANITIZE)
   target_link_options(bvk_options INTERFACE -fsanitize=address,undefined)
 endif()
 
-# Precompiled headers. Parsing Qt's headers took most of the time of every file with widgets:
-# the widget libraries share one precompiled header, the Qt Tests with widgets another. For the
-# engines and the GoogleTest programs a precompiled header was slower than parsing (its load costs
-# as much as the standard and GoogleTest headers), so they have none.
+# A precompiled header shared by the Qt Tests with widgets: each is one file that includes all of
+# QtCore through QtTest. GCC loads a precompiled header about as slowly as it parses the standard,
+# GoogleTest or widget headers of a library file, so the libraries and GoogleTest programs have none.
 set(BVK_PCH_QT <QtCore> <QAction> <QApplication> <QCheckBox> <QComboBox> <QDialog> <QFileDialog>
     <QGridLayout> <QHBoxLayout> <QImage> <QKeyEvent> <QLabel> <QLineEdit> <QListWidget> <QMdiArea>
     <QMdiSubWindow> <QMenu> <QMessageBox> <QPainter> <QPushButton> <QRadioButton>
@@ -107,10 +106,6 @@ function(bvk_library name)
     set_target_properties(${name} PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
   else()
     bvk_rerun_moc_on_new_files(${name} "${srcs}")
-    if(BVK_PCH AND widgets)
-      bvk_pch_host(bvk_widgets_pch LIBS Qt6::Widgets HEADERS ${BVK_PCH_QT})
-      target_precompile_headers(${name} REUSE_FROM bvk_widgets_pch)
-    endif()
   endif()
 endfunction()
 

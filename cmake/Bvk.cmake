@@ -159,6 +159,9 @@ function(bvk_qtest)
       target_compile_definitions(${n} PRIVATE BVK_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data")
       if(BVK_PCH AND widgets)
         target_precompile_headers(${n} REUSE_FROM bvk_qtest_pch)
+        # The test includes its own moc output; the all-but-empty moc file would only load the header.
+        set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${n}_autogen/mocs_compilation.cpp
+          PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
       endif()
       # Tests named *DBus* get a private session bus of their own.
       if(n MATCHES "DBus")

@@ -9,10 +9,67 @@ if(BVK_WERROR)
     target_compile_options(bvk_options INTERFACE -Wno-error=maybe-uninitialized)
   endif()
 endif()
+# lld links the many test programs several times faster than ld.bfd (setup-deps.sh installs it).
+include(CheckLinkerFlag)
+check_linker_flag(CXX -fuse-ld=lld BVK_HAVE_LLD)
+if(BVK_HAVE_LLD)
+  target_link_options(bvk_options INTERFACE -fuse-ld=lld)
+endif()
 if(BVK_SANITIZE)
   target_compile_options(bvk_options INTERFACE -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
   target_link_options(bvk_options INTERFACE -fsanitize=address,undefined)
 endif()
+
+# A precompiled header shared by the Qt Tests with widgets: each is one file that includes all of
+# QtCore through QtTest. GCC loads a precompiled header about as slowly as it parses the standard,
+# GoogleTest or widget headers of a library file, so the libraries and GoogleTest programs have none.
+set(BVK_PCH_QT <QtCore> <QAction> <QApplication> <QCheckBox> <QComboBox> <QDialog> <QFileDialog>
+    <QGridLayout> <QHBoxLayout> <QImage> <QKeyEvent> <QLabel> <QLineEdit> <QListWidget> <QMdiArea>
+    <QMdiSubWindow> <QMenu> <QMessageBox> <QPainter> <QPushButton> <QRadioButton>
+    <QScrollBar> <QSpinBox> <QStyle> <QTabWidget> <QTableWidget> <QToolBar> <QVBoxLayout> <QWidget>)
+if(BVK_PCH AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  # A header that cannot be used (other flags or macros) is parsed as usual; say so, don't fail.
+  target_compile_options(bvk_options INTERFACE -Wno-error=invalid-pch)
+endif()
+
+# Test and benchmark programs carry line tables only (-g1): a backtrace still names file and line,
+# and they compile a third faster. Libraries and programs keep their full debug information.
+set(BVK_TEST_DEBUG_OPTIONS $<$<CONFIG:RelWithDebInfo>:-g1>)
+
+# bvk_uses_widgets(out deps...): whether the dependencies bring Qt Widgets (bvk_library records it).
+function(bvk_uses_widgets out)
+  set(w OFF)
+  foreach(d IN LISTS ARGN)
+    if(d STREQUAL "Qt6::Widgets")
+      set(w ON)
+    elseif(TARGET ${d} AND NOT d MATCHES "::")
+      get_target_property(dw ${d} BVK_WIDGETS)
+      if(dw)
+        set(w ON)
+      endif()
+    endif()
+  endforeach()
+  set(${out} ${w} PARENT_SCOPE)
+endfunction()
+
+# bvk_pch_host(name LIBS ... DEFS ... HEADERS ...): an object library that only carries a
+# precompiled header, compiled with the flags and Qt macros of the targets that reuse it.
+function(bvk_pch_host name)
+  cmake_parse_arguments(A "" "" "LIBS;DEFS;OPTIONS;HEADERS" ${ARGN})
+  if(TARGET ${name})
+    return()
+  endif()
+  set(src ${CMAKE_CURRENT_BINARY_DIR}/${name}.cpp)
+  if(NOT EXISTS ${src})
+    file(WRITE ${src} "")
+  endif()
+  add_library(${name} OBJECT ${src})
+  target_link_libraries(${name} PRIVATE ${A_LIBS} bvk_options)
+  target_compile_definitions(${name} PRIVATE ${A_DEFS})
+  target_compile_options(${name} PRIVATE ${A_OPTIONS})
+  set_target_properties(${name} PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
+  target_precompile_headers(${name} PRIVATE ${A_HEADERS})
+endfunction()
 
 # moc's dependency file knows only the files it has seen: when the globbed file list changes, the
 # next build must run moc again, or a new Q_OBJECT class links without its meta-object.
@@ -48,6 +105,8 @@ function(bvk_library name)
   # One include root: every include names its path from source/.
   target_include_directories(${name} PUBLIC ${BVK_INCLUDE_ROOT})
   target_link_libraries(${name} PUBLIC ${A_DEPS} PRIVATE bvk_options)
+  bvk_uses_widgets(widgets ${A_DEPS})
+  set_target_properties(${name} PROPERTIES BVK_WIDGETS ${widgets})
   if(NOT A_QT)
     set_target_properties(${name} PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
   else()
@@ -83,6 +142,7 @@ function(bvk_gtest name)
   target_link_libraries(${name} PRIVATE ${A_DEPS} GTest::gtest GTest::gtest_main bvk_options)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_compile_definitions(${name} PRIVATE BVK_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data")
+  target_compile_options(${name} PRIVATE ${BVK_TEST_DEBUG_OPTIONS})
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
@@ -90,6 +150,12 @@ endfunction()
 # bvk_qtest(DIRS dir DEPS ...): every tst_*.cpp in dir is its own Qt Test executable.
 function(bvk_qtest)
   cmake_parse_arguments(A "" "" "DIRS;DEPS" ${ARGN})
+  bvk_uses_widgets(widgets ${A_DEPS})
+  if(BVK_PCH AND widgets)
+    bvk_pch_host(bvk_qtest_pch LIBS Qt6::Widgets Qt6::Test
+      DEFS BVK_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data" OPTIONS ${BVK_TEST_DEBUG_OPTIONS}
+      HEADERS <QtTest> ${BVK_PCH_QT})
+  endif()
   foreach(d IN LISTS A_DIRS)
     file(GLOB tests CONFIGURE_DEPENDS ${d}/tst_*.cpp)
     foreach(t IN LISTS tests)
@@ -98,6 +164,13 @@ function(bvk_qtest)
       target_link_libraries(${n} PRIVATE ${A_DEPS} Qt6::Test bvk_options)
       target_include_directories(${n} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
       target_compile_definitions(${n} PRIVATE BVK_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data")
+      target_compile_options(${n} PRIVATE ${BVK_TEST_DEBUG_OPTIONS})
+      if(BVK_PCH AND widgets)
+        target_precompile_headers(${n} REUSE_FROM bvk_qtest_pch)
+        # The test includes its own moc output; the all-but-empty moc file would only load the header.
+        set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${n}_autogen/mocs_compilation.cpp
+          PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+      endif()
       # Tests named *DBus* get a private session bus of their own.
       if(n MATCHES "DBus")
         add_test(NAME ${n} COMMAND dbus-run-session -- $<TARGET_FILE:${n}>)

@@ -68,25 +68,43 @@ for t in $targets; do
 done
 
 # Fuzzing: a fixed time per target, or a fixed number of executions; none for FUZZ_SECONDS=0
-# (libFuzzer would take a time of 0 as no limit).
+# (libFuzzer would take a time of 0 as no limit). The targets run side by side, as many at once
+# as there are processors for their workers, so each still has a processor of its own.
 if [ -z "$runs" ] && [ "$seconds" -le 0 ]; then targets=""; fi
-for t in $targets; do
-  exe=$build/fuzz/fuzz_$t
-  args=(-timeout=20 -rss_limit_mb=3072 -print_final_stats=1 -artifact_prefix="$out/$t/findings/")
+fuzz_one() {
+  local t=$1 exe=$build/fuzz/fuzz_$1 status=0
+  local args=(-timeout=20 -rss_limit_mb=3072 -print_final_stats=1 -artifact_prefix="$out/$t/findings/")
   if [ -n "$runs" ]; then
     args+=(-runs=$(( (runs + workers - 1) / workers )))
   else
     args+=(-max_total_time="$seconds")
   fi
-  status=0
   if [ "$workers" -gt 1 ]; then
     # Each worker writes fuzz-<n>.log in the current folder.
     (cd "$out/$t" && TMPDIR=$scratch "$exe" "${args[@]}" -jobs="$workers" -workers="$workers" \
        corpus "$root/fuzz/corpus/$t" >fuzz.log 2>&1) || status=$?
-    logs=("$out/$t"/fuzz-*.log)
   else
     TMPDIR=$scratch "$exe" "${args[@]}" "$out/$t/corpus" "$root/fuzz/corpus/$t" \
       >"$out/$t/fuzz.log" 2>&1 || status=$?
+  fi
+  echo "$status" >"$out/$t/status"
+}
+at_once=$(( jobs / workers )); [ "$at_once" -ge 1 ] || at_once=1
+running=0
+for t in $targets; do
+  if [ "$running" -ge "$at_once" ]; then
+    wait -n || true
+    running=$((running - 1))
+  fi
+  fuzz_one "$t" &
+  running=$((running + 1))
+done
+wait
+for t in $targets; do
+  status=$(cat "$out/$t/status" 2>/dev/null || echo 1)
+  if [ "$workers" -gt 1 ]; then
+    logs=("$out/$t"/fuzz-*.log)
+  else
     logs=("$out/$t/fuzz.log")
   fi
   executed=$(grep -h 'stat::number_of_executed_units' "${logs[@]}" | awk '{s += $2} END {print s + 0}')

@@ -61,7 +61,7 @@ private slots:
         QCOMPARE(Dritter->Prozess().exitCode(), 0);
         // One box for the broken file; the open task stays and the good one is opened.
         QCOMPARE(W.Texte.size(), 1);
-        QVERIFY(W.Texte.first().contains(QStringLiteral("kaputt.vtw")));
+        QCOMPARE(W.Texte.first(), QStringLiteral("Fehler beim Lesen der VORTAN-Datei!"));
         QCOMPARE(Main->Projects().size(), 2);
 
         TVortanProjectWindow::ClosingAll = true;

@@ -70,23 +70,13 @@ private slots:
         QPointer<TSknDocForm> Erstes = M.ActDocForm();
         QVERIFY(Erstes);
 
-        std::unique_ptr<TZweiterStart> Zweiter, Dritter;
-        bool ZweiterRechtzeitig = false, DritterRechtzeitig = false;
-        TBoxWaechter W;
-        W.Handler = [&](QMessageBox *Box) {
-            ZweiterRechtzeitig = Zweiter->Beendet(2000);
-            Dritter = std::make_unique<TZweiterStart>(Selkanw(), QStringList{B});
-            DritterRechtzeitig = Dritter->Beendet(2000);
-            Box->accept();
-        };
-        Zweiter = std::make_unique<TZweiterStart>(Selkanw(), QStringList{Kaputt});
-        QTRY_COMPARE_WITH_TIMEOUT(Uebergaben, 2, 30000);
-
-        QVERIFY(ZweiterRechtzeitig);
-        QVERIFY(DritterRechtzeitig);
-        QCOMPARE(Zweiter->Prozess().exitCode(), 0);
-        QCOMPARE(Dritter->Prozess().exitCode(), 0);
-        QCOMPARE(W.Texte.size(), 1);
+        const TStartsWaehrendBox R = StartsWaehrendBox(Selkanw(), Kaputt, B, [&Uebergaben] { return Uebergaben == 2; });
+        QVERIFY(R.Fertig);
+        QVERIFY(R.ZweiterRechtzeitig);
+        QVERIFY(R.DritterRechtzeitig);
+        QCOMPARE(R.ZweiterExit, 0);
+        QCOMPARE(R.DritterExit, 0);
+        QCOMPARE(R.Texte.size(), 1);
         // The broken file is not open; the document open before is untouched, the good file opened.
         QCOMPARE(M.SelkanDocuments().Count(), 2);
         QVERIFY(Erstes);

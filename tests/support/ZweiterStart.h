@@ -7,9 +7,11 @@
 #include <QPointer>
 #include <QProcess>
 #include <QSignalSpy>
+#include <QTest>
 #include <QTimer>
 
 #include <functional>
+#include <memory>
 
 // Sees every message box that comes up (checked every 10 ms), keeps its text and hands it to
 // Handler, or closes it when there is none or the handler is still busy with an earlier box.
@@ -69,3 +71,35 @@ private:
     QProcess FProzess;
     QSignalSpy FEnde{&FProzess, &QProcess::finished};
 };
+
+// What the running instance (this process) saw of two later starts of Programm: the first with
+// Kaputt, whose load error it shows; the second with Gut, started while that box is up.
+struct TStartsWaehrendBox {
+    bool Fertig = false;             // Fertig() held in time
+    bool ZweiterRechtzeitig = false; // the first later start had ended when the box came up
+    bool DritterRechtzeitig = false; // the second ended within 2 s while the box was up
+    int ZweiterExit = -1, DritterExit = -1;
+    QStringList Texte;               // every message box shown meanwhile
+};
+
+// Runs both starts; the box is closed after the second start, then it waits until Fertig holds
+// (the hand-overs are done).
+inline TStartsWaehrendBox StartsWaehrendBox(const QString &Programm, const QString &Kaputt, const QString &Gut,
+                                            const std::function<bool()> &Fertig)
+{
+    TStartsWaehrendBox R;
+    std::unique_ptr<TZweiterStart> Zweiter, Dritter;
+    TBoxWaechter W;
+    W.Handler = [&](QMessageBox *Box) {
+        R.ZweiterRechtzeitig = Zweiter->Beendet(2000);
+        Dritter = std::make_unique<TZweiterStart>(Programm, QStringList{Gut});
+        R.DritterRechtzeitig = Dritter->Beendet(2000);
+        Box->accept();
+    };
+    Zweiter = std::make_unique<TZweiterStart>(Programm, QStringList{Kaputt});
+    R.Fertig = QTest::qWaitFor(Fertig, 30000);
+    R.ZweiterExit = Zweiter->Prozess().state() == QProcess::NotRunning ? Zweiter->Prozess().exitCode() : -1;
+    if (Dritter) R.DritterExit = Dritter->Prozess().state() == QProcess::NotRunning ? Dritter->Prozess().exitCode() : -1;
+    R.Texte = W.Texte;
+    return R;
+}

@@ -42,26 +42,16 @@ private slots:
         QVERIFY(Main->OpenProject(QString::fromStdString(Gut)));
         QCOMPARE(Main->Projects().size(), 1);
 
-        const QString Vortanw = QStringLiteral(BVK_PROGRAM_DIR "/vortanw");
-        std::unique_ptr<TZweiterStart> Zweiter, Dritter;
-        bool ZweiterRechtzeitig = false, DritterRechtzeitig = false;
-        TBoxWaechter W;
-        W.Handler = [&](QMessageBox *Box) {
-            ZweiterRechtzeitig = Zweiter->Beendet(2000);
-            Dritter = std::make_unique<TZweiterStart>(Vortanw, QStringList{QString::fromStdString(Gut2)});
-            DritterRechtzeitig = Dritter->Beendet(2000);
-            Box->accept();
-        };
-        Zweiter = std::make_unique<TZweiterStart>(Vortanw, QStringList{Kaputt});
-        QTRY_COMPARE_WITH_TIMEOUT(Uebergaben, 2, 30000);
-
-        QVERIFY(ZweiterRechtzeitig);
-        QVERIFY(DritterRechtzeitig);
-        QCOMPARE(Zweiter->Prozess().exitCode(), 0);
-        QCOMPARE(Dritter->Prozess().exitCode(), 0);
+        const TStartsWaehrendBox R = StartsWaehrendBox(QStringLiteral(BVK_PROGRAM_DIR "/vortanw"), Kaputt,
+                                                       QString::fromStdString(Gut2), [&Uebergaben] { return Uebergaben == 2; });
+        QVERIFY(R.Fertig);
+        QVERIFY(R.ZweiterRechtzeitig);
+        QVERIFY(R.DritterRechtzeitig);
+        QCOMPARE(R.ZweiterExit, 0);
+        QCOMPARE(R.DritterExit, 0);
         // One box for the broken file; the open task stays and the good one is opened.
-        QCOMPARE(W.Texte.size(), 1);
-        QCOMPARE(W.Texte.first(), QStringLiteral("Fehler beim Lesen der VORTAN-Datei!"));
+        QCOMPARE(R.Texte.size(), 1);
+        QCOMPARE(R.Texte.first(), QStringLiteral("Fehler beim Lesen der VORTAN-Datei!"));
         QCOMPARE(Main->Projects().size(), 2);
 
         TVortanProjectWindow::ClosingAll = true;

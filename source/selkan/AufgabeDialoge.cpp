@@ -9,6 +9,7 @@
 
 #include "selkan/AntriebDialoge.h"
 #include "selkan/EingabeHilfe.h"
+#include "selkan/SelkanHilfe.h"
 #include "selkan/engine/GetriebeDaten.h"
 #include "shared/FlEditCo.h"
 #include "shared/ui/FltEdit.h"
@@ -111,6 +112,7 @@ TEingabeSynthAufgabeForm::TEingabeSynthAufgabeForm(QWidget *Owner, int Klasse)
     : QDialog(Owner), ui(std::make_unique<Ui::TEingabeSynthAufgabeForm>()), FAuswahl(SynthAufgabeAuswahl(Klasse))
 {
     ui->setupUi(this);
+    HilfeKontextSetzen(this, HilfeSyntheseaufgabe);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     const std::pair<QRadioButton *, std::pair<int, bool>> Knoepfe[] = {
@@ -167,6 +169,7 @@ TEingabeMueMinForm::TEingabeMueMinForm(QWidget *Owner, bool Restriktion, double 
     : QDialog(Owner), ui(std::make_unique<Ui::TEingabeMueMinForm>())
 {
     ui->setupUi(this);
+    HilfeKontextSetzen(this, HilfeUebertragungswinkel);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     ui->FltEdit1->SetValue(MueMin);
@@ -218,6 +221,7 @@ TEditVarVektorForm::TEditVarVektorForm(QWidget *Owner, const TVariablenRegister 
       FRegister(std::make_unique<TVariablenRegister>(R)), FVektor(V)
 {
     ui->setupUi(this);
+    HilfeKontextSetzen(this, HilfeVariablenvektor);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     resize(560, 340);
     if (FVektor.size() > size_t(MaxOptVariablen)) FVektor.resize(size_t(MaxOptVariablen));
@@ -348,6 +352,7 @@ TSelectVarForm::TSelectVarForm(QWidget *Owner, const TVariablenRegister &R, cons
     : QDialog(Owner), ui(std::make_unique<Ui::TSelectVarForm>())
 {
     ui->setupUi(this);
+    HilfeKontextSetzen(this, HilfeVariablenvektor);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     const TVarAngebot A = VarAngebot(R, V);
     for (int s = 0; s < 2; ++s) {
@@ -449,6 +454,7 @@ TEingabeSchrankenForm::TEingabeSchrankenForm(QWidget *Owner, const TSchrankenDat
       FDaten(std::make_unique<TSchrankenDaten>(Daten)), FExt(std::make_unique<TGridExtender>())
 {
     ui->setupUi(this);
+    HilfeKontextSetzen(this, HilfeSchranken);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
     setMinimumSize(240, 146);
@@ -471,6 +477,7 @@ TEingabeSchrankenForm::TEingabeSchrankenForm(QWidget *Owner, const TSchrankenDat
     for (size_t i = 1; i <= n; ++i) Zeilen << QStringLiteral("X[%1]").arg(i);
     ui->Grid->setVerticalHeaderLabels(Zeilen);
     ui->Grid->verticalHeader()->setToolTip(QStringLiteral("Var."));
+    GridCornerText(ui->Grid, QStringLiteral("Var."));
     resize(50 + 69 + 3 * 99 + 40, 320);
     connect(ui->Butt_OK, &QPushButton::clicked, this, &TEingabeSchrankenForm::OkClick);
     connect(ui->Butt_Abbruch, &QPushButton::clicked, this, [this] { done(ModalAbort); });
@@ -525,6 +532,7 @@ TEingabeFoKatForm::TEingabeFoKatForm(QWidget *Owner, const TFoKatEingabe &E, con
       FTexte(Texte), FSpalten(FoKatSpalten(E.Klasse)), FExt(std::make_unique<TGridExtender>())
 {
     ui->setupUi(this);
+    HilfeKontextSetzen(this, HilfeForderungskatalog);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
     setMinimumSize(350, 155);
@@ -555,7 +563,8 @@ TEingabeFoKatForm::TEingabeFoKatForm(QWidget *Owner, const TFoKatEingabe &E, con
     // Wide enough for every column.
     const QMargins Rand = layout()->contentsMargins();
     resize(std::max(350, GridFitHeaderLabels(ui->Grid) + Rand.left() + Rand.right()), 360);
-    ui->Butt_Verteilen->setEnabled(false);
+    // The cursor already stands in a cell; distributing follows it, also before the first move.
+    ui->Butt_Verteilen->setEnabled(FExt->Info().Col >= 2 && FExt->Info().Col <= 1 + Werte);
     connect(ui->Butt_OK, &QPushButton::clicked, this, &TEingabeFoKatForm::OkClick);
     connect(ui->Butt_Abbruch, &QPushButton::clicked, this, &QDialog::reject);
     connect(ui->Butt_Verteilen, &QPushButton::clicked, this, &TEingabeFoKatForm::Verteilen);

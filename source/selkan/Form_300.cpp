@@ -150,6 +150,9 @@ void TTabellenListe::SetZeilen(const QStringList &Zeilen)
 {
     FListe->clear();
     FListe->addItems(Zeilen);
+    // Read aloud as drawn: the fields without their separators, the row number first.
+    for (int i = 0; i < FListe->count(); ++i)
+        FListe->item(i)->setData(Qt::AccessibleTextRole, Felder(i).join(QStringLiteral(", ")));
     if (!Zeilen.isEmpty()) {
         FListe->setCurrentRow(0);
         FListe->scrollToTop();

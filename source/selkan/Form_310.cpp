@@ -1,6 +1,7 @@
 #include "selkan/Form_310.h"
 
 #include "shared/ui/Tools1Ui.h"
+#include "shared/ui/TxtPrint.h"
 #include "shared/ui/TxtScBox.h"
 #include "ui_Form_310.h"
 
@@ -13,6 +14,8 @@ TForm310::TForm310(QWidget *Parent, const QString &FileName, const QString &Capt
     resize(640, 480);
     setWindowTitle(Caption.isEmpty() ? QStringLiteral("Textanzeige") : Caption);
     connect(FUi->btnOK, &QPushButton::clicked, this, &QDialog::accept);
+    // The preview shows what will be printed: the report's tables need the fixed pitch.
+    FUi->TextBox->setFont(TextPrintFont());
     try {
         FLoaded = FUi->TextBox->LoadFromFile(FileName);
     } catch (...) {

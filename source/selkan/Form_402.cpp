@@ -1,6 +1,7 @@
 #include "selkan/Form_402.h"
 
 #include "selkan/FarbBox.h"
+#include "selkan/SelkanHilfe.h"
 #include "selkan/engine/GrafikFarben.h"
 #include "ui_Form_402.h"
 
@@ -8,6 +9,7 @@ TSchemaColorsForm::TSchemaColorsForm(QWidget *Parent, const TGrafikFarben &Farbe
     : QDialog(Parent), FUi(std::make_unique<Ui::TSchemaColorsForm>())
 {
     FUi->setupUi(this);
+    HilfeKontextSetzen(this, HilfeSchemaFarben);
     for (int i = 1; i <= GrafikFarbenAnzahl; ++i) ColorBox(i)->SetSelected(Farben.Farbe[i]);
     FUi->PageControl1->setCurrentIndex(0);
     connect(FUi->btnStandard, &QPushButton::clicked, this, [this] { Standard(); });

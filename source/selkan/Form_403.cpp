@@ -1,6 +1,7 @@
 #include "selkan/Form_403.h"
 
 #include "selkan/engine/GrafikFarben.h"
+#include "selkan/SelkanHilfe.h"
 #include "selkan/schema/GetriebeSchema.h"
 #include "shared/XMLPrefs.h"
 #include "ui_Form_403.h"
@@ -50,6 +51,7 @@ TSchemaPropertiesForm::TSchemaPropertiesForm(QWidget *Parent, TGetriebeDaten &Do
     : QDialog(Parent), FUi(std::make_unique<Ui::TSchemaPropertiesForm>()), FDoc(Doc), FPrefs(Prefs)
 {
     FUi->setupUi(this);
+    HilfeKontextSetzen(this, HilfeSchemaEinstellungen);
     Ui::TSchemaPropertiesForm &u = *FUi;
     // All six tabs in view.
     u.TabSet1->setElideMode(Qt::ElideNone);

@@ -10,6 +10,7 @@
 #include "selkan/shell/SelkanDocuments.h"
 #include "shared/SafeFile.h"
 #include "shared/comautomation/BvkDBusNames.h"
+#include "shared/comautomation/BvkIntrospection.h"
 #include "shared/ui/SknAppStartUtils.h"
 #include "shared/ui/Tools1Ui.h"
 
@@ -47,11 +48,30 @@ class TDocumentsObject : public QDBusVirtualObject {
 public:
     explicit TDocumentsObject(TSelkanAutomation &A) : FAuto(A) {}
 
-    QString introspect(const QString &) const override { return {}; }
+    // Qt adds the standard interfaces; the children of /Documents are the open documents.
+    QString introspect(const QString &Path) const override
+    {
+        TSelkanMainForm *Main = FAuto.MainForm();
+        if (Path == QLatin1String(BvkDBus::DocumentsPath)) {
+            QString Xml = BvkInterfaceXml(QString::fromLatin1(BvkDBus::ISelkanDocuments));
+            if (Main) {
+                TSelkanDocuments &L = Main->SelkanDocuments();
+                for (int i = 0; i < L.Count(); ++i)
+                    Xml += QStringLiteral("<node name=\"%1\"/>\n").arg(L.Items(i)->Id());
+            }
+            return Xml;
+        }
+        bool Ok = false;
+        const qulonglong Id = Path.mid(int(qstrlen(BvkDBus::DocumentPathPrefix))).toULongLong(&Ok);
+        if (!Ok || !Main || !Main->SelkanDocuments().ItemById(Id)) return {};
+        return BvkInterfaceXml(QString::fromLatin1(BvkDBus::ISelkanDocument));
+    }
 
     bool handleMessage(const QDBusMessage &Call, const QDBusConnection &Connection) override
     {
         if (Call.type() != QDBusMessage::MethodCallMessage) return false;
+        // Left to Qt, which answers from introspect() above.
+        if (Call.interface() == QLatin1String("org.freedesktop.DBus.Introspectable")) return false;
         QDBusConnection C(Connection);
         QDBusMessage Reply;
         try {

@@ -1,9 +1,12 @@
 #include "selkan/SelkanHilfe.h"
 
 #include "shared/ui/SknAppStartUtils.h"
+#include "shared/ui/Tools1Ui.h"
 
 #include <QDesktopServices>
 #include <QFileInfo>
+#include <QShortcut>
+#include <QWidget>
 #include <QUrl>
 
 #include <utility>
@@ -22,6 +25,13 @@ QString HilfeAnker(int Context)
         {400163, "projekt-schliessen"},
         {400208, "datei-info"},
         {400220, "aktueller-dgb"},
+        {HilfeSchemaFarben, "schema-farben"},
+        {HilfeSchemaEinstellungen, "schema-einstellungen"},
+        {HilfeSyntheseaufgabe, "syntheseaufgabe"},
+        {HilfeForderungskatalog, "forderungskatalog"},
+        {HilfeVariablenvektor, "variablenvektor"},
+        {HilfeSchranken, "schranken"},
+        {HilfeUebertragungswinkel, "uebertragungswinkel"},
     };
     for (const auto &[c, a] : Tabelle)
         if (c == Context) return QString::fromLatin1(a);
@@ -35,7 +45,28 @@ bool ShowHelpContext(int Context)
     QUrl u = QUrl::fromLocalFile(f);
     const QString a = HilfeAnker(Context);
     if (!a.isEmpty()) u.setFragment(a);
-    return QDesktopServices::openUrl(u);
+    return ShellOpenUrl(u);
+}
+
+QString KeinAnzeigeprogrammText(const QString &Datei)
+{
+    return QStringLiteral("Die Seite kann nicht angezeigt werden, weil kein Programm zum Anzeigen von "
+                          "HTML-Seiten eingerichtet ist:\r") + Datei;
+}
+
+void HilfeZeigen(int Context)
+{
+    if (!QFileInfo(HilfeDateiName()).isFile())
+        ErrorMessage(QStringLiteral("Hilfe-Datei nicht gefunden\r") + HilfeDateiName());
+    else if (!ShowHelpContext(Context))
+        ErrorMessage(KeinAnzeigeprogrammText(HilfeDateiName()));
+}
+
+void HilfeKontextSetzen(QWidget *Window, int Context)
+{
+    auto *F1 = new QShortcut(QKeySequence(QKeySequence::HelpContents), Window);
+    F1->setContext(Qt::WindowShortcut);
+    QObject::connect(F1, &QShortcut::activated, Window, [Context] { HilfeZeigen(Context); });
 }
 
 bool OpenHomepage(const QString &Address)

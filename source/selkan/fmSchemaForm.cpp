@@ -13,6 +13,7 @@
 #include "shared/graphics/GraBoxWC.h"
 #include "shared/graphics/OTGraphics.h"
 #include "shared/ui/IdleJobHost.h"
+#include "shared/ui/ProgrammSymbole.h"
 #include "shared/ui/Tools1Ui.h"
 
 #include <QAction>
@@ -60,7 +61,7 @@ TSchemaForm::TSchemaForm(QWidget *Parent, TCustomXMLPreferences &Prefs, const TG
     FToolBar->setObjectName(QStringLiteral("ToolBar2"));
     l->addWidget(FToolBar);
     auto act = [this](const char *Name, const QString &Hint, QStyle::StandardPixmap Icon) {
-        auto *a = new QAction(style()->standardIcon(Icon), Hint, this);
+        auto *a = new QAction(WerkzeugSymbol(style()->standardIcon(Icon)), Hint, this);
         a->setObjectName(QString::fromLatin1(Name));
         a->setToolTip(Hint);
         a->setStatusTip(Hint);
@@ -74,6 +75,7 @@ TSchemaForm::TSchemaForm(QWidget *Parent, TCustomXMLPreferences &Prefs, const TG
     QAction *opt = act("aShowOptions", QStringLiteral("Einstellungen"), QStyle::SP_FileDialogDetailedView);
     QAction *col = act("aShowColors", QStringLiteral("Farbeinstellungen"), QStyle::SP_DesktopIcon);
     QAction *prn = act("aPrint", QStringLiteral("Drucken"), QStyle::SP_DialogSaveButton);
+    prn->setIcon(DruckerSymbol());
     QAction *axis = act("aToggleAxisCross", QStringLiteral("Achsenkreuz anzeigen"), QStyle::SP_DialogHelpButton);
     QAction *dia = act("aToggleDiagramView", QStringLiteral("Übertragungsgrößen einblenden"), QStyle::SP_FileDialogContentsView);
     axis->setCheckable(true);

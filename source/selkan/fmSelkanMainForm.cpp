@@ -18,6 +18,7 @@
 #include "shared/ui/FileTypeRegistration.h"
 #include "shared/ui/MdiUnit3.h"
 #include "shared/ui/RecentFiles.h"
+#include "shared/ui/ProgrammSymbole.h"
 #include "shared/ui/SknAppStartUtils.h"
 #include "shared/ui/SknFileDialogs.h"
 #include "shared/ui/Tools1Ui.h"
@@ -141,7 +142,7 @@ void TSelkanMainForm::CreateActions()
         a->setStatusTip(hint);
         a->setToolTip(hint.isEmpty() ? QString::fromUtf8(i.Caption).remove(QStringLiteral("...")) : hint);
         if (*i.Shortcut) a->setShortcut(QKeySequence(QString::fromLatin1(i.Shortcut)));
-        if (const auto ic = icons.find(i.Name); ic != icons.end()) a->setIcon(st->standardIcon(ic->second));
+        if (const auto ic = icons.find(i.Name); ic != icons.end()) a->setIcon(WerkzeugSymbol(st->standardIcon(ic->second)));
         const std::string name = i.Name;
         connect(a, &QAction::triggered, this, [this, name] { Run(name.c_str()); });
         FActions[a->objectName()] = a;
@@ -219,10 +220,7 @@ void TSelkanMainForm::CreateActions()
     h["aWindowMax"] = [this] { FitFormToWorkArea(this); };
     h["aWindowArrange"] = [this] { RestoreAllMdiChildren(FMdiArea); };
     h["aWindowArrangeSymbols"] = [this] { MinimizeAllMdiChildren(FMdiArea); };
-    h["aShowHelpContent"] = [] {
-        if (!ShowHelpContext(HilfeThemen))
-            ErrorMessage(QStringLiteral("Hilfe-Datei nicht gefunden\r") + HilfeDateiName());
-    };
+    h["aShowHelpContent"] = [] { HilfeZeigen(HilfeThemen); };
     h["actShowNutzerInformationen"] = [this] { ShowNutzerInformationen(); };
     h["aShowHomepage"] = [this] { ShowHomepage(); };
 }
@@ -555,9 +553,9 @@ void TSelkanMainForm::OptiStart()
 void TSelkanMainForm::ShowNutzerInformationen()
 {
     const QString f = NutzerInfoName();
-    if (QFileInfo(f).isFile())
-        QDesktopServices::openUrl(QUrl::fromLocalFile(f));
-    else
+    if (QFileInfo(f).isFile()) {
+        if (!ShellOpenUrl(QUrl::fromLocalFile(f))) ErrorMessage(KeinAnzeigeprogrammText(f));
+    } else
         InfoMessage(QStringLiteral("Die Seite für die Nutzerinformationen konnte nicht gefunden werden."));
 }
 

@@ -15,6 +15,8 @@
 #include "support/Bildschirmfoto.h"
 #include "support/TempDir.h"
 
+#include <QAccessible>
+#include <QAbstractButton>
 #include <QLabel>
 #include <QListWidget>
 #include <QStackedWidget>
@@ -155,11 +157,16 @@ private slots:
                      QStringLiteral("Antr.-Winkel xK Wx yK Wy v Wv Syntheseinformationen"));
             QCOMPARE(G->item(2, 7)->text(), QStringLiteral("Lage drei"));  // the edited document's text
             QCOMPARE(G->item(3, 0)->text(), QStringLiteral("90"));
-            // Distributing is for value columns only.
+            // The cursor starts in the first value column: distributing is offered at once.
+            QCOMPARE(G->currentColumn(), 1);
+            QVERIFY(Kind<QPushButton>(W, "Butt_Verteilen")->isEnabled());
+            // The drive and text columns cannot be chosen, so the cursor stays in a value column.
             G->setCurrentCell(0, 0);
-            QVERIFY(!Kind<QPushButton>(W, "Butt_Verteilen")->isEnabled());
+            QCOMPARE(G->currentColumn(), 1);
+            QVERIFY(Kind<QPushButton>(W, "Butt_Verteilen")->isEnabled());
             G->setCurrentCell(0, 7);
-            QVERIFY(!Kind<QPushButton>(W, "Butt_Verteilen")->isEnabled());
+            QCOMPARE(G->currentColumn(), 1);
+            QVERIFY(Kind<QPushButton>(W, "Butt_Verteilen")->isEnabled());
             Tippen(G, 0, 1, QStringLiteral("10"));
             G->setCurrentCell(0, 1);
             QVERIFY(Kind<QPushButton>(W, "Butt_Verteilen")->isEnabled());
@@ -233,6 +240,17 @@ private slots:
             QCOMPARE(W->windowTitle(), QStringLiteral("Schranken bearbeiten"));
             auto *G = Kind<QTableWidget>(W, "Grid");
             QCOMPARE(G->verticalHeaderItem(2)->text(), QStringLiteral("X[3]"));
+            // "Var." heads the first column: drawn in the corner and named for assistive technology.
+            auto *Ecke = G->findChild<QAbstractButton *>(QString(), Qt::FindDirectChildrenOnly);
+            QVERIFY(Ecke);
+            QCOMPARE(Ecke->text(), QStringLiteral("Var."));
+            QCOMPARE(QAccessible::queryAccessibleInterface(Ecke)->text(QAccessible::Name), QStringLiteral("Var."));
+            QTableWidget Leer(2, 2);
+            Leer.resize(G->size());
+            Leer.show();
+            auto *LeereEcke = Leer.findChild<QAbstractButton *>(QString(), Qt::FindDirectChildrenOnly);
+            LeereEcke->resize(Ecke->size());
+            QVERIFY(Ecke->grab().toImage() != LeereEcke->grab().toImage());
             QCOMPARE(G->item(0, 0)->text(), QStringLiteral("L3"));
             QCOMPARE(G->item(0, 1)->text(), QStringLiteral("50"));
             Schranken(W, {QStringLiteral("0"), QStringLiteral("150"), QStringLiteral("20"), QStringLiteral("80"),

@@ -12,6 +12,7 @@
 #include "support/Bildschirmfoto.h"
 #include "support/ModalHelper.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QComboBox>
 #include <QFile>
@@ -20,6 +21,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -36,6 +38,27 @@ bool IstPdf(const QString &Datei)
 }
 
 QStringList Sektionen(TTabellenListe *T) { return T->Header()->Sections(); }
+
+// What assistive technology reads: the header's column names and the text of a row.
+QStringList Spaltenkoepfe(TTabellenListe *T)
+{
+    QStringList R;
+    QAccessibleInterface *H = QAccessible::queryAccessibleInterface(T->Header());
+    if (!H) return R;
+    for (int i = 0; i < H->childCount(); ++i) {
+        QAccessibleInterface *C = H->child(i);
+        R << (C && C->role() == QAccessible::ColumnHeader ? C->text(QAccessible::Name) : QStringLiteral("?"));
+    }
+    return R;
+}
+
+QString Zeilentext(TTabellenListe *T, int Zeile)
+{
+    QAccessibleInterface *L = QAccessible::queryAccessibleInterface(T->Liste());
+    QAccessibleTableInterface *Tab = L ? L->tableInterface() : nullptr;
+    QAccessibleInterface *C = Tab ? Tab->cellAt(Zeile, 0) : nullptr;
+    return C ? C->text(QAccessible::Name) : QString();
+}
 
 } // namespace
 
@@ -115,6 +138,9 @@ private slots:
         QVERIFY(F.AllValid());
         QVERIFY(!F.KeinGetriebeLabel()->isVisible());
         QVERIFY(F.Action("aPrint")->isEnabled());
+        // The print button shows a printer, not the disk of "Speichern".
+        QVERIFY(F.Action("aPrint")->icon().pixmap(32).toImage().convertToFormat(QImage::Format_ARGB32) !=
+                F.style()->standardIcon(QStyle::SP_DialogSaveButton).pixmap(32).toImage().convertToFormat(QImage::Format_ARGB32));
         QCOMPARE(F.Panel(2)->text(), QStringLiteral("   1/  12"));
         F.Action("aPrevStep")->trigger();
         QCOMPARE(F.Position(), 12);
@@ -313,6 +339,9 @@ private slots:
             QCOMPARE(f->Tabelle()->Felder(0).first(), QStringLiteral("1"));
             QCOMPARE(f->Tabelle()->Felder(0).size(), sections.size());
             QCOMPARE(f->Tabelle()->Header()->GetSectionWidth(0), 40);
+            QCOMPARE(Spaltenkoepfe(f->Tabelle()), sections.replaceInStrings(QStringLiteral("|"), QStringLiteral(" ")));
+            QCOMPARE(Zeilentext(f->Tabelle(), 0), f->Tabelle()->Felder(0).join(QStringLiteral(", ")));
+            QVERIFY(Zeilentext(f->Tabelle(), 11).startsWith(QStringLiteral("12, ")));
             QCOMPARE(f->MueMinPanel()->isVisibleTo(f), kind == 2);
             if (kind == 2) QVERIFY(f->MueMinPanel()->text().startsWith(QStringLiteral("Minimaler Übertragungswinkel:  ")));
             f->DruckenButton()->click();
@@ -378,6 +407,9 @@ private slots:
                 QCOMPARE(pole, (QStringList{"12", "13", "24*", "34"}));
                 QCOMPARE(f->Tabelle()->Felder(2), (QStringList{"24*", "12-14", "23-34", "1.0000*", "0.0000*"}));
                 QCOMPARE(f->Tabelle()->Header()->GetSectionWidth(0), 50);
+                QCOMPARE(Spaltenkoepfe(f->Tabelle()),
+                         (QStringList{"Pol", "Gerade 1", "Gerade 2", "x-Koordinate mm", "y-Koordinate mm"}));
+                QCOMPARE(Zeilentext(f->Tabelle(), 2), QStringLiteral("24*, 12-14, 23-34, 1.0000*, 0.0000*"));
                 f->DruckenButton()->click();
                 f->accept();
             });

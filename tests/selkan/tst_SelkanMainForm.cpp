@@ -14,7 +14,10 @@
 #include "selkan/fmSelkanMainForm.h"
 #include "shared/SknPreferences.h"
 #include "shared/ui/RecentFiles.h"
+#include "shared/ui/TxtPrint.h"
+#include "shared/ui/TxtScBox.h"
 #include "support/ModalHelper.h"
+#include "support/SymbolDeckung.h"
 #include "support/TempDir.h"
 
 #include <QAbstractButton>
@@ -32,6 +35,8 @@
 #include <QPushButton>
 #include <QStatusTipEvent>
 #include <QTest>
+#include <QAction>
+#include <QToolBar>
 #include <QTreeWidget>
 
 #include <filesystem>
@@ -448,6 +453,41 @@ private slots:
             ShowTextanzeige(nullptr, name, QString());
             QCOMPARE(text, QStringLiteral("Folgende Datei kann nicht gelesen werden: \r\n") + name);
         }
+    }
+
+    // Without a document most tool-bar buttons are off, and they look it: faint, not as dark
+    // as when they work.
+    void disabledToolButtonsLookDisabled()
+    {
+        TSelkanMainForm M;
+        M.show();
+        int Aus = 0;
+        for (int t = 0; t < 2; ++t)
+            for (QAction *A : M.ToolBar(t)->actions()) {
+                if (A->isSeparator() || A->icon().isNull() || A->isEnabled()) continue;
+                ++Aus;
+                QVERIFY2(SymbolDeckung(A->icon(), QIcon::Disabled) < SymbolDeckung(A->icon(), QIcon::Normal) / 3,
+                         qPrintable(A->objectName()));
+            }
+        QVERIFY(Aus >= 3);
+    }
+
+    // The preview's columns stand as printed: the same fixed-pitch font as the printout.
+    void previewUsesThePrintFont()
+    {
+        TTempDir T;
+        const QString name = QString::fromStdString(T.File("bericht.txt"));
+        QFile f(name);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("  GST    iiii\r\n  111    WWWW\r\n");
+        f.close();
+        TForm310 F(nullptr, name, QString());
+        QVERIFY(F.Loaded());
+        const QFont Font = F.TextBox()->font();
+        QCOMPARE(Font.family(), TextPrintFont().family());
+        QCOMPARE(Font.pointSize(), 10);
+        const QFontMetrics M(Font);
+        QCOMPARE(M.horizontalAdvance(QStringLiteral("iiii")), M.horizontalAdvance(QStringLiteral("WWWW")));
     }
 
     // "Nein" with "Nicht wieder nachfragen" stores "Nein"; "Abbrechen" changes nothing; two

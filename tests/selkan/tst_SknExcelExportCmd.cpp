@@ -93,9 +93,8 @@ void tst_SknExcelExportCmd::FailedSaveShowsTheWriterText()
         Box->accept();
     });
     QVERIFY(!ExcelExportSchreiben(*D, Dir.filePath(QStringLiteral("fehlt/a.xlsx"))));
-    QVERIFY2(Text.startsWith(QStringLiteral("Beim Speichern der Datei ist folgender Fehler aufgetreten:\n\r")),
-             qPrintable(Text));
-    QVERIFY(Text.size() > 60);
+    QCOMPARE(Text, QStringLiteral("Beim Speichern der Datei ist folgender Fehler aufgetreten:\n\r"
+                                  "Der Ordner existiert nicht."));
     QVERIFY(QDir(Dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden).isEmpty());
 }
 

@@ -8,6 +8,8 @@
 #include <QDBusMessage>
 #include <QDBusReply>
 #include <QFileInfo>
+#include <QPointer>
+#include <QTimer>
 
 // The adaptor's interface name is a class property, so each program has its own class.
 class TInstanceAdaptorBase : public QDBusAbstractAdaptor
@@ -20,14 +22,18 @@ public:
     }
 
 public slots:
+    // Answered at once: opening the files may show message boxes, which must not run inside
+    // the call, or the second start would wait on the user.
     void HandOverCommandLine(const QStringList &Arguments)
     {
-        if (FOwner)
-            emit FOwner->CommandLineReceived(Arguments);
+        QTimer::singleShot(0, FOwner, [Owner = FOwner, Arguments] {
+            if (Owner)
+                emit Owner->CommandLineReceived(Arguments);
+        });
     }
 
 private:
-    TSingleInstance *FOwner;
+    QPointer<TSingleInstance> FOwner;
 };
 
 class TSelkanwInstanceAdaptor : public TInstanceAdaptorBase
@@ -45,6 +51,24 @@ class TVortanwInstanceAdaptor : public TInstanceAdaptorBase
 public:
     using TInstanceAdaptorBase::TInstanceAdaptorBase;
 };
+
+TSingleInstance::THandOver TSingleInstance::HandOverOutcome(const QDBusMessage &Answer)
+{
+    if (Answer.type() == QDBusMessage::ReplyMessage)
+        return THandOver::Done;
+    const QString Name = Answer.errorName();
+    // The owner left between the refusal of the name and the call: the name is free again.
+    if (Name == QLatin1String("org.freedesktop.DBus.Error.ServiceUnknown") ||
+        Name == QLatin1String("org.freedesktop.DBus.Error.NameHasNoOwner"))
+        return THandOver::OwnerGone;
+    // The owner is alive but busy: the call waits in its queue and is served when it can. A
+    // second complete program beside it would open the files twice.
+    if (Name == QLatin1String("org.freedesktop.DBus.Error.NoReply") ||
+        Name == QLatin1String("org.freedesktop.DBus.Error.Timeout"))
+        return THandOver::Done;
+    // Whoever owns the name does not take command lines: run on our own.
+    return THandOver::Refused;
+}
 
 TSingleInstance::TSingleInstance(const QString &Service, QObject *Parent)
     : QObject(Parent), FService(Service)
@@ -90,9 +114,15 @@ bool TSingleInstance::Claim(QObject *ApplicationObject, const QStringList &Argum
             FService + QStringLiteral(".Instance"), QString::fromLatin1(BvkDBus::HandOverCommandLine));
         Call << AbsoluteArguments(Arguments);
         // Nothing is served by this process yet, so waiting here cannot deadlock.
-        QDBusMessage Answer = Bus.call(Call, QDBus::Block, 10000);
-        if (Answer.type() == QDBusMessage::ReplyMessage)
+        const QDBusMessage Answer = Bus.call(Call, QDBus::Block, HandOverTimeout);
+        switch (HandOverOutcome(Answer)) {
+        case THandOver::Done:
             return false;
+        case THandOver::OwnerGone:
+            continue;
+        case THandOver::Refused:
+            return true;
+        }
     }
     return true;
 }

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 class QDBusAbstractAdaptor;
+class QDBusMessage;
 
 class TSingleInstance : public QObject
 {
@@ -25,6 +26,12 @@ public:
 
     // Existing files made absolute against this process's working folder, other items verbatim.
     static QStringList AbsoluteArguments(const QStringList &Arguments);
+
+    // What a second start makes of the owner's answer to the hand-over.
+    enum class THandOver { Done, OwnerGone, Refused };
+    static THandOver HandOverOutcome(const QDBusMessage &Answer);
+    // The owner answers at once; this bounds a hung one.
+    static constexpr int HandOverTimeout = 5000;
 
 signals:
     // A later start handed over its command line.

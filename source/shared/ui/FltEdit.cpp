@@ -243,6 +243,11 @@ void TFltEdit::keyPressEvent(QKeyEvent *E)
         QLineEdit::keyPressEvent(E);
         return;
     }
+    // Selecting changes no text, so Ctrl+A works as in every other field.
+    if (E->matches(QKeySequence::SelectAll)) {
+        QLineEdit::keyPressEvent(E);
+        return;
+    }
     // Typed characters: copy, paste, cut, undo and every other control character are dropped.
     E->accept();
     if (Control || Typed.size() != 1)

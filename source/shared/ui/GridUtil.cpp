@@ -3,12 +3,15 @@
 #include "shared/FlEditCo.h"
 #include "shared/ui/FltEdit.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QStyle>
+#include <QStyleOptionHeader>
+#include <QStylePainter>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QTimer>
@@ -673,4 +676,42 @@ int GridFitHeaderLabels(QTableWidget *Grid)
     int Breite = Zeilen->isHidden() ? 0 : std::max(Zeilen->sizeHint().width(), Zeilen->minimumWidth());
     for (int c = 0; c < Grid->columnCount(); ++c) Breite += Grid->columnWidth(c);
     return Breite + 2 * Grid->frameWidth() + Grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+}
+
+namespace {
+
+// The corner button of a table paints an empty header section; this paints it with its text.
+class TCornerPainter : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject *O, QEvent *E) override
+    {
+        auto *B = qobject_cast<QAbstractButton *>(O);
+        if (!B || E->type() != QEvent::Paint) return false;
+        QStyleOptionHeader Opt;
+        Opt.initFrom(B);
+        Opt.rect = B->rect();
+        Opt.text = B->text();
+        Opt.textAlignment = Qt::AlignCenter;
+        Opt.position = QStyleOptionHeader::OnlyOneSection;
+        Opt.orientation = Qt::Horizontal;
+        if (B->isDown()) Opt.state |= QStyle::State_Sunken;
+        QStylePainter P(B);
+        P.drawControl(QStyle::CE_Header, Opt);
+        return true;
+    }
+};
+
+} // namespace
+
+void GridCornerText(QTableWidget *Grid, const QString &Text)
+{
+    // The corner is the only button that is a direct child of the table.
+    for (QAbstractButton *B : Grid->findChildren<QAbstractButton *>(Qt::FindDirectChildrenOnly)) {
+        B->setText(Text);
+        B->setAccessibleName(Text);
+        B->setToolTip(Text);
+        if (!B->findChild<TCornerPainter *>()) B->installEventFilter(new TCornerPainter(B));
+        B->update();
+    }
 }

@@ -159,3 +159,6 @@ void GridExtenderShowColumn(TGridExtender &Extender, int Col, int FromRow, int T
 // current column's label is drawn), the last one taking the space left over. Returns the width
 // the grid needs to show every column.
 int GridFitHeaderLabels(QTableWidget *Grid);
+// Puts Text as the header of the row-header column (the grid's top-left corner), drawn like the
+// column headers and read by assistive technology.
+void GridCornerText(QTableWidget *Grid, const QString &Text);

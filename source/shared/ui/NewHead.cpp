@@ -1,14 +1,111 @@
 #include "shared/ui/NewHead.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 
 #include <algorithm>
 
+namespace {
+
+// One section as assistive technology sees it: a column header named by its caption.
+class TNewHeaderSection : public QAccessibleInterface {
+public:
+    TNewHeaderSection(TNewHeader *Header, int Index) : FHeader(Header), FIndex(Index) {}
+    bool isValid() const override { return FHeader && FIndex < FHeader->Count(); }
+    QObject *object() const override { return nullptr; }
+    QWindow *window() const override
+    {
+        return FHeader && FHeader->window() ? FHeader->window()->windowHandle() : nullptr;
+    }
+    QAccessibleInterface *parent() const override { return QAccessible::queryAccessibleInterface(FHeader.data()); }
+    QAccessibleInterface *child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
+    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
+    QString text(QAccessible::Text T) const override
+    {
+        if (!isValid() || (T != QAccessible::Name && T != QAccessible::Value)) return {};
+        // The lines of a caption read as one.
+        return FHeader->Sections().at(FIndex).split(QLatin1Char('|')).join(QLatin1Char(' ')).simplified();
+    }
+    void setText(QAccessible::Text, const QString &) override {}
+    QRect rect() const override
+    {
+        if (!isValid()) return {};
+        const QRect R(FHeader->SectionLeft(FIndex), 0, std::max(0, FHeader->GetSectionWidth(FIndex)), FHeader->height());
+        return QRect(FHeader->mapToGlobal(R.topLeft()), R.size());
+    }
+    QAccessible::Role role() const override { return QAccessible::ColumnHeader; }
+    QAccessible::State state() const override
+    {
+        QAccessible::State S;
+        S.invisible = !FHeader || !FHeader->isVisible();
+        return S;
+    }
+
+private:
+    QPointer<TNewHeader> FHeader;
+    int FIndex;
+};
+
+// The header as a row of column headers; the sections are its children.
+class TNewHeaderAccessible : public QAccessibleWidget {
+public:
+    explicit TNewHeaderAccessible(TNewHeader *Header) : QAccessibleWidget(Header, QAccessible::Row) {}
+    ~TNewHeaderAccessible() override
+    {
+        for (QAccessible::Id Id : FSections) QAccessible::deleteAccessibleInterface(Id);
+    }
+    int childCount() const override { return Header()->Count(); }
+    QAccessibleInterface *child(int Index) const override
+    {
+        if (Index < 0 || Index >= childCount()) return nullptr;
+        while (int(FSections.size()) <= Index)
+            FSections.push_back(QAccessible::registerAccessibleInterface(
+                new TNewHeaderSection(Header(), int(FSections.size()))));
+        return QAccessible::accessibleInterface(FSections[size_t(Index)]);
+    }
+    int indexOfChild(const QAccessibleInterface *Child) const override
+    {
+        for (int i = 0; i < int(FSections.size()); ++i)
+            if (QAccessible::accessibleInterface(FSections[size_t(i)]) == Child) return i < childCount() ? i : -1;
+        return -1;
+    }
+    QAccessibleInterface *childAt(int X, int Y) const override
+    {
+        for (int i = 0; i < childCount(); ++i)
+            if (QAccessibleInterface *C = child(i); C && C->rect().contains(X, Y)) return C;
+        return nullptr;
+    }
+    QString text(QAccessible::Text T) const override
+    {
+        if (T == QAccessible::Name && widget()->accessibleName().isEmpty()) return QStringLiteral("Spaltenköpfe");
+        return QAccessibleWidget::text(T);
+    }
+
+private:
+    TNewHeader *Header() const { return static_cast<TNewHeader *>(widget()); }
+    mutable std::vector<QAccessible::Id> FSections;
+};
+
+QAccessibleInterface *NewHeaderAccessibleFactory(const QString &ClassName, QObject *Object)
+{
+    if (ClassName == QLatin1String("TNewHeader") && Object && Object->isWidgetType())
+        return new TNewHeaderAccessible(static_cast<TNewHeader *>(Object));
+    return nullptr;
+}
+
+} // namespace
+
 TNewHeader::TNewHeader(QWidget *Parent) : QWidget(Parent)
 {
+    static const bool Installed = (QAccessible::installFactory(NewHeaderAccessibleFactory), true);
+    (void)Installed;
     FWidths.fill(-1);
     setMouseTracking(true);
 }

@@ -70,3 +70,44 @@ QIcon ProgrammSymbol(const QString &ApplicationName)
     }
     return Symbol;
 }
+
+QIcon WerkzeugSymbol(const QIcon &Icon)
+{
+    QIcon Ergebnis;
+    for (int Seite : {16, 24, 32, 48}) {
+        const QPixmap Bild = Icon.pixmap(QSize(Seite, Seite));
+        if (Bild.isNull()) continue;
+        Ergebnis.addPixmap(Bild, QIcon::Normal);
+        QImage Grau = Bild.toImage().convertToFormat(QImage::Format_ARGB32);
+        for (int y = 0; y < Grau.height(); ++y) {
+            auto *Zeile = reinterpret_cast<QRgb *>(Grau.scanLine(y));
+            for (int x = 0; x < Grau.width(); ++x) {
+                // Lightened grey at a third of the opacity.
+                const int G = 128 + qGray(Zeile[x]) / 2;
+                Zeile[x] = qRgba(G, G, G, qAlpha(Zeile[x]) / 3);
+            }
+        }
+        Ergebnis.addPixmap(QPixmap::fromImage(Grau), QIcon::Disabled);
+    }
+    return Ergebnis;
+}
+
+QIcon DruckerSymbol()
+{
+    const QImage Bild = TransparentPicture(32, 32, [](QPainter &P) {
+        const QColor Tinte(40, 40, 60), Papier(250, 250, 245), Gehaeuse(170, 175, 185);
+        P.setPen(QPen(Tinte, 1.5));
+        // Paper going in at the top, the body, the printed sheet coming out in front.
+        P.setBrush(Papier);
+        P.drawRect(QRectF(9, 3, 14, 10));
+        P.setBrush(Gehaeuse);
+        P.drawRoundedRect(QRectF(3, 11, 26, 12), 2, 2);
+        P.setBrush(QColor(60, 170, 80));
+        P.drawEllipse(QPointF(25, 15), 1.3, 1.3);
+        P.setBrush(Papier);
+        P.drawRect(QRectF(8, 19, 16, 10));
+        P.setPen(QPen(Tinte, 1));
+        for (double y : {22.5, 25.5}) P.drawLine(QPointF(11, y), QPointF(21, y));
+    });
+    return WerkzeugSymbol(QIcon(QPixmap::fromImage(Bild)));
+}

@@ -20,3 +20,9 @@ QImage VortanGlyph();
 // The window icon of a program by its application name ("SELKANW", "VORTANW", "TSUVIEW",
 // "BVKSTART"): its glyph on a dark rounded square, so that it reads on light title bars too.
 QIcon ProgrammSymbol(const QString &ApplicationName);
+
+// A tool-bar icon whose disabled look is faint grey, also for dark line art, which the style's
+// generated disabled icon leaves almost black.
+QIcon WerkzeugSymbol(const QIcon &Icon);
+// A printer, for the print buttons of tool bars (the style has no printer icon).
+QIcon DruckerSymbol();

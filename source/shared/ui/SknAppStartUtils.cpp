@@ -233,6 +233,14 @@ bool DesktopOpensDocument(const QString &FileName)
     return Type.isValid() && !DesktopDefaultApp(Type.name()).isEmpty();
 }
 
+bool ShellOpenUrl(const QUrl &Url)
+{
+    // A detached opener cannot report that nothing opens the file: ask the lookup first.
+    if (Url.isLocalFile() && DocumentAppLookup() && !DocumentAppLookup()(Url.toLocalFile()))
+        return false;
+    return QDesktopServices::openUrl(Url);
+}
+
 void ShellOpenDocument(const QString &FileName, bool Wait)
 {
     const QFileInfo Info(FileName);
@@ -240,10 +248,8 @@ void ShellOpenDocument(const QString &FileName, bool Wait)
     if (Ok) {
         if (Wait)
             Ok = LaunchProgramWait(QStringLiteral("xdg-open"), {Info.absoluteFilePath()}) == 0;
-        else if (DocumentAppLookup() && !DocumentAppLookup()(Info.absoluteFilePath()))
-            Ok = false;
         else
-            Ok = QDesktopServices::openUrl(QUrl::fromLocalFile(Info.absoluteFilePath()));
+            Ok = ShellOpenUrl(QUrl::fromLocalFile(Info.absoluteFilePath()));
     }
     if (!Ok) {
         QMessageBox Box(QMessageBox::Critical, QStringLiteral("Hinweis"),

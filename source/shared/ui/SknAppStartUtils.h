@@ -8,6 +8,8 @@
 
 #include <functional>
 
+class QUrl;
+
 // Starts the program detached. True when the process was created.
 bool LaunchProgram(const QString &Program, const QStringList &Args = {});
 
@@ -50,6 +52,10 @@ bool StartSelkan(const QString &FileName);
 // installed document-program lookup is asked first; without one, QDesktopServices decides (and
 // a URL handler set by a test receives the request).
 void ShellOpenDocument(const QString &FileName, bool Wait);
+
+// Opens Url (a local file may carry an anchor) with the desktop's program; false when the
+// installed lookup knows no program for a local file or the desktop refuses the URL.
+bool ShellOpenUrl(const QUrl &Url);
 
 // Whether some program of the desktop opens the file. InitBvkApplication installs
 // DesktopOpensDocument; tests install their own or none ({}).

@@ -52,7 +52,9 @@ private:
     QWidget *FWindow;
 };
 
-QFont PrintFont()
+} // namespace
+
+QFont TextPrintFont()
 {
     // Courier New where it exists; otherwise the desktop's fixed-pitch font.
     QFont F(QStringLiteral("Courier New"));
@@ -65,8 +67,6 @@ QFont PrintFont()
     F.setItalic(false);
     return F;
 }
-
-} // namespace
 
 bool PrintTextFile(const QString &FileName, const TPrintMargins &Margins, QWidget *Window, QPrinter &Printer)
 {
@@ -81,7 +81,7 @@ bool PrintTextFile(const QString &FileName, const TPrintMargins &Margins, QWidge
     QPainter P;
     if (!P.begin(&Printer))
         return false;
-    P.setFont(PrintFont());
+    P.setFont(TextPrintFont());
     P.setPen(Qt::black);
 
     const QPageLayout Layout = Printer.pageLayout();

@@ -3,6 +3,7 @@
 // margins in mm; long lines are cut at the page edge.
 #include "shared/SknPreferences.h"
 
+#include <QFont>
 #include <QString>
 
 class QPrinter;
@@ -19,6 +20,10 @@ struct TTextPrintPager {
     // The top of the next line; NewPage is set when that line begins a new page.
     int Next(bool &NewPage);
 };
+
+// The printout's font: Courier New 10 pt where it exists, else the desktop's fixed-pitch font.
+// The preview shows its text in the same font, so its tables stand as printed.
+QFont TextPrintFont();
 
 // Prints FileName on Printer (a CUPS printer or a PDF file) with the job title "SELKANW-Textdruck".
 // An empty name or a file that cannot be read prints nothing and reports nothing (true);

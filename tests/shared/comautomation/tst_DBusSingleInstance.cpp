@@ -4,6 +4,7 @@
 #include "shared/comautomation/SingleInstance.h"
 
 #include <QCoreApplication>
+#include <QDBusMessage>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -22,6 +23,32 @@ class TestSingleInstance : public QObject
 {
     Q_OBJECT
 private slots:
+    // A busy owner has the call in its queue: the second start ends instead of becoming a
+    // second program; only a vanished owner frees the name for another try.
+    void HandOverOutcome_data()
+    {
+        QTest::addColumn<QString>("Error");
+        QTest::addColumn<int>("Outcome");
+        const auto D = int(TSingleInstance::THandOver::Done), G = int(TSingleInstance::THandOver::OwnerGone),
+                   R = int(TSingleInstance::THandOver::Refused);
+        QTest::newRow("answered") << QString() << D;
+        QTest::newRow("no reply") << "org.freedesktop.DBus.Error.NoReply" << D;
+        QTest::newRow("timeout") << "org.freedesktop.DBus.Error.Timeout" << D;
+        QTest::newRow("owner gone") << "org.freedesktop.DBus.Error.ServiceUnknown" << G;
+        QTest::newRow("no owner") << "org.freedesktop.DBus.Error.NameHasNoOwner" << G;
+        QTest::newRow("other program") << "org.freedesktop.DBus.Error.UnknownMethod" << R;
+    }
+    void HandOverOutcome()
+    {
+        QFETCH(QString, Error);
+        QFETCH(int, Outcome);
+        const QDBusMessage Call = QDBusMessage::createMethodCall(
+            QString::fromLatin1(BvkDBus::SelkanwService), QString::fromLatin1(BvkDBus::ApplicationPath),
+            QString::fromLatin1(BvkDBus::SelkanwInstance), QString::fromLatin1(BvkDBus::HandOverCommandLine));
+        const QDBusMessage Answer = Error.isEmpty() ? Call.createReply() : Call.createErrorReply(Error, QStringLiteral("x"));
+        QCOMPARE(int(TSingleInstance::HandOverOutcome(Answer)), Outcome);
+    }
+
     void SecondStartHandsOverAbsoluteFileNames()
     {
         QObject Application;

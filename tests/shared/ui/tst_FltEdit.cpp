@@ -71,6 +71,17 @@ private slots:
         QCOMPARE(Edit->text(), QStringLiteral("0"));
     }
 
+    void ControlASelectsAll()
+    {
+        Focus(Edit);
+        QTest::keyClicks(Edit, QStringLiteral("12"));
+        QTest::keyClick(Edit, Qt::Key_End);
+        QTest::keyClick(Edit, Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(Edit->selectedText(), Edit->text());
+        QTest::keyClicks(Edit, QStringLiteral("7"));
+        QCOMPARE(Edit->text(), QStringLiteral("7"));
+    }
+
     void ValueOutsideTheBoundsIsRefused()
     {
         Edit->SetMaxValue(10);

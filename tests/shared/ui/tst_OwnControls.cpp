@@ -3,11 +3,15 @@
 #include "shared/ui/FormuLab.h"
 #include "shared/ui/HistCoBo.h"
 #include "shared/ui/NewHead.h"
+#include "shared/ui/ProgrammSymbole.h"
 
 #include "shared/SafeFile.h"
 #include "support/MouseEvents.h"
+#include "support/SymbolDeckung.h"
 
+#include <QAccessible>
 #include <QCheckBox>
+#include <QPainter>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -98,6 +102,41 @@ private slots:
         box->CommitText();
         QVERIFY(!box->SaveHistory());
         delete box; // must not throw
+    }
+
+    // Dark line art disabled: faint, not just as dark in grey.
+    void disabledToolIconsAreFaint()
+    {
+        const QImage Strich = TransparentPicture(32, 32, [](QPainter &P) {
+            P.setPen(QPen(Qt::black, 3));
+            P.drawRect(6, 6, 20, 20);
+        });
+        const QIcon Symbol = WerkzeugSymbol(QIcon(QPixmap::fromImage(Strich)));
+        const double Normal = SymbolDeckung(Symbol, QIcon::Normal), Aus = SymbolDeckung(Symbol, QIcon::Disabled);
+        QVERIFY(Normal > 0.1);
+        QVERIFY2(Aus < Normal / 4, qPrintable(QStringLiteral("%1 %2").arg(Normal).arg(Aus)));
+        QVERIFY(SymbolDeckung(DruckerSymbol(), QIcon::Disabled) < SymbolDeckung(DruckerSymbol(), QIcon::Normal) / 3);
+    }
+
+    // The header tells assistive technology its columns, a caption's lines read as one.
+    void headerIsAccessible()
+    {
+        TNewHeader h;
+        h.resize(300, 30);
+        h.SetSections({QStringLiteral("GST"), QStringLiteral("Antriebswinkel|Grad"), QStringLiteral("v")});
+        h.DistributeWidths();
+        h.show();
+        QAccessibleInterface *A = QAccessible::queryAccessibleInterface(&h);
+        QVERIFY(A);
+        QCOMPARE(A->childCount(), 3);
+        QCOMPARE(A->child(1)->role(), QAccessible::ColumnHeader);
+        QCOMPARE(A->child(1)->text(QAccessible::Name), QStringLiteral("Antriebswinkel Grad"));
+        QCOMPARE(A->indexOfChild(A->child(2)), 2);
+        QCOMPARE(A->child(1)->rect().left(), h.mapToGlobal(QPoint(h.SectionLeft(1), 0)).x());
+        QCOMPARE(A->childAt(A->child(2)->rect().center().x(), A->child(2)->rect().center().y()), A->child(2));
+        h.SetSections({QStringLiteral("Pol")});
+        QCOMPARE(A->childCount(), 1);
+        QVERIFY(!A->child(1));
     }
 
     void headerDistributesWidths()

@@ -81,3 +81,31 @@ TEST(SknXlsxWriter, MissingFolderGivesAnErrorText)
     EXPECT_FALSE(Fehler.empty());
     EXPECT_TRUE(Eintraege(Dir.Path.string()).empty());
 }
+
+// A full disk: the writer's file is a link to a device that refuses every byte as a full disk
+// does. The reason is German, the old file stays, and no temporary file is left.
+TEST(SknXlsxWriter, FullDiskGivesAGermanReasonAndKeepsTheOldFile)
+{
+    TTempDir Dir;
+    const std::string Pfad = Dir.File("mappe.xlsx");
+    ASSERT_TRUE(SaveFileAtomic(Pfad, "alt"));
+    const auto AufVollemGeraet = [](const std::string &Muster) {
+        const std::string Link = Muster.substr(0, Muster.size() - 6) + "voll00";
+        return ::symlink("/dev/full", Link.c_str()) == 0 ? Link : std::string();
+    };
+    std::string Fehler;
+    EXPECT_FALSE(ExcelMappeSpeichern(KleineMappe(), Pfad, Fehler, AufVollemGeraet));
+    EXPECT_EQ(Fehler, "Auf dem Datenträger ist nicht genügend Speicherplatz frei.");
+    std::string Bytes;
+    ASSERT_TRUE(ReadFileBytes(Pfad, Bytes));
+    EXPECT_EQ(Bytes, "alt");
+    EXPECT_EQ(Eintraege(Dir.Path.string()), std::vector<std::string>{"mappe.xlsx"});
+}
+
+TEST(SknXlsxWriter, MissingFolderReasonIsGerman)
+{
+    TTempDir Dir;
+    std::string Fehler;
+    EXPECT_FALSE(ExcelMappeSpeichern(KleineMappe(), Dir.File("fehlt/mappe.xlsx"), Fehler));
+    EXPECT_EQ(Fehler, "Der Ordner existiert nicht.");
+}

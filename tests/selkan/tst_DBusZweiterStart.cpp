@@ -1,0 +1,131 @@
+// On a private session bus: this process is the running selkanw; the built selkanw is started a
+// second time from outside while a message box is up. Also the introspection of the document
+// objects, which generic bus browsers need.
+#include "selkan/SelkanAutomation.h"
+#include "selkan/fmSKNDocForm.h"
+#include "selkan/fmSelkanMainForm.h"
+#include "selkan/shell/SelkanDocuments.h"
+#include "shared/comautomation/BvkDBusNames.h"
+#include "shared/comautomation/SingleInstance.h"
+#include "support/BvkVertrag.h"
+#include "support/TempDir.h"
+#include "support/ZweiterStart.h"
+
+#include <QDBusConnection>
+#include <QFile>
+#include <QPointer>
+#include <QtTest>
+
+#include <filesystem>
+#include <memory>
+
+namespace {
+
+QString Kopie(const TTempDir &T, const char *Name)
+{
+    const std::string Ziel = T.File(Name);
+    std::filesystem::copy_file(std::string(BVK_TEST_DATA "/skn/") + Name, Ziel);
+    return QString::fromStdString(Ziel);
+}
+
+QString Selkanw() { return QStringLiteral(BVK_PROGRAM_DIR "/selkanw"); }
+
+} // namespace
+
+class TestDBusZweiterStart : public QObject {
+    Q_OBJECT
+    QObject FApplication;
+    std::unique_ptr<TSingleInstance> FInstance;
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(QDBusConnection::sessionBus().isConnected());
+        FInstance = std::make_unique<TSingleInstance>(QString::fromLatin1(BvkDBus::SelkanwService));
+        QVERIFY(FInstance->Claim(&FApplication, {}));
+        QVERIFY(FInstance->OwnsName());
+    }
+
+    // "selkanw kaputt.skn" while a document is open: the running instance shows one load error,
+    // the second start has ended before the user answers it, and a further start with a good
+    // file ends as quickly although the box is still up. The open document stays.
+    void secondStartEndsWhileTheRunningOneShowsABox()
+    {
+        TTempDir T;
+        const QString A = Kopie(T, "kurbel_tabellen.skn");
+        const QString B = Kopie(T, "kurbel_polynom.skn");
+        const QString Kaputt = QString::fromStdString(T.File("kaputt.skn"));
+        {
+            QFile F(Kaputt);
+            QVERIFY(F.open(QIODevice::WriteOnly));
+            F.write("Dies ist kein Getriebe.\r\n");
+        }
+        TSelkanMainForm M;
+        int Uebergaben = 0;
+        connect(FInstance.get(), &TSingleInstance::CommandLineReceived, &M, &TSelkanMainForm::CommandLineReceived);
+        // Connected after the window's slot: runs when the window has finished a hand-over.
+        connect(FInstance.get(), &TSingleInstance::CommandLineReceived, &M, [&Uebergaben] { ++Uebergaben; });
+        M.show();
+        QVERIFY(M.OpenDocument(A));
+        QPointer<TSknDocForm> Erstes = M.ActDocForm();
+        QVERIFY(Erstes);
+
+        const TStartsWaehrendBox R = StartsWaehrendBox(Selkanw(), Kaputt, B, [&Uebergaben] { return Uebergaben == 2; });
+        QVERIFY(R.Fertig);
+        QVERIFY(R.ZweiterRechtzeitig);
+        QVERIFY(R.DritterRechtzeitig);
+        QCOMPARE(R.ZweiterExit, 0);
+        QCOMPARE(R.DritterExit, 0);
+        QCOMPARE(R.Texte.size(), 1);
+        // The broken file is not open; the document open before is untouched, the good file opened.
+        QCOMPARE(M.SelkanDocuments().Count(), 2);
+        QVERIFY(Erstes);
+        QCOMPARE(Erstes->windowTitle(), QStringLiteral("kurbel_tabellen.skn"));
+        QStringList Titel;
+        for (int i = 0; i < M.SelkanDocuments().Count(); ++i)
+            Titel << dynamic_cast<TSknDocForm *>(M.SelkanDocuments().Items(i)->DocForm())->windowTitle();
+        Titel.sort();
+        QCOMPARE(Titel, (QStringList{"kurbel_polynom.skn", "kurbel_tabellen.skn"}));
+        disconnect(FInstance.get(), nullptr, &M, nullptr);
+    }
+
+    // /Documents and every /Documents/<id> describe themselves as the shared description says;
+    // /Documents lists the open documents as its children.
+    void documentObjectsAnswerIntrospect()
+    {
+        TTempDir T;
+        TSelkanMainForm M;
+        M.show();
+        TSelkanAutomation Auto(M, QDBusConnection::sessionBus());
+        QVERIFY(Auto.Export());
+        QVERIFY(M.OpenDocument(Kopie(T, "kurbel_tabellen.skn")));
+        const QString Pfad = Auto.DocumentPath(M.SelkanDocuments().Items(0));
+        const QString Id = Pfad.mid(int(qstrlen(BvkDBus::DocumentPathPrefix)));
+
+        const QString Name = QStringLiteral("browser");
+        QDBusConnection Browser = QDBusConnection::connectToBus(QDBusConnection::SessionBus, Name);
+        const QString Service = QString::fromLatin1(BvkDBus::SelkanwService);
+        const QString Liste = Introspektion(Browser, Service, QString::fromLatin1(BvkDBus::DocumentsPath));
+        const QString Dokument = Introspektion(Browser, Service, Pfad);
+        const QString Fremd = Introspektion(Browser, Service, QStringLiteral("/Documents/999999"));
+        QDBusConnection::disconnectFromBus(Name);
+
+        const QString Xml = VertragsBeschreibung();
+        for (const auto &[Live, Interface] : {std::pair{Liste, BvkDBus::ISelkanDocuments},
+                                              std::pair{Dokument, BvkDBus::ISelkanDocument}}) {
+            // The names of the two interfaces share their start: compare whole names.
+            const QString Name = QString::fromLatin1(Interface) + QLatin1Char('.');
+            const QStringList Soll = VertragsMitglieder(Xml, QString::fromLatin1(Interface)).filter(QRegularExpression(QLatin1Char('^') + QRegularExpression::escape(Name)));
+            QVERIFY(!Soll.isEmpty());
+            QCOMPARE(VertragsMitglieder(Live, QStringLiteral("org.bvk.")), Soll);
+            QVERIFY(Live.contains(QStringLiteral("org.freedesktop.DBus.Introspectable")));
+        }
+        QVERIFY2(Liste.contains(QStringLiteral("<node name=\"%1\"/>").arg(Id)), qPrintable(Liste));
+        // A path without a document answers too, with nothing of ours.
+        QVERIFY(Fremd.contains(QStringLiteral("<node")));
+        QVERIFY(!Fremd.contains(QStringLiteral("org.bvk.")));
+    }
+};
+
+QTEST_MAIN(TestDBusZweiterStart)
+#include "tst_DBusZweiterStart.moc"

@@ -1,0 +1,18 @@
+#pragma once
+// How strongly an icon marks its ground: the mean of opacity times darkness over its pixels
+// (0 nothing, 1 an opaque black square).
+#include <QIcon>
+#include <QImage>
+
+inline double SymbolDeckung(const QIcon &Icon, QIcon::Mode Mode, int Seite = 32)
+{
+    const QImage Bild = Icon.pixmap(QSize(Seite, Seite), Mode).toImage().convertToFormat(QImage::Format_ARGB32);
+    if (Bild.isNull()) return 0;
+    double Summe = 0;
+    for (int y = 0; y < Bild.height(); ++y)
+        for (int x = 0; x < Bild.width(); ++x) {
+            const QRgb c = Bild.pixel(x, y);
+            Summe += qAlpha(c) / 255.0 * (255 - qGray(c)) / 255.0;
+        }
+    return Summe / (Bild.width() * Bild.height());
+}

@@ -1,6 +1,6 @@
 // The force table's overlay edit: navigation, scrolling, refused text, fill; the overview hides
 // while a table is open and a cancelled new point stays unset.
-#include "DialogSkript.h"
+#include "selkan/DialogSkript.h"
 #include "selkan/KraftDialoge.h"
 #include "selkan/engine/AnalyseDaten.h"
 

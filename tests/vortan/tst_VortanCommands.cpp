@@ -1,6 +1,6 @@
 // The workbench frame's commands offscreen: status bar, strategy menu, bulk closes, program and
 // address starts through recorders, the run start and the spreadsheet export.
-#include "CmdTestProject.h"
+#include "vortan/CmdTestProject.h"
 
 #include "support/ModalHelper.h"
 #include "support/TempDir.h"

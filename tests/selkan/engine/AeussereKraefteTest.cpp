@@ -7,7 +7,7 @@
 #include "selkan/engine/AnalyseDaten.h"
 #include "selkan/engine/GetrAnalyse.h"
 #include "selkan/engine/KinLoeser.h"
-#include "KinTestHilfe.h"
+#include "selkan/engine/KinTestHilfe.h"
 #include "shared/TextDatei.h"
 
 using namespace kintest;

@@ -1,5 +1,6 @@
 // The workbench frame's commands offscreen: status bar, strategy menu, bulk closes, program and
 // address starts through recorders, the run start and the spreadsheet export.
+#include "support/StandInProject.h"
 #include "vortan/CmdTestProject.h"
 
 #include "support/ModalHelper.h"
@@ -79,6 +80,7 @@ private slots:
     void StatusBarWithoutProject()
     {
         TVortanMainForm Main;
+        Main.SetProjectFactory(std::make_shared<TStandInProjectFactory>());
         Main.show();
         QCOMPARE(Panel(Main, 0), QString());
         QCOMPARE(Panel(Main, 1), QStringLiteral("Willkommen zu VORTAN."));
@@ -107,6 +109,7 @@ private slots:
     void StatusBarFollowsProjectAndHints()
     {
         TVortanMainForm Main;
+        Main.SetProjectFactory(std::make_shared<TStandInProjectFactory>());
         Main.show();
         TCmdTestProject *P = Add(Main, QStringLiteral("/daten/opt/getriebe.vtw"), 1 | 4);
         P->Best = 7;
@@ -149,6 +152,7 @@ private slots:
     void StrategyMenuAndPanelCycle()
     {
         TVortanMainForm Main;
+        Main.SetProjectFactory(std::make_shared<TStandInProjectFactory>());
         Main.show();
         QMenu *M = Main.menuBar()->findChild<QMenu *>(QStringLiteral("mnuStrategien"));
         QVERIFY(M);
@@ -200,6 +204,7 @@ private slots:
     void MaximisingAndExternRules()
     {
         TVortanMainForm Main;
+        Main.SetProjectFactory(std::make_shared<TStandInProjectFactory>());
         Main.show();
         TCmdTestProject *F = Add(Main, QStringLiteral("/d/f.vtw"), 1 | 2);
         F->Best = 5;
@@ -225,6 +230,7 @@ private slots:
     void BeendenKeepsTheProjectThatRefuses()
     {
         TVortanMainForm Main;
+        Main.SetProjectFactory(std::make_shared<TStandInProjectFactory>());
         Main.show();
         TCmdTestProject *A = Add(Main, QStringLiteral("/d/a.vtw"), 1);
         TCmdTestProject *B = Add(Main, QStringLiteral("/d/b.vtw"), 1);
@@ -247,6 +253,7 @@ private slots:
     void StartSelkanClosesExternProjectsFirst()
     {
         TVortanMainForm Main;
+        Main.SetProjectFactory(std::make_shared<TStandInProjectFactory>());
         TRecorder R;
         Record(Main, R);
         Main.show();
@@ -269,6 +276,7 @@ private slots:
     void HomepageOnlyForWebAddresses()
     {
         TVortanMainForm Main;
+        Main.SetProjectFactory(std::make_shared<TStandInProjectFactory>());
         TRecorder R;
         Record(Main, R);
         Main.show();
@@ -288,6 +296,7 @@ private slots:
     void RunStartsAfterTheTimerAndShowsItsFailure()
     {
         TVortanMainForm Main;
+        Main.SetProjectFactory(std::make_shared<TStandInProjectFactory>());
         Main.show();
         TCmdTestProject *P = Add(Main, QStringLiteral("/d/lauf.vtw"), 1);
         QVERIFY(!Main.Action("aOptiUndo")->isEnabled());
@@ -325,6 +334,7 @@ private slots:
     void ExportWritesTheWorkbookAndOpensIt()
     {
         TVortanMainForm Main;
+        Main.SetProjectFactory(std::make_shared<TStandInProjectFactory>());
         TRecorder R;
         Record(Main, R);
         Main.show();
@@ -347,6 +357,7 @@ private slots:
     void ViewerGetsOneAbsolutePath()
     {
         TVortanMainForm Main;
+        Main.SetProjectFactory(std::make_shared<TStandInProjectFactory>());
         TRecorder R;
         Record(Main, R);
         Main.show();
@@ -368,6 +379,7 @@ private slots:
     void PopupOfTheActiveChild()
     {
         TVortanMainForm Main;
+        Main.SetProjectFactory(std::make_shared<TStandInProjectFactory>());
         Main.show();
         TCmdTestProject *P = Add(Main, QStringLiteral("/d/p.vtw"), 1);
         QVERIFY(!Main.Action("aShowPopUp")->isEnabled());
@@ -387,6 +399,7 @@ private slots:
     void CtrlWShowsTheWindowListAlsoFromAChild()
     {
         TVortanMainForm Main;
+        Main.SetProjectFactory(std::make_shared<TStandInProjectFactory>());
         Main.show();
         QVERIFY(QTest::qWaitForWindowActive(&Main));
         TCmdTestProject *P = Add(Main, QStringLiteral("/d/w.vtw"), 1);

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "SechsGlieder.h"
+#include "bench/SechsGlieder.h"
 #include "selkan/engine/SknExcelExport.h"
 #include "shared/xlsx/XlsxWriter.h"
 #include "shared/SafeFile.h"

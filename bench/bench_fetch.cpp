@@ -1,5 +1,6 @@
 // The fetch of the main program's task against a scripted main program on the session bus
 // (run under dbus-run-session). CpuShare: processor time of the whole process per wall time.
+#include "support/StandInProject.h"
 #include "support/SelkanDouble.h"
 
 #include "vortan/VortanServer.h"
@@ -54,6 +55,7 @@ void Run(benchmark::State &State, bool Running, int DelayMs)
         return;
     }
     auto Main = std::make_unique<TVortanMainForm>();
+    Main->SetProjectFactory(std::make_shared<TStandInProjectFactory>());
     auto Server = std::make_unique<TVortanServer>(*Main, QDBusConnection::sessionBus());
     Server->Claim({});
     Main->show();

@@ -1,6 +1,6 @@
 // The objective grid over all passes, driven without the program's polling waits, against the sum of
 // its single evaluations. The grid should cost at most about 1.15 times those evaluations.
-#include "vortan/engine/ExternSelkanOptimisationProject.h"
+#include "vortan/selkan/ExternSelkanOptimisationProject.h"
 #include "vortan/engine/FoCompiler.h"
 #include "vortan/modules/isographic/IsoGraphCalc/IsoGraphCalc.h"
 

@@ -2,7 +2,7 @@
 // four-bar (crank 30, B0 = (100, 0), r3 90, r4 70, K = (45, 20)) over 181 positions with 7
 // variables, after Gauss and after Chebyshev, against the bare analysis of the same document.
 // The counter "allocs" counts heap allocations per evaluation; it must stay 0.
-#include "vortan/engine/ExternSelkanOptimisationProject.h"
+#include "vortan/selkan/ExternSelkanOptimisationProject.h"
 #include "selkan/engine/GetrAnalyse.h"
 #include "selkan/engine/GetriebeDaten.h"
 
@@ -16,7 +16,7 @@ namespace {
 
 const std::string Dokument = std::string(BVK_TEST_DATA) + "/../../bench/data/viergelenk_bahn181.skn";
 
-void DocObjective(benchmark::State &State, uint8_t Kriterium)
+void DocObjective(benchmark::State &State, TFehlerkrit Kriterium)
 {
     TExternSelkanOptimisationProject P;
     if (P.LoadFromFile(Dokument) != TExternLaden::Ok || P.N() < 6) {
@@ -67,6 +67,6 @@ void DocAnalysis(benchmark::State &State)
 
 } // namespace
 
-BENCHMARK_CAPTURE(DocObjective, Gauss, FehlerNachGauss)->Name("BM_DocObjective/Gauss");
-BENCHMARK_CAPTURE(DocObjective, Tschebyscheff, FehlerNachTschebyscheff)->Name("BM_DocObjective/Tschebyscheff");
+BENCHMARK_CAPTURE(DocObjective, Gauss, FKR_Gauss)->Name("BM_DocObjective/Gauss");
+BENCHMARK_CAPTURE(DocObjective, Tschebyscheff, FKR_Tschebyschev)->Name("BM_DocObjective/Tschebyscheff");
 BENCHMARK(DocAnalysis)->Name("BM_DocAnalysis/Viergelenk");

@@ -1,6 +1,6 @@
 // The whole text report of a six-group linkage over 181 positions with a synthesis task (every
 // section), and the pole report of one position with all 105 poles.
-#include "SechsGlieder.h"
+#include "bench/SechsGlieder.h"
 #include "selkan/shell/Druckbericht.h"
 #include "shared/SafeFile.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "FuzzSupport.h"
+#include "fuzz/FuzzSupport.h"
 #include "selkan/engine/GetriebeDatei.h"
 #include "selkan/engine/GetriebeDaten.h"
 

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "vortan/engine/FoCompiler.h"
-#include "FuzzSupport.h"
+#include "fuzz/FuzzSupport.h"
 
 namespace {
 

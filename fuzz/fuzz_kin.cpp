@@ -1,7 +1,7 @@
 // The section ":Kin" on its own. The first two bytes choose the number of groups and positions
 // (each one step beyond the valid range as well); the rest is the section after its tag line.
 // Forces it accepts, written and read again, are the same forces.
-#include "FuzzDokumente.h"
+#include "fuzz/FuzzDokumente.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The section ":OptiDat" on its own, read against one of the test documents (chosen by the
 // first byte: the variables it may name and its number of positions come from the document).
 // A task it accepts, written and read again, is the same task.
-#include "FuzzDokumente.h"
+#include "fuzz/FuzzDokumente.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *Data, size_t Size)
 {

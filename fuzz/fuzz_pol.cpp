@@ -5,7 +5,7 @@
 #include <cstring>
 #include <utility>
 
-#include "FuzzDokumente.h"
+#include "fuzz/FuzzDokumente.h"
 #include "selkan/engine/PolDatei.h"
 
 namespace {

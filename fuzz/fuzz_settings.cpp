@@ -4,8 +4,8 @@
 // load changes nothing more.
 #include <unistd.h>
 
-#include "FuzzSupport.h"
-#include "FuzzXml.h"
+#include "fuzz/FuzzSupport.h"
+#include "fuzz/FuzzXml.h"
 #include "shared/SknPreferences.h"
 #include "shared/XMLHelpers.h"
 

@@ -3,7 +3,7 @@
 #include <iterator>
 #include <string_view>
 
-#include "FuzzDokumente.h"
+#include "fuzz/FuzzDokumente.h"
 
 namespace {
 

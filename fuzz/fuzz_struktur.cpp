@@ -1,5 +1,5 @@
 // The structure string parser: any text, and every valid structure survives its own text.
-#include "FuzzSupport.h"
+#include "fuzz/FuzzSupport.h"
 #include "selkan/engine/GetrStruktur.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *Data, size_t Size)

@@ -5,7 +5,7 @@
 // drawn as the viewer draws them, saved and read again, and give the same grid and path.
 #include <cstring>
 
-#include "FuzzSupport.h"
+#include "fuzz/FuzzSupport.h"
 #include "vortan/engine/IsoGraphicFile.h"
 
 namespace {

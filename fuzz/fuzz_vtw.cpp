@@ -3,7 +3,7 @@
 // checking all 251 of them here would cost more than the rest of the run.)
 #include <cmath>
 
-#include "FuzzDokumente.h"
+#include "fuzz/FuzzDokumente.h"
 #include "vortan/engine/VortanData.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // The XML reader of the settings file: any bytes. A tree it reads, saved and read again, has the
 // same elements and attributes, and its texts reach a fixed point after that one save.
-#include "FuzzSupport.h"
-#include "FuzzXml.h"
+#include "fuzz/FuzzSupport.h"
+#include "fuzz/FuzzXml.h"
 
 namespace {
 

@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
 """Writes docs/CODEMAP.md: every header under source/ and tests/support/, grouped per folder,
-with the first sentence of the comment at its top. --check only compares and fails when the
+with the first sentence of the comment at its top, and every Designer form (.ui) with its class
+and window title. --check only compares and fails when the
 file is out of date or a header has no comment."""
 import pathlib
 import sys
+import xml.etree.ElementTree as ET
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 TREES = ["source", "tests/support"]
@@ -40,21 +42,42 @@ def summary(path):
     return text
 
 
+def form_summary(path):
+    """A Designer form: the class it builds and the window title it shows."""
+    try:
+        ui = ET.parse(path).getroot()
+    except ET.ParseError:
+        return None
+    cls = (ui.findtext("class") or "").strip()
+    top = ui.find("widget")
+    title = None
+    if top is not None:
+        for prop in top.findall("property"):
+            if prop.get("name") == "windowTitle":
+                title = (prop.findtext("string") or "").strip()
+    if not cls:
+        return None
+    kind = top.get("class") if top is not None else "form"
+    text = f"Designer form of `{cls}` ({kind})"
+    return text + (f', window title "{title}".' if title else ".")
+
+
 def generate():
     missing = []
     folders = {}
     for tree in TREES:
-        for path in sorted((ROOT / tree).rglob("*.h")):
-            rel = path.relative_to(ROOT)
-            text = summary(path)
-            if text is None:
-                missing.append(str(rel))
-                continue
-            folders.setdefault(str(rel.parent), []).append((rel.name, text.replace("|", "\\|")))
+        for pattern, describe in (("*.h", summary), ("*.ui", form_summary)):
+            for path in sorted((ROOT / tree).rglob(pattern)):
+                rel = path.relative_to(ROOT)
+                text = describe(path)
+                if text is None:
+                    missing.append(str(rel))
+                    continue
+                folders.setdefault(str(rel.parent), []).append((rel.name, text.replace("|", "\\|")))
     out = [HEAD]
     for folder in sorted(folders):
         out.append(f"\n## {folder}/\n\n| Unit | What it is for |\n| --- | --- |\n")
-        for name, text in folders[folder]:
+        for name, text in sorted(folders[folder]):
             out.append(f"| `{name}` | {text} |\n")
     return "".join(out), missing
 
@@ -65,7 +88,7 @@ def main():
         sys.exit("usage: codemap.py [--check]")
     text, missing = generate()
     if missing:
-        sys.exit("headers without a comment at the top:\n  " + "\n  ".join(missing))
+        sys.exit("headers without a comment at the top, or unreadable forms:\n  " + "\n  ".join(missing))
     if check:
         if not MAP.exists() or MAP.read_text(encoding="utf-8") != text:
             sys.exit(f"{MAP.relative_to(ROOT)} is out of date: run scripts/codemap.py")

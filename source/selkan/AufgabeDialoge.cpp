@@ -7,6 +7,10 @@
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 
+#include <functional>
+#include <optional>
+#include <string>
+
 #include "selkan/AntriebDialoge.h"
 #include "selkan/EingabeHilfe.h"
 #include "selkan/SelkanHilfe.h"
@@ -102,6 +106,37 @@ void PanelHoeheAnpassen(QDialog *D, QTableWidget *Grid, QWidget *Panel)
     const int Oben = D->height() - Panel->height() - 1;
     if (Pitch > 0 && Oben % Pitch == 0 && Oben / Pitch <= Grid->rowCount())
         Panel->setFixedHeight(Panel->height() > 40 ? 40 : 41);
+}
+
+// The frame of a grid dialog: no help button, may be maximised, not below its minimum size; the
+// grid's first column is FirstColWidth wide and Escape in the grid cancels.
+TGridSetup GridDialogEinrichten(QDialog *D, int MinBreite, int MinHoehe, size_t Zeilen, int Spalte1, int FirstColWidth)
+{
+    D->setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    D->setWindowFlag(Qt::WindowMaximizeButtonHint, true);
+    D->setMinimumSize(MinBreite, MinHoehe);
+    TGridSetup Setup;
+    GridSetupInit(Setup);
+    GridSetupRowCount(Setup, uint16_t(Zeilen));
+    GridSetupStartCell(Setup, 1, Spalte1);
+    Setup.FirstColWidth = FirstColWidth;
+    Setup.OnEscape = [D](QTableWidget *) { D->reject(); };
+    return Setup;
+}
+
+// OK of a grid dialog: the cell being edited counts; a fault of the check (its text, none when
+// the data pass) is shown and the dialog stays open on the grid.
+void GridDialogOk(QDialog *D, QPushButton *Ok, TGridExtender &Ext, QTableWidget *Grid,
+                  const std::function<std::optional<std::string>()> &Pruefen)
+{
+    Ok->setFocus();
+    Ext.Commit();
+    if (const std::optional<std::string> Fehler = Pruefen()) {
+        ErrorMessage(AufgabeMeldung(*Fehler));
+        Grid->setFocus();
+        return;
+    }
+    D->accept();
 }
 
 }  // namespace
@@ -455,17 +490,9 @@ TEingabeSchrankenForm::TEingabeSchrankenForm(QWidget *Owner, const TSchrankenDat
 {
     ui->setupUi(this);
     HilfeKontextSetzen(this, HilfeSchranken);
-    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-    setWindowFlag(Qt::WindowMaximizeButtonHint, true);
-    setMinimumSize(240, 146);
     FDaten->Anzahl = int16_t(std::clamp(int(FDaten->Anzahl), 1, MaxOptVariablen));
     const size_t n = size_t(FDaten->Anzahl);
-    TGridSetup Setup;
-    GridSetupInit(Setup);
-    GridSetupRowCount(Setup, uint16_t(n));
-    GridSetupStartCell(Setup, 1, 3);
-    Setup.FirstColWidth = 50;
-    Setup.OnEscape = [this](QTableWidget *) { reject(); };
+    TGridSetup Setup = GridDialogEinrichten(this, 240, 146, n, 3, 50);
     GridSetupAddShortStrColumn(Setup, std::span<std::string>(FDaten->Name.data(), n), 69, false);
     GridSetupAddDoubleColumn(Setup, std::span<double>(FDaten->Wert.data(), n), 99, false);
     GridSetupAddDoubleColumn(Setup, std::span<double>(FDaten->Untere.data(), n), 99, true);
@@ -492,15 +519,11 @@ QTableWidget *TEingabeSchrankenForm::Grid() const
 
 void TEingabeSchrankenForm::OkClick()
 {
-    ui->Butt_OK->setFocus();
-    FExt->Commit();
-    const TSchrankenFehler F = SchrankenPruefen(*FDaten);
-    if (F.Index != 0) {
-        ErrorMessage(AufgabeMeldung(F.Text));
-        ui->Grid->setFocus();
-        return;
-    }
-    accept();
+    GridDialogOk(this, ui->Butt_OK, *FExt, ui->Grid, [this]() -> std::optional<std::string> {
+        TSchrankenFehler F = SchrankenPruefen(*FDaten);
+        if (F.Index == 0) return std::nullopt;
+        return std::move(F.Text);
+    });
 }
 
 void TEingabeSchrankenForm::resizeEvent(QResizeEvent *E)
@@ -533,18 +556,10 @@ TEingabeFoKatForm::TEingabeFoKatForm(QWidget *Owner, const TFoKatEingabe &E, con
 {
     ui->setupUi(this);
     HilfeKontextSetzen(this, HilfeForderungskatalog);
-    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-    setWindowFlag(Qt::WindowMaximizeButtonHint, true);
-    setMinimumSize(350, 155);
     FDaten->Anzahl = int16_t(std::clamp(int(FDaten->Anzahl), 1, MaxStellungen));
     const size_t n = size_t(FDaten->Anzahl);
     FTexte.resize(n);
-    TGridSetup Setup;
-    GridSetupInit(Setup);
-    GridSetupRowCount(Setup, uint16_t(n));
-    GridSetupStartCell(Setup, 1, 2);
-    Setup.FirstColWidth = 39;
-    Setup.OnEscape = [this](QTableWidget *) { reject(); };
+    TGridSetup Setup = GridDialogEinrichten(this, 350, 155, n, 2, 39);
     const int Werte = int(FSpalten.size());
     Setup.OnCellSelected = [this, Werte](QTableWidget *, int Col, int, const QString &) {
         ui->Butt_Verteilen->setEnabled(Col >= 2 && Col <= 1 + Werte);
@@ -592,15 +607,11 @@ void TEingabeFoKatForm::Verteilen()
 
 void TEingabeFoKatForm::OkClick()
 {
-    ui->Butt_OK->setFocus();
-    FExt->Commit();
-    const std::string Fehler = FoKatWichtungPruefen(*FDaten);
-    if (!Fehler.empty()) {
-        ErrorMessage(AufgabeMeldung(Fehler));
-        ui->Grid->setFocus();
-        return;
-    }
-    accept();
+    GridDialogOk(this, ui->Butt_OK, *FExt, ui->Grid, [this]() -> std::optional<std::string> {
+        std::string Fehler = FoKatWichtungPruefen(*FDaten);
+        if (Fehler.empty()) return std::nullopt;
+        return Fehler;
+    });
 }
 
 void TEingabeFoKatForm::resizeEvent(QResizeEvent *E)

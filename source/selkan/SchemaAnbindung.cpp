@@ -7,7 +7,6 @@
 #include "selkan/SelkanGlobals.h"
 #include "selkan/fmSKNDocForm.h"
 #include "selkan/fmSchemaForm.h"
-#include "selkan/fmSelkanMainForm.h"
 #include "shared/SknPreferences.h"
 
 #include <QApplication>
@@ -36,7 +35,7 @@ QWidget *Rahmen(TSchemaForm *F) { return F->parentWidget() ? F->parentWidget() :
 
 void ShowSchema(TSknDocForm &D)
 {
-    TSelkanMainForm *m = D.GetMainForm();
+    ISknDocFrame *m = D.Frame();
     QMdiArea *area = m ? m->MdiArea() : nullptr;
     TSchemaForm *f = SchemaOf(D);
     if (!f) {
@@ -88,27 +87,25 @@ void RefreshSchemaForms()
     }
 }
 
-void InstallSchemaHooks()
+void SchemaDruckEinrichten()
 {
     TTextDruck &druck = SelkanTextDruck();
     druck.DateiName = SelkanGlobals().PrintFileName.toStdString();
     druck.Drucken = [](QWidget *W, const QString &Datei) { return SelkanTextDrucken(W, Datei); };
     druck.FehlerMelden = [](QWidget *) { DruckdateiFehlerMelden(); };
+}
 
-    TSknDocHooks &h = SknDocHooks();
-    h.ShowSchema = ShowSchema;
-    h.SchemaBinden = [](TSknDocForm &D, bool Binden) {
-        if (TSchemaForm *f = SchemaOf(D)) f->SetDocument(Binden ? &D.Daten() : nullptr);
-    };
-    h.SchemaSchliessen = [](TSknDocForm &D) {
-        TSchemaForm *f = SchemaOf(D);
-        if (!f) return;
-        f->SetDocument(nullptr);
-        Rahmen(f)->close();
-    };
-    h.AntriebsTabelle = [](TSknDocForm &D, int Kind) { AntriebsTabelleZeigen(&D, D.Daten(), Kind); };
-    h.UeGroessenTabelle = [](TSknDocForm &D) { UeGroessenTabelleZeigen(&D, D.Daten()); };
-    h.FGroessenTabelle = [](TSknDocForm &D, int q, int Code) { FGroessenTabelleZeigen(&D, D.Daten(), q, Code); };
-    h.PolFenster = [](TSknDocForm &D, int Mode) { PolFensterZeigen(&D, D.Daten(), Mode); };
-    h.IstWerteTabelle = [](TSknDocForm &D) { IstWerteTabelleZeigen(&D, D.Daten()); };
+void SchemaZeigen(TSknDocForm &D) { ShowSchema(D); }
+
+void SchemaBinden(TSknDocForm &D, bool Binden)
+{
+    if (TSchemaForm *f = SchemaOf(D)) f->SetDocument(Binden ? &D.Daten() : nullptr);
+}
+
+void SchemaSchliessen(TSknDocForm &D)
+{
+    TSchemaForm *f = SchemaOf(D);
+    if (!f) return;
+    f->SetDocument(nullptr);
+    Rahmen(f)->close();
 }

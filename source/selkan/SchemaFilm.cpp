@@ -3,7 +3,6 @@
 #include "selkan/engine/GetriebeDaten.h"
 #include "selkan/film/FilmRegeln.h"
 #include "selkan/film/GifAnimation.h"
-#include "selkan/fmSchemaForm.h"
 #include "shared/SafeFile.h"
 #include "shared/graphics/GraBoxWC.h"
 #include "shared/ui/SknAppStartUtils.h"
@@ -81,7 +80,7 @@ QString ZielWaehlen(QWidget *Owner, const QString &Titel, const QString &Filter,
 
 } // namespace
 
-TMovieToolBar::TMovieToolBar(TSchemaForm &Form) : QToolBar(&Form), FForm(Form)
+TMovieToolBar::TMovieToolBar(IFilmFenster &Form) : QToolBar(Form.FilmWidget()), FForm(Form)
 {
     setObjectName(QStringLiteral("tlbMovie"));
     setWindowTitle(QStringLiteral("Film"));
@@ -135,7 +134,8 @@ void TMovieToolBar::SetRatio()
     const TPaintBoxWC *s = FForm.SchemeBox()->PaintBox();
     const int d = SeitenverhaeltnisAenderung(s->width(), s->height(), FForm.DiagramVisible(),
                                              FForm.DiagramBox()->PaintBox()->width());
-    QWidget *rahmen = FForm.parentWidget() ? FForm.parentWidget() : &FForm;
+    QWidget *fenster = FForm.FilmWidget();
+    QWidget *rahmen = fenster->parentWidget() ? fenster->parentWidget() : fenster;
     rahmen->resize(rahmen->width() + d, rahmen->height());
 }
 
@@ -200,7 +200,7 @@ bool TMovieToolBar::CreateMovie()
         return false;
     }
 
-    QString gifDatei = ZielWaehlen(&FForm, QStringLiteral("Animiertes Gif speichern"),
+    QString gifDatei = ZielWaehlen(FForm.FilmWidget(), QStringLiteral("Animiertes Gif speichern"),
                                    QStringLiteral("GIF-Dateien (*.gif)|*.gif|Alle Dateien (*.*)|*.*"), QStringLiteral("gif"),
                                    absolut, Q(name) + QStringLiteral(".gif"));
     if (!gifDatei.isEmpty() && !gif.SaveToFile(gifDatei.toStdString())) {
@@ -208,7 +208,7 @@ bool TMovieToolBar::CreateMovie()
         return false;
     }
 
-    const QString videoDatei = ZielWaehlen(&FForm, QStringLiteral("Video-Datei speichern"),
+    const QString videoDatei = ZielWaehlen(FForm.FilmWidget(), QStringLiteral("Video-Datei speichern"),
                                            QStringLiteral("Video-Dateien (*.avi)|*.avi|Alle Dateien (*.*)|*.*"),
                                            QStringLiteral("avi"), absolut, Q(name) + QStringLiteral(".avi"));
     bool video = false;

@@ -8,12 +8,32 @@ class QCheckBox;
 class QLineEdit;
 class QPushButton;
 class QSpinBox;
-class TSchemaForm;
+class QWidget;
+class TGraphBoxWC;
+struct TGetriebeDaten;
+
+// What the film needs of the window it films: its boxes, its document and positions, and the
+// stepping through them.
+class IFilmFenster {
+public:
+    virtual ~IFilmFenster() = default;
+    // The window itself (its frame takes the new aspect ratio).
+    virtual QWidget *FilmWidget() = 0;
+    virtual TGraphBoxWC *SchemeBox() const = 0;
+    virtual TGraphBoxWC *DiagramBox() const = 0;
+    virtual bool DiagramVisible() const = 0;
+    virtual const QString &ProjektText() const = 0;
+    virtual TGetriebeDaten *Document() const = 0;
+    virtual int Position() const = 0;
+    virtual int Positions() const = 0;
+    virtual void StopAnimation(bool ClosePending) = 0;
+    virtual void StepPosition(bool Backward) = 0;
+};
 
 class TMovieToolBar : public QToolBar {
     Q_OBJECT
 public:
-    explicit TMovieToolBar(TSchemaForm &Form);
+    explicit TMovieToolBar(IFilmFenster &Form);
 
     QLineEdit *MovieFileName() const { return FFileName; }  // target folder
     QSpinBox *MovieTime() const { return FTime; }
@@ -30,7 +50,7 @@ public:
     bool CreateMovie();
 
 private:
-    TSchemaForm &FForm;
+    IFilmFenster &FForm;
     QLineEdit *FFileName;
     QSpinBox *FTime, *FHeight;
     QCheckBox *FResize;

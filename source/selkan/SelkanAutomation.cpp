@@ -495,9 +495,7 @@ void TAutoSelkanApplication::Quit(const QDBusMessage &Call)
     if (TSelkanAutomation *A = Admit(Call)) A->Quit();
 }
 
-void InstallAutomationHooks()
+void OptimierungStarten(TSknDocForm &F)
 {
-    SknDocHooks().OptiStart = [](TSknDocForm &F) {
-        if (TSelkanAutomation *A = TSelkanAutomation::Instance()) A->StartOptimization(F);
-    };
+    if (TSelkanAutomation *A = TSelkanAutomation::Instance()) A->StartOptimization(F);
 }

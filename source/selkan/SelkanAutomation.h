@@ -110,5 +110,6 @@ private:
     QDBusConnection FBus;
 };
 
-// "Optimierungsmodul starten..." runs the external optimisation of the current automation.
-void InstallAutomationHooks();
+// "Optimierungsmodul starten..." of the document: the external optimisation of the current
+// automation (nothing without one).
+void OptimierungStarten(TSknDocForm &F);

@@ -3,7 +3,7 @@
 #include "selkan/SelkanGlobals.h"
 #include "selkan/SchemaAnbindung.h"
 #include "selkan/SelkanAutomation.h"
-#include "selkan/SelkanHooks.h"
+#include "selkan/SknDocBefehle.h"
 #include "selkan/fmSelkanMainForm.h"
 #include "shared/SknPreferences.h"
 #include "shared/comautomation/BvkDBusNames.h"
@@ -11,6 +11,8 @@
 
 #include <QApplication>
 #include <QDBusConnection>
+
+#include <memory>
 
 TSelkanMainForm *TSelkanApplication::MainForm() const { return static_cast<TSelkanMainForm *>(FMainForm.data()); }
 void TSelkanApplication::SetMainForm(TSelkanMainForm *F) { FMainForm = F; }
@@ -27,12 +29,11 @@ int SelkanMain(QApplication &App)
 
     SknPrefs().LoadFromFile(SettingsFileName(ProgramFolder()));
     SelkanGlobals().PrintFileName = SelkanPrintFileName();
-    InstallSchemaHooks();
-    InstallSelkanHooks();
+    SchemaDruckEinrichten();
     TSelkanMainForm main;
+    main.SetDocBefehle(std::make_shared<TSelkanDocBefehle>());
     appObject.SetMainForm(&main);
 
-    InstallAutomationHooks();
     TSelkanAutomation automation(main, QDBusConnection::sessionBus());
     automation.Export();
     autoApp->SetAutomation(&automation);

@@ -41,7 +41,7 @@ bool ExcelExportSchreiben(const TGetriebeDaten &D, const QString &Pfad)
 void DatenFuerExcel(QWidget *Owner, const TGetriebeDaten &D, const QString &ProjektText)
 {
     try {
-        const QString UserDir = QString::fromStdString(SknPrefs().GetText("Directories", "SknUserDirectory"));
+        const QString UserDir = RememberedFolder(SknPrefs(), "SknUserDirectory");
         TSaveDlgParams P;
         P.Owner = Owner;
         P.Title = QStringLiteral("Daten exportieren");

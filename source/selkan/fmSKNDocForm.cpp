@@ -10,8 +10,6 @@
 #include "selkan/engine/PolAnalyse.h"
 #include "selkan/engine/PolDatei.h"
 #include "selkan/fmFileInfoForm.h"
-#include "selkan/fmPrjCloseForm.h"
-#include "selkan/fmSelkanMainForm.h"
 #include "selkan/schema/Form_320.h"
 #include "selkan/schema/Form_321.h"
 #include "selkan/schema/Form_332.h"
@@ -37,23 +35,15 @@ namespace {
 constexpr int KindRole = Qt::UserRole + 1;
 const QString SknFilter = QStringLiteral("SELKAN-Dateien (*.skn)|*.skn|Alle Dateien (*.*)|*.*");
 
-QString Dir(const char *Name) { return QString::fromStdString(SknPrefs().GetText("Directories", Name)); }
-void SetDir(const char *Name, const QString &Folder) { SknPrefs().SetText("Directories", Name, Folder.toStdString()); }
 } // namespace
 
-TSknDocHooks &SknDocHooks()
+TSknDocForm::TSknDocForm(ISknDocFrame *Frame) : QMdiSubWindow(nullptr), FFrame(Frame)
 {
-    static TSknDocHooks h;
-    return h;
-}
-
-TSknDocForm::TSknDocForm(TSelkanMainForm *Main) : QMdiSubWindow(nullptr), FMainForm(Main)
-{
-    if (!FMainForm) throw std::invalid_argument("TSknDocForm.FMainForm is invalid");
+    if (!FFrame) throw std::invalid_argument("TSknDocForm.FFrame is invalid");
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Neues Getriebe"));
     setWindowIcon(QApplication::style()->standardIcon(QStyle::SP_FileIcon));
-    FProjectNumber = FMainForm->NextProjectNumber();
+    FProjectNumber = FFrame->NextProjectNumber();
     FProjectText = QStringLiteral("Projekt ") + QString::number(FProjectNumber);
     FDaten = GetriebeDatenNew();
     if (!FDaten) throw std::bad_alloc();
@@ -84,12 +74,12 @@ TSknDocForm::TSknDocForm(TSelkanMainForm *Main) : QMdiSubWindow(nullptr), FMainF
     });
     UpdateOutline();
     // Registers with the main window's tree and becomes its active document.
-    FMdi = std::make_unique<TMdiControl>(this, FMainForm);
+    FMdi = std::make_unique<TMdiControl>(this, FFrame->MdiParent());
 }
 
 TSknDocForm::~TSknDocForm()
 {
-    if (!FClosed && FMainForm) FMainForm->DocFormGone(this);
+    if (!FClosed && FFrame) FFrame->DocFormGone(this);
     FMdi.reset();
 }
 
@@ -113,9 +103,9 @@ void TSknDocForm::SetState(int State)
 {
     if (State == FState) return;
     FState = State;
-    const auto &h = SknDocHooks();
-    if ((State == 1 || State == 2) && h.SchemaBinden) h.SchemaBinden(*this, false);
-    if ((State == 3 || State == 4) && h.SchemaBinden) h.SchemaBinden(*this, true);
+    ISknDocBefehle &B = FFrame->DocBefehle();
+    if (State == 1 || State == 2) B.SchemaBinden(*this, false);
+    if (State == 3 || State == 4) B.SchemaBinden(*this, true);
 }
 
 void SetDocFormState(QWidget *Form, int State)
@@ -125,16 +115,13 @@ void SetDocFormState(QWidget *Form, int State)
 
 void TSknDocForm::NotifyMainForm(int Kind)
 {
-    if (FMainForm) FMainForm->DocFormChanged(this, Kind);
+    if (FFrame) FFrame->DocFormChanged(this, Kind);
 }
 
 void TSknDocForm::AnalyseLaufen(bool AutoClose)
 {
     if (!HasData()) return;
-    if (const auto &h = SknDocHooks().AnalyseMitFenster) {
-        h(*this, AutoClose);
-        return;
-    }
+    if (FFrame->DocBefehle().AnalyseMitFenster(*this, AutoClose)) return;
     SetState(2);
     AnalyseAusfuehren(*FDaten, SelkanGlobals().PolAnalyseEnabled);
     SetState(FDaten->AnalyseGueltig ? 4 : 3);
@@ -196,8 +183,7 @@ void TSknDocForm::InputNewDocument(bool &Ok)
 {
     GetriebeDatenClear(*FDaten, &SelkanGlobals().AktGrafikOptionen);
     NotifyMainForm(0);
-    const auto &h = SknDocHooks().GetriebeDatenBearbeiten;
-    Ok = h && h(*this, 0);
+    Ok = FFrame->DocBefehle().GetriebeDatenBearbeiten(*this, 0);
     if (Ok) UpdateOutline();
     DataEdited(Ok);
 }
@@ -205,8 +191,7 @@ void TSknDocForm::InputNewDocument(bool &Ok)
 void TSknDocForm::EditGetriebe(int Part)
 {
     if (!HasData()) return;
-    const auto &h = SknDocHooks().GetriebeDatenBearbeiten;
-    const bool changed = h && h(*this, Part);
+    const bool changed = FFrame->DocBefehle().GetriebeDatenBearbeiten(*this, Part);
     if (changed) UpdateOutline();
     DataEdited(changed);
 }
@@ -214,8 +199,7 @@ void TSknDocForm::EditGetriebe(int Part)
 void TSknDocForm::EditDGB(int Index)
 {
     if (!HasData()) return;
-    const auto &h = SknDocHooks().GetriebeDatenBearbeiten;
-    const bool changed = h && h(*this, 100 + Index);
+    const bool changed = FFrame->DocBefehle().GetriebeDatenBearbeiten(*this, 100 + Index);
     if (changed) ForderungskatalogBezugSetzen(FDaten->Aufgabe, *FDaten);
     DataEdited(changed);
 }
@@ -257,8 +241,7 @@ void TSknDocForm::SetAktDGB(int Index)
 void TSknDocForm::EditKinetostatik()
 {
     if (!IsAnalysed()) return;
-    const auto &h = SknDocHooks().KinetostatikBearbeiten;
-    const bool changed = h && h(*this);
+    const bool changed = FFrame->DocBefehle().KinetostatikBearbeiten(*this);
     if (changed) UpdateOutline();
     DataEdited(changed);
 }
@@ -267,8 +250,7 @@ void TSknDocForm::EditOptAufgabe(int Part)
 {
     if (!HasData()) return;
     if (Part == -1 && !ConfirmYesNo(QStringLiteral("Wollen Sie die Optimierungsaufgabe wirklich löschen?"))) return;
-    const auto &h = SknDocHooks().OptAufgabeBearbeiten;
-    if (h && h(*this, Part)) {
+    if (FFrame->DocBefehle().OptAufgabeBearbeiten(*this, Part)) {
         UpdateOutline();
         NotifyMainForm(2);
         DataEdited(true);
@@ -288,7 +270,7 @@ bool TSknDocForm::SaveToFile(const QString &Name)
     if (ok) {
         FDaten->DateiName = Name.toStdString();
         FDaten->Geaendert = false;
-        FMainForm->AddRecentFile(Name);
+        FFrame->AddRecentFile(Name);
     } else {
         ErrorMessage(QStringLiteral("Das Speichern der Datei \"") + Name +
                      QStringLiteral("\" konnte nicht erfolgreich durchgeführt werden. ") +
@@ -304,14 +286,14 @@ QString SaveDialog(QWidget *Owner, const QString &Title, const QString &Preset)
 {
     TSaveDlgParams p;
     p.Owner = Owner;
-    p.InitialDir = Dir("SknUserDirectory");
+    p.InitialDir = RememberedFolder(SknPrefs(), "SknUserDirectory");
     p.FileName = Preset;
     p.Filter = SknFilter;
     p.DefaultExt = QStringLiteral("skn");
     p.Title = Title;
     ExecuteSaveDialog(p);
     if (!p.Executed || p.FileName.isEmpty()) return {};
-    SetDir("SknUserDirectory", QFileInfo(p.FileName).absolutePath() + '/');
+    RememberFolderOf(SknPrefs(), "SknUserDirectory", p.FileName);
     return p.FileName;
 }
 } // namespace
@@ -356,7 +338,7 @@ bool TSknDocForm::LoadFromFile(const QString &Name)
         ok = false;
     }
     if (ok) {
-        FMainForm->AddRecentFile(Name);
+        FFrame->AddRecentFile(Name);
         d.DateiName = Name.toStdString();
         d.Geaendert = false;
         UpdateOutline();
@@ -398,7 +380,7 @@ void TSknDocForm::ShowAntriebsdaten(int Kind)
         ShowAntriebskraftDiagram(this, *FDaten, SknPrefs());
         return;
     }
-    if (const auto &h = SknDocHooks().AntriebsTabelle) h(*this, Kind);
+    FFrame->DocBefehle().AntriebsTabelle(*this, Kind);
 }
 
 void TSknDocForm::ShowUeGroessen(int Kind)
@@ -408,7 +390,7 @@ void TSknDocForm::ShowUeGroessen(int Kind)
         ShowUeGrDiagram(this, *FDaten, SknPrefs());
         return;
     }
-    if (const auto &h = SknDocHooks().UeGroessenTabelle) h(*this);
+    FFrame->DocBefehle().UeGroessenTabelle(*this);
 }
 
 void TSknDocForm::ShowFGroessen()
@@ -418,31 +400,31 @@ void TSknDocForm::ShowFGroessen()
     int code = 0, q = 0;
     ShowFueGroessenDialog(this, ok, code, *FDaten, q);
     if (!ok) return;
-    if (const auto &h = SknDocHooks().FGroessenTabelle) h(*this, q, code);
+    FFrame->DocBefehle().FGroessenTabelle(*this, q, code);
 }
 
 void TSknDocForm::ShowSchema()
 {
     if (!HasData()) return;
-    if (const auto &h = SknDocHooks().ShowSchema) h(*this);
+    FFrame->DocBefehle().ShowSchema(*this);
 }
 
 void TSknDocForm::ShowPolKoordinaten()
 {
     if (!HasPoles()) return;
-    if (const auto &h = SknDocHooks().PolFenster) h(*this, 1);
+    FFrame->DocBefehle().PolFenster(*this, 1);
 }
 
 void TSknDocForm::ShowPolFolge()
 {
     if (!HasPoles()) return;
-    if (const auto &h = SknDocHooks().PolFenster) h(*this, 2);
+    FFrame->DocBefehle().PolFenster(*this, 2);
 }
 
 void TSknDocForm::ShowIstWerte()
 {
     if (!HasIstWerte()) return;
-    if (const auto &h = SknDocHooks().IstWerteTabelle) h(*this);
+    FFrame->DocBefehle().IstWerteTabelle(*this);
 }
 
 void TSknDocForm::RefreshSollWerte()
@@ -460,7 +442,7 @@ void TSknDocForm::RefreshSollWerte()
 
 QString TSknDocForm::PolDialogOrdner() const
 {
-    if (FDaten->DateiName.empty()) return Dir("SknUserDirectory");
+    if (FDaten->DateiName.empty()) return RememberedFolder(SknPrefs(), "SknUserDirectory");
     return QString::fromStdString(ExtractUpperDir(FDaten->DateiName));
 }
 
@@ -518,7 +500,7 @@ void TSknDocForm::ImportPole()
 bool TSknDocForm::CloseQuery()
 {
     if (!IsModified()) return true;
-    switch (FMainForm->PrjCloseForm()->Execute(windowTitle())) {
+    switch (FFrame->CloseQuestion(windowTitle())) {
     case 1: return true;
     case 2: return Save();
     case 3: return SaveAs();
@@ -540,7 +522,9 @@ void TSknDocForm::closeEvent(QCloseEvent *E)
     }
     FClosed = true;
     FMdi.reset();
-    if (FMainForm) FMainForm->DocFormGone(this);
-    if (const auto &h = SknDocHooks().SchemaSchliessen) h(*this);
+    if (FFrame) {
+        FFrame->DocFormGone(this);
+        FFrame->DocBefehle().SchemaSchliessen(*this);
+    }
     QMdiSubWindow::closeEvent(E);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The document window: one open linkage with its outline, its analysis state and the document
 // commands of the main window.
+#include "selkan/SknDocFrame.h"
 #include "selkan/shell/MdiControl.h"
 #include "selkan/shell/ShellRegeln.h"
 
@@ -13,44 +14,14 @@
 class QLabel;
 class QTreeWidget;
 class QTreeWidgetItem;
-class TSelkanMainForm;
 class TSknDocForm;
 struct TGetriebeDaten;
-
-// Commands whose windows other parts of the program supply. Each is looked up when the command
-// runs; an empty hook does nothing (the edit hooks then report "not changed").
-struct TSknDocHooks {
-    // Edit sequences: part 0 new document, 1 structure, 2 drive control, 3 dimensions,
-    // 100 + i the dimensions of element i. True when the data changed.
-    std::function<bool(TSknDocForm &, int Part)> GetriebeDatenBearbeiten;
-    std::function<bool(TSknDocForm &)> KinetostatikBearbeiten;
-    // -1 delete, 0 new task, 1 … 5 the task's parts. True when the task changed.
-    std::function<bool(TSknDocForm &, int Part)> OptAufgabeBearbeiten;
-    // The analysis with its progress window; without a hook the analysis runs without one.
-    std::function<void(TSknDocForm &, bool AutoClose)> AnalyseMitFenster;
-    // The schematic window of the document (shown, or created and bound by the state).
-    std::function<void(TSknDocForm &)> ShowSchema;
-    // Binds (true) or unbinds the schematic window when the analysis state changes.
-    std::function<void(TSknDocForm &, bool Binden)> SchemaBinden;
-    std::function<void(TSknDocForm &)> SchemaSchliessen;
-    // Result tables: drive quantities 1, 2, drive force 3; transmission quantities; guidance
-    // quantity q of point code; pole windows (mode 1 coordinates, 2 sequence); actual values.
-    std::function<void(TSknDocForm &, int Kind)> AntriebsTabelle;
-    std::function<void(TSknDocForm &)> UeGroessenTabelle;
-    std::function<void(TSknDocForm &, int Groesse, int PunktCode)> FGroessenTabelle;
-    std::function<void(TSknDocForm &, int Mode)> PolFenster;
-    std::function<void(TSknDocForm &)> IstWerteTabelle;
-    // Spreadsheet export ("Daten für Excel...") and the external optimisation.
-    std::function<void(TSknDocForm &)> ExcelExport;
-    std::function<void(TSknDocForm &)> OptiStart;
-};
-TSknDocHooks &SknDocHooks();
 
 class TSknDocForm : public QMdiSubWindow, public TMdiWindow {
     Q_OBJECT
 public:
-    // Main must be the main window (else std::invalid_argument).
-    explicit TSknDocForm(TSelkanMainForm *Main);
+    // Frame must be the frame the window lives in (else std::invalid_argument).
+    explicit TSknDocForm(ISknDocFrame *Frame);
     ~TSknDocForm() override;
 
     // TMdiWindow
@@ -58,7 +29,7 @@ public:
     TMdiControl *MdiControl() override { return FMdi.get(); }
     std::string ProjectText() const override { return FProjectText.toStdString(); }
 
-    TSelkanMainForm *GetMainForm() const { return FMainForm; }
+    ISknDocFrame *Frame() const { return FFrame; }
     // The document record, alive as long as the window.
     TGetriebeDaten &Daten() { return *FDaten; }
     const TGetriebeDaten &Daten() const { return *FDaten; }
@@ -123,7 +94,7 @@ private:
     void AnalyseLaufen(bool AutoClose);
     QString PolDialogOrdner() const;
 
-    TSelkanMainForm *FMainForm;
+    ISknDocFrame *FFrame;
     int FProjectNumber = 0;
     QString FProjectText;
     std::unique_ptr<TMdiControl> FMdi;

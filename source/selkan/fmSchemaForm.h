@@ -2,6 +2,7 @@
 // The schematic window of a document: the linkage at the current position with everything the
 // display settings ask for, stepping, the animation on the idle scheduler, printing, and beside it
 // the transmission diagram whose position marker is coupled to the drawing both ways.
+#include "selkan/SchemaFilm.h"
 #include "selkan/engine/ModellKonstanten.h"
 
 #include <QWidget>
@@ -25,7 +26,7 @@ class TThreadMaster;
 struct TGetriebeDaten;
 struct TGrafikFarben;
 
-class TSchemaForm : public QWidget {
+class TSchemaForm : public QWidget, public IFilmFenster {
     Q_OBJECT
 public:
     // Prefs: the settings store (display options, print label history); Farben: the program's
@@ -36,10 +37,10 @@ public:
 
     // Binds the window to a document record (nullptr unbinds).
     void SetDocument(TGetriebeDaten *Doc);
-    TGetriebeDaten *Document() const { return FDoc; }
+    TGetriebeDaten *Document() const override { return FDoc; }
     // The document window's project text; the caption follows it.
     void SetProjektText(const QString &Text);
-    const QString &ProjektText() const { return FProjektText; }
+    const QString &ProjektText() const override { return FProjektText; }
     // Right edge of a frame with this client width and free height.
     void PlaceWindow(int ClientWidth, int FreeHeight);
 
@@ -47,8 +48,8 @@ public:
     void RedrawScheme();
     void BuildScheme();
     void StartAnimation(bool Backward);
-    void StopAnimation(bool ClosePending);
-    void StepPosition(bool Backward);
+    void StopAnimation(bool ClosePending) override;
+    void StepPosition(bool Backward) override;
     // Goes to position k (1 … number of positions) as a step does.
     void SetPosition(int k);
     void SetDiagramIsVisible(bool V);
@@ -59,19 +60,20 @@ public:
     // Moves to the position nearest to x of the diagram, as the mouse over the diagram does.
     void DiagramMouseMove(double X, double Y);
 
-    int Position() const { return FGST; }
-    int Positions() const { return FN; }
+    int Position() const override { return FGST; }
+    int Positions() const override { return FN; }
     bool AllValid() const { return FAllValid; }
     bool Animating() const { return FAnimating; }
     bool Backward() const { return FBackward; }
-    bool DiagramVisible() const { return FDiagramVisible; }
+    bool DiagramVisible() const override { return FDiagramVisible; }
     int AxisMode() const { return FAxisMode; }
     void SetAxisMode(int M) { FAxisMode = M; }
     // Opens the schematic settings and colours dialogs when they exist.
     std::function<bool(TSchemaForm &)> OnShowOptions, OnShowColors;
 
-    TGraphBoxWC *SchemeBox() const { return FScheme; }
-    TGraphBoxWC *DiagramBox() const { return FDiagram; }
+    TGraphBoxWC *SchemeBox() const override { return FScheme; }
+    TGraphBoxWC *DiagramBox() const override { return FDiagram; }
+    QWidget *FilmWidget() override { return this; }
     TPaintBoxWCGSTIndikator *Indikator() const { return FIndikator; }
     TPaintBoxWCMouseAxis *MouseAxis() const { return FMouseAxis; }
     TGrafikJob &Job() const { return *FJob; }

@@ -44,7 +44,7 @@
 #include <QUrl>
 
 namespace {
-QString Dir(const char *Name) { return QString::fromStdString(SknPrefs().GetText("Directories", Name)); }
+QString Dir(const char *Name) { return RememberedFolder(SknPrefs(), Name); }
 bool FolderExists(const QString &D) { return !D.isEmpty() && QFileInfo(D).isDir(); }
 } // namespace
 
@@ -403,6 +403,13 @@ void TSelkanMainForm::DocFormChanged(TSknDocForm *DocForm, int Kind)
     if (Kind == 1 || Kind == 2) UpdateActions();
 }
 
+int TSelkanMainForm::CloseQuestion(const QString &Caption) { return FPrjCloseForm->Execute(Caption); }
+
+void TSelkanMainForm::SetDocBefehle(std::shared_ptr<ISknDocBefehle> Befehle)
+{
+    FDocBefehle = Befehle ? std::move(Befehle) : std::make_shared<ISknDocBefehle>();
+}
+
 void TSelkanMainForm::DocFormGone(TSknDocForm *DocForm)
 {
     if (FClosing) return;
@@ -461,7 +468,7 @@ bool TSelkanMainForm::OpenDocument(const QString &Name)
         ok = false;
     }
     if (!DokumentAufnehmen(d, ok)) return false;
-    SknPrefs().SetText("Directories", "SknUserDirectory", (QFileInfo(FileName).absolutePath() + '/').toStdString());
+    RememberFolderOf(SknPrefs(), "SknUserDirectory", FileName);
     Run("aShowShema");
     UpdateStatusTexts();
     UpdateActions();
@@ -525,17 +532,14 @@ void TSelkanMainForm::StartTsu()
     p.Title = QStringLiteral("VORTAN-Grafik anzeigen");
     ExecuteOpenDialog(p);
     if (!p.FileOk) return;
-    if (userDir) SknPrefs().SetText("Directories", "TsuUserDirectory", p.InitialDir.toStdString());
+    if (userDir) SetRememberedFolder(SknPrefs(), "TsuUserDirectory", p.InitialDir);
     StartTsuView(p.FileName);
 }
 
 void TSelkanMainForm::Export()
 {
     if (TSknDocForm *d = FActDocForm) {
-        if (const auto &h = SknDocHooks().ExcelExport)
-            h(*d);
-        else
-            DatenFuerExcel(this, d->Daten(), d->GetProjectText());
+        DatenFuerExcel(this, d->Daten(), d->GetProjectText());
     }
 }
 
@@ -547,7 +551,7 @@ void TSelkanMainForm::OptiStart()
         QMessageBox::information(this, QStringLiteral("SELKAN"), QStringLiteral("Kein Dokument zur Optimierung ausgewählt."));
         return;
     }
-    if (const auto &h = SknDocHooks().OptiStart) h(*d);
+    FDocBefehle->OptiStart(*d);
 }
 
 void TSelkanMainForm::ShowNutzerInformationen()

@@ -2,6 +2,7 @@
 // The main window of the main program: MDI frame of the document windows, the whole command set
 // as named actions, the status bar, the document list and the program options.
 #include "selkan/shell/MdiControl.h"
+#include "selkan/SknDocFrame.h"
 #include "selkan/fmSKNDocForm.h"
 #include "selkan/shell/SelkanDocuments.h"
 #include "selkan/shell/ShellRegeln.h"
@@ -21,7 +22,7 @@ class TPrjCloseForm;
 class TRecentFiles;
 
 
-class TSelkanMainForm : public QMainWindow, public TMdiWindow {
+class TSelkanMainForm : public QMainWindow, public TMdiWindow, public ISknDocFrame {
     Q_OBJECT
 public:
     explicit TSelkanMainForm(QWidget *Parent = nullptr);
@@ -30,9 +31,18 @@ public:
     // TMdiWindow
     TMdiControl *MdiControl() override { return FMdi.get(); }
 
-    int NextProjectNumber() { return ++FProjectCounter; }
+    // ISknDocFrame
+    QWidget *DialogOwner() override { return this; }
+    TMdiWindow *MdiParent() override { return this; }
+    int CloseQuestion(const QString &Caption) override;
+    ISknDocBefehle &DocBefehle() override { return *FDocBefehle; }
+    // The commands the document windows run (the program's start hands them over; without them
+    // the commands do nothing).
+    void SetDocBefehle(std::shared_ptr<ISknDocBefehle> Befehle);
+
+    int NextProjectNumber() override { return ++FProjectCounter; }
     int ProjectCounter() const { return FProjectCounter; }
-    QMdiArea *MdiArea() const { return FMdiArea; }
+    QMdiArea *MdiArea() const override { return FMdiArea; }
     TSknDocForm *ActDocForm() const { return FActDocForm; }
     void SetActDocForm(TSknDocForm *F);
     TSelkanDocuments &SelkanDocuments() { return FDocuments; }
@@ -48,12 +58,12 @@ public:
     TFehlerkrit Fehlerkrit() const;
     void SetFehlerkrit(TFehlerkrit F);
 
-    void AddRecentFile(const QString &FileName);
+    void AddRecentFile(const QString &FileName) override;
     void RemoveRecentFile(const QString &FileName);
     // Notifications of the document windows: 0 status texts, 1 actions, 2 both.
-    void DocFormChanged(TSknDocForm *DocForm, int Kind);
+    void DocFormChanged(TSknDocForm *DocForm, int Kind) override;
     // A document window is closing or being freed.
-    void DocFormGone(TSknDocForm *DocForm);
+    void DocFormGone(TSknDocForm *DocForm) override;
 
     // Document windows.
     bool NewDocument();
@@ -120,6 +130,7 @@ private:
     TRecentFiles *FRecentFiles = nullptr;
     QTimer *FStartTimer = nullptr;
     TPrjCloseForm *FPrjCloseForm = nullptr;
+    std::shared_ptr<ISknDocBefehle> FDocBefehle = std::make_shared<ISknDocBefehle>();
     std::map<QString, QAction *> FActions;
     std::map<std::string, std::function<void()>> FHandlers;
 };

@@ -397,7 +397,7 @@ void TMainForm::OpenDialog()
     try {
         TOpenDlgParams P;
         P.Owner = this;
-        P.InitialDir = QString::fromStdString(SknPrefs().GetText("Directories", "TsuUserDirectory"));
+        P.InitialDir = RememberedFolder(SknPrefs(), "TsuUserDirectory");
         P.Filter = QStringLiteral("VORTAN-Grafiken (*.tsu)|*.tsu|Alle Dateien (*.*)|*.*");
         P.DefaultExt = QStringLiteral("tsu");
         P.Title = QStringLiteral("VORTAN-Grafik laden");
@@ -405,7 +405,7 @@ void TMainForm::OpenDialog()
         if (!P.Executed)
             return;
         // Kept in memory only: the viewer writes no settings file.
-        SknPrefs().SetText("Directories", "TsuUserDirectory", QFileInfo(P.FileName).absolutePath().toStdString() + "/");
+        RememberFolderOf(SknPrefs(), "TsuUserDirectory", P.FileName);
         OpenGraphicFile(P.FileName, true);
     } catch (const std::exception &) {
         ErrorMessage(OpenMessage());

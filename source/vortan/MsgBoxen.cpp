@@ -37,16 +37,6 @@ void ShowTooManyGraphics()
     Warning(QStringLiteral("Es können maximal 8 Grafikfenster \r\nfür jedes Projekt geöffnet werden."));
 }
 
-void CenterOnScreen(QWidget *W)
-{
-    W->adjustSize();
-    const QScreen *S = W->screen() ? W->screen() : QGuiApplication::primaryScreen();
-    if (!S)
-        return;
-    const QRect R = S->geometry();
-    W->move(R.x() + (R.width() - W->width()) / 2, R.y() + (R.height() - W->height()) / 2);
-}
-
 void CreateProjectDialogs(QWidget *Owner)
 {
     if (!GClose1) GClose1 = new TPrjCloseForm1(Owner);

@@ -14,9 +14,6 @@ int AskBadStartVector();
 void ShowIsoMemError();
 void ShowTooManyGraphics();
 
-// Places a top-level window in the middle of its screen.
-void CenterOnScreen(QWidget *W);
-
 // Created once by the start routine and reused.
 TPrjCloseForm1 &PrjCloseForm1();
 TPrjCloseForm2 &PrjCloseForm2();

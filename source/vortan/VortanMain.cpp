@@ -32,7 +32,6 @@ int VortanMain(const QStringList &Arguments)
 
     QDBusConnection Bus = QDBusConnection::sessionBus();
     TVortanMainForm Main(Bus);
-    Main.SetProjectFactory(std::make_shared<TVortanProjectFactory>());
     Main.SetStartParameters(Arguments);
     CreateProjectDialogs(&Main);
 

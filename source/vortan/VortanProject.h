@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 class TVortanMainForm;
 class TVortanProject;
@@ -117,3 +118,12 @@ public:
     virtual TVortanProjectWindow *CreateFormulaProject(TVortanMainForm &Main, const QString &FileName) = 0;
     virtual TVortanProjectWindow *CreateExternProject(TVortanMainForm &Main, const TSelkanDocumentRef &Document) = 0;
 };
+// The program's own project windows (the frame's factory unless another is set).
+std::shared_ptr<IVortanProjectFactory> NewProjectFactory();
+
+class QMdiSubWindow;
+// The window-area frame of a child window (the frame itself for a frame).
+QMdiSubWindow *FrameOfChild(QWidget *W);
+// The child window (or its window-area frame) in normal state and in front / minimised.
+void BringChildToFront(QWidget *Window);
+void MinimizeChild(QWidget *Window);

@@ -794,11 +794,11 @@ void TIsoGrafForm::SaveImage()
         P.Title = Q("Isoflächengrafik speichern");
         P.Filter = Q("Vortan-Grafiken (*.tsu)|*.tsu|Windows-Bitmap (*.bmp)|*.bmp|JPEG (*.jpg)|*.jpg|Alle Dateien (*.*)|*.*");
         P.DefaultExt = QStringLiteral("tsu");
-        P.InitialDir = Q(SknPrefs().GetText("Directories", "TsuUserDirectory"));
+        P.InitialDir = RememberedFolder(SknPrefs(), "TsuUserDirectory");
         ExecuteSaveDialog(P);
         if (!P.Executed || P.FileName.isEmpty())
             return;
-        SknPrefs().SetText("Directories", "TsuUserDirectory", QFileInfo(P.FileName).absolutePath().toStdString() + "/");
+        RememberFolderOf(SknPrefs(), "TsuUserDirectory", P.FileName);
         SaveImageAs(P.FileName, P.FilterIndex);
     } catch (const std::exception &) {
         ErrorMessage(Q("Das Speichern der Grafik hat nicht geklappt!"));

@@ -3,7 +3,7 @@
 #include "ui_fmOptiRunForm.h"
 
 #include "vortan/fmIsoGrafForm.h"
-#include "vortan/fmProjectForm.h"
+#include "vortan/engine/VortanProject.h"
 #include "vortan/fmVortanMainForm.h"
 
 #include <QCloseEvent>
@@ -35,8 +35,8 @@ QPoint RunFormPosition(int Top, int Left, const QRect &Screen, QSize Window)
     return {Screen.x() + X, Screen.y() + Y};
 }
 
-TOptiRunForm::TOptiRunForm(TVortanProjectForm &Project, QWidget *Parent)
-    : QDialog(Parent), ui(std::make_unique<Ui::TOptiRunForm>()), FProject(Project), FAdaptor(*Project.Project())
+TOptiRunForm::TOptiRunForm(IOptiRunProjekt &Project, QWidget *Parent)
+    : QDialog(Parent), ui(std::make_unique<Ui::TOptiRunForm>()), FProject(Project), FAdaptor(Project.RunProject())
 {
     ui->setupUi(this);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -49,7 +49,7 @@ TOptiRunForm::TOptiRunForm(TVortanProjectForm &Project, QWidget *Parent)
         FM0Modus = M->Settings.M0Modus;
         FJumbo = M->Settings.JumboQuader;
     }
-    const TVortanData &D = Project.Project()->Data();
+    const TVortanData &D = Project.RunProject().Data();
     FN = std::clamp(int(D.N), 0, int(OptMaxN));
     std::copy(D.XStar.begin(), D.XStar.begin() + FN, FStart.begin());
 
@@ -87,7 +87,7 @@ QPushButton *TOptiRunForm::ButtonStopp() const { return ui->btnStopp; }
 QPushButton *TOptiRunForm::ButtonPause() const { return ui->btnPause; }
 QPushButton *TOptiRunForm::ButtonWeiter() const { return ui->btnWeiter; }
 
-TIsoGrafForm *TOptiRunForm::Graphic() const { return FProject.LastGraphicWindow(); }
+TIsoGrafForm *TOptiRunForm::Graphic() const { return FProject.RunGraphic(); }
 
 bool TOptiRunForm::GraphicComputing() const
 {
@@ -124,11 +124,11 @@ uint16_t TOptiRunForm::ExecuteStrategy()
         P.N = uint16_t(FN);
         P.Strategy = int16_t(FStrategy);
         P.MCBase = FMCBase;
-        FAdaptor.Minimize = FProject.Project()->Data().Minimize;
+        FAdaptor.Minimize = FProject.RunProject().Data().Minimize;
         P.Callback = FAdaptor.Callback();
         P.X = FStart.data();
-        P.XMin = FProject.Project()->Data().XMin.data();
-        P.XMax = FProject.Project()->Data().XMax.data();
+        P.XMin = FProject.RunProject().Data().XMin.data();
+        P.XMax = FProject.RunProject().Data().XMax.data();
         P.JumboQuader = FJumbo ? 1 : 0;
         P.M0Modus = FM0Modus ? 1 : 0;
         P.M0Zahl = FM0Zahl;

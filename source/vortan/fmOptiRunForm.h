@@ -16,8 +16,22 @@ namespace Ui {
 class TOptiRunForm;
 }
 class QPushButton;
-class TVortanProjectForm;
 class TIsoGrafForm;
+class TVortanProject;
+
+// What a run asks of the project window it runs for: the project, the graphic window that shows
+// the search, and the notices of the strategy's evaluations, best values and search boxes.
+class IOptiRunProjekt
+{
+public:
+    virtual ~IOptiRunProjekt() = default;
+    virtual TVortanProject &RunProject() = 0;
+    virtual TIsoGrafForm *RunGraphic() const = 0;
+    virtual void EvalCounted() = 0;
+    virtual void NewBestValue(const double *X, uint8_t Flags, const TFxResult &Result) = 0;
+    virtual void BoxBegin(const TOptMessage &Message) = 0;
+    virtual void BoxEnd(const TOptMessage &Message) = 0;
+};
 
 // The program's strategy parameters, one set for the program's lifetime.
 TStrategyParams &ProgramStrategyParams();
@@ -30,7 +44,7 @@ class TOptiRunForm : public QDialog
 {
     Q_OBJECT
 public:
-    TOptiRunForm(TVortanProjectForm &Project, QWidget *Parent = nullptr);
+    TOptiRunForm(IOptiRunProjekt &Project, QWidget *Parent = nullptr);
     ~TOptiRunForm() override;
 
     // Milliseconds between two rounds of events in the run's polls.
@@ -75,7 +89,7 @@ private:
     bool GraphicComputing() const;
 
     std::unique_ptr<Ui::TOptiRunForm> ui;
-    TVortanProjectForm &FProject;
+    IOptiRunProjekt &FProject;
     TRunCallbackAdaptor FAdaptor;
     int FStrategy = 1;
     uint16_t FMCBase = 5;

@@ -68,10 +68,13 @@ namespace {
 const char *const Hints[4] = {"ZF-Wert ohne Strafanteile", "Strafanteil durch Schrankenverletzung",
                               "Strafanteil durch Restriktionsverletzung", "ZF-Wert mit Strafanteilen"};
 
-// Overview cells: a text ending in "!" is drawn without it, in italic red.
-class TVarDelegate : public QStyledItemDelegate {
+// A list cell whose text carries a "!" mark: the mark is not drawn and the text is red. The
+// overview marks at the end and draws the marked text italic (red only when not selected); the
+// detail lines mark anywhere (the text ends at the mark), are bold and 16 pixels high.
+class TMarkDelegate : public QStyledItemDelegate {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    enum TKind { Overview, Detail };
+    TMarkDelegate(TKind Kind, QObject *Parent) : QStyledItemDelegate(Parent), FKind(Kind) {}
     void paint(QPainter *P, const QStyleOptionViewItem &Option, const QModelIndex &Index) const override
     {
         const bool Selected = Option.state & QStyle::State_Selected;
@@ -80,37 +83,20 @@ public:
         QString T = Index.data().toString();
         QFont F = Option.font;
         QColor C = Selected ? Pal.highlightedText().color() : Pal.text().color();
-        if (T.endsWith(QLatin1Char('!'))) {
-            T.chop(1);
-            F.setItalic(true);
-            if (!Selected) C = Qt::red;
+        if (FKind == Overview) {
+            if (T.endsWith(QLatin1Char('!'))) {
+                T.chop(1);
+                F.setItalic(true);
+                if (!Selected) C = Qt::red;
+            }
+        } else {
+            const int Mark = int(T.indexOf(QLatin1Char('!')));
+            if (Mark >= 0) {
+                T.truncate(Mark);
+                C = Qt::red;
+            }
+            F.setBold(true);
         }
-        P->save();
-        P->setFont(F);
-        P->setPen(C);
-        P->drawText(Option.rect.adjusted(4, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, T);
-        P->restore();
-    }
-};
-
-// Detail lines: a line with "!" is drawn in red up to the "!".
-class TDetailDelegate : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    void paint(QPainter *P, const QStyleOptionViewItem &Option, const QModelIndex &Index) const override
-    {
-        const bool Selected = Option.state & QStyle::State_Selected;
-        const QPalette &Pal = Option.palette;
-        P->fillRect(Option.rect, Selected ? Pal.highlight() : Pal.base());
-        QString T = Index.data().toString();
-        QColor C = Selected ? Pal.highlightedText().color() : Pal.text().color();
-        const int Mark = int(T.indexOf(QLatin1Char('!')));
-        if (Mark >= 0) {
-            T.truncate(Mark);
-            C = Qt::red;
-        }
-        QFont F = Option.font;
-        F.setBold(true);
         P->save();
         P->setFont(F);
         P->setPen(C);
@@ -120,9 +106,12 @@ public:
     QSize sizeHint(const QStyleOptionViewItem &Option, const QModelIndex &Index) const override
     {
         QSize S = QStyledItemDelegate::sizeHint(Option, Index);
-        S.setHeight(16);
+        if (FKind == Detail) S.setHeight(16);
         return S;
     }
+
+private:
+    TKind FKind;
 };
 
 } // namespace
@@ -144,7 +133,7 @@ TOptiVektorForm::TOptiVektorForm(TOptiVektorHost &Host, int Kind, QWidget *Paren
     ui->lblMueValue->setVisible(Ext);
     ui->pnlBottom->setFixedHeight(Ext ? 36 : 20);
 
-    ui->lstVars->setItemDelegate(new TVarDelegate(ui->lstVars));
+    ui->lstVars->setItemDelegate(new TMarkDelegate(TMarkDelegate::Overview, ui->lstVars));
     ui->lstVars->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     ui->lstVars->header()->setMinimumSectionSize(20);
     ui->lstVars->setColumnWidth(1, 75);
@@ -152,7 +141,7 @@ TOptiVektorForm::TOptiVektorForm(TOptiVektorHost &Host, int Kind, QWidget *Paren
     connect(ui->lstVars, &QTreeWidget::itemDoubleClicked, this,
             [this](QTreeWidgetItem *I) { EditBounds(ui->lstVars->indexOfTopLevelItem(I) + 1); });
 
-    ui->lstDetails->setItemDelegate(new TDetailDelegate(ui->lstDetails));
+    ui->lstDetails->setItemDelegate(new TMarkDelegate(TMarkDelegate::Detail, ui->lstDetails));
     QFont Bold = ui->lstDetails->font();
     Bold.setBold(true);
     ui->lstDetails->setFont(Bold);

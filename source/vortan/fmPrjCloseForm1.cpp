@@ -1,5 +1,5 @@
 #include "vortan/fmPrjCloseForm1.h"
-#include "vortan/MsgBoxen.h"
+#include "vortan/fmPrjFrageForm.h"
 
 #include "ui_fmPrjCloseForm1.h"
 

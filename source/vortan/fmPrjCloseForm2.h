@@ -1,18 +1,18 @@
 #pragma once
 // Close question of a modified extern project.
-#include <QDialog>
+#include "vortan/fmPrjFrageForm.h"
+
 #include <memory>
 
 namespace Ui { class TPrjCloseForm2; }
 
-class TPrjCloseForm2 : public QDialog
+// Execute: 0 cancelled, 1 "&Nein", 2 "&Ja".
+class TPrjCloseForm2 : public TPrjFrageForm
 {
     Q_OBJECT
 public:
     explicit TPrjCloseForm2(QWidget *Parent = nullptr);
     ~TPrjCloseForm2() override;
-    // 0 cancelled, 1 "&Nein", 2 "&Ja".
-    int Execute(const QString &Caption);
     Ui::TPrjCloseForm2 *Form() const { return FUi.get(); }
 
 private:

@@ -1,18 +1,18 @@
 #pragma once
 // The project file could not be written: retry, ignore or give up.
-#include <QDialog>
+#include "vortan/fmPrjFrageForm.h"
+
 #include <memory>
 
 namespace Ui { class TPrjSavErrForm; }
 
-class TPrjSavErrForm : public QDialog
+// Execute: 0 "&Abbrechen" or closed, 1 "&Ignorieren", 2 "&Wiederholen".
+class TPrjSavErrForm : public TPrjFrageForm
 {
     Q_OBJECT
 public:
     explicit TPrjSavErrForm(QWidget *Parent = nullptr);
     ~TPrjSavErrForm() override;
-    // 0 "&Abbrechen" or closed, 1 "&Ignorieren", 2 "&Wiederholen".
-    int Execute(const QString &Caption);
     Ui::TPrjSavErrForm *Form() const { return FUi.get(); }
 
 private:

@@ -14,6 +14,7 @@
 #include "vortan/fmPrjSavErrForm.h"
 #include "vortan/fmVortanMainForm.h"
 #include "vortan/engine/IsoArray.h"
+#include "vortan/selkan/ExternSelkanOptimisationProject.h"
 
 #include "shared/FlEditCo.h"
 #include "shared/SafeFile.h"
@@ -246,7 +247,7 @@ bool TVortanProjectForm::CreateExtern(std::unique_ptr<ISelkanDocumentLink> Link,
         Abort();
         return false;
     }
-    switch (FProject->LoadExtern(File.toStdString(), Kriterium != 0 ? 1 : 0, Restrikt)) {
+    switch (ExternSelkanLaden(*FProject, File.toStdString(), Kriterium != 0 ? 1 : 0, Restrikt)) {
     case TExternLoadResult::Ok:
         break;
     case TExternLoadResult::LoadFailed:
@@ -745,7 +746,7 @@ bool TVortanProjectForm::SaveProject(bool As)
         } else {
             TSaveDlgParams P;
             P.Owner = &FMain;
-            P.InitialDir = QString::fromStdString(SknPrefs().GetText("Directories", "VtwUserDirectory"));
+            P.InitialDir = RememberedFolder(SknPrefs(), "VtwUserDirectory");
             P.Filter = QStringLiteral("VORTAN-Dateien (*.vtw)|*.vtw|Alle Dateien (*.*)|*.*");
             P.DefaultExt = QStringLiteral("vtw");
             P.Title = Title;
@@ -754,8 +755,7 @@ bool TVortanProjectForm::SaveProject(bool As)
             Name = P.Executed ? P.FileName : QString();
         }
         if (Name.isEmpty()) return false;
-        SknPrefs().SetText("Directories", "VtwUserDirectory",
-                           QFileInfo(Name).absolutePath().toStdString() + "/");
+        RememberFolderOf(SknPrefs(), "VtwUserDirectory", Name);
     }
     // "Ignorieren" gives up without a file: the project stays modified under its old name.
     if (WriteProjectFile(Name) != wpSaved) return false;
@@ -796,7 +796,7 @@ void TVortanProjectForm::WriteBackExtern(bool Transfer)
         return;
     }
     FExternDone = true;
-    TExternSelkanOptimisationProject *E = FProject->Extern();
+    IExternObjective *E = FProject->Extern();
     const TVortanData &D = FProject->Data();
     const QString File = E ? QString::fromStdString(E->FileName()) : QString();
     bool Written = false;
@@ -882,6 +882,8 @@ void TVortanProjectForm::changeEvent(QEvent *Event)
     const QMdiSubWindow *Own = FrameOfChild(this);
     if (!Own || !FMain.MdiArea() || FMain.MdiArea()->activeSubWindow() == Own) FMain.SetActiveWindow(this);
 }
+
+std::shared_ptr<IVortanProjectFactory> NewProjectFactory() { return std::make_shared<TVortanProjectFactory>(); }
 
 TVortanProjectWindow *TVortanProjectFactory::CreateFormulaProject(TVortanMainForm &Main, const QString &FileName)
 {

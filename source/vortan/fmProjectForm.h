@@ -3,6 +3,7 @@
 // kind: the synthesis task of a main-program document): its problem, its vector views and
 // graphic windows, its runs, saves and close questions, and the factory the frame uses.
 #include "vortan/VortanProject.h"
+#include "vortan/fmOptiRunForm.h"
 #include "vortan/engine/OptStrategy.h"
 #include "vortan/engine/VortanProject.h"
 
@@ -44,7 +45,7 @@ inline constexpr int wpIgnored = 2; // "&Ignorieren": no file, the project stays
 // may call us meanwhile.
 std::unique_ptr<ISelkanDocumentLink> NewBusDocumentLink(const TSelkanDocumentRef &Document);
 
-class TVortanProjectForm : public TVortanProjectWindow
+class TVortanProjectForm : public TVortanProjectWindow, public IOptiRunProjekt
 {
     Q_OBJECT
 public:
@@ -102,11 +103,13 @@ public:
     // message naming the temporary file, and the close goes on.
     void WriteBackExtern(bool Transfer);
 
-    // Run callbacks.
-    void EvalCounted();
-    void NewBestValue(const double *X, uint8_t Flags, const TFxResult &Result);
-    void BoxBegin(const TOptMessage &Message);
-    void BoxEnd(const TOptMessage &Message);
+    // IOptiRunProjekt
+    TVortanProject &RunProject() override { return *FProject; }
+    TIsoGrafForm *RunGraphic() const override { return LastGraphicWindow(); }
+    void EvalCounted() override;
+    void NewBestValue(const double *X, uint8_t Flags, const TFxResult &Result) override;
+    void BoxBegin(const TOptMessage &Message) override;
+    void BoxEnd(const TOptMessage &Message) override;
     void StopGraphicCalcs();
 
     // The run result of the last RunOptimisation (orNoRun without one) and the message shown.

@@ -52,7 +52,7 @@ bool CloseChild(QWidget *W)
 // The folder of a folder setting, when it exists (tested without its trailing separator).
 QString ExistingFolder(const char *Key)
 {
-    QString D = Q(SknPrefs().GetText("Directories", Key));
+    QString D = RememberedFolder(SknPrefs(), Key);
     while (D.size() > 1 && D.endsWith(QLatin1Char('/')))
         D.chop(1);
     return !D.isEmpty() && QFileInfo(D).isDir() ? D : QString();
@@ -61,7 +61,7 @@ QString ExistingFolder(const char *Key)
 QString StartFolder(const char *User, const char *Data)
 {
     const QString U = ExistingFolder(User);
-    return U.isEmpty() ? Q(SknPrefs().GetText("Directories", Data)) : U;
+    return U.isEmpty() ? RememberedFolder(SknPrefs(), Data) : U;
 }
 
 // Only a web address with a host is opened from the setting.
@@ -574,7 +574,7 @@ void TVortanMainForm::StartTsu()
     TOpenDlgParams D;
     D.Owner = this;
     const QString User = ExistingFolder("TsuUserDirectory");
-    D.InitialDir = User.isEmpty() ? Q(SknPrefs().GetText("Directories", "TsuDataDirectory")) : User;
+    D.InitialDir = User.isEmpty() ? RememberedFolder(SknPrefs(), "TsuDataDirectory") : User;
     D.Filter = QStringLiteral("VORTAN-Grafiken (*.tsu)|*.tsu|Alle Dateien (*.*)|*.*");
     D.DefaultExt = QStringLiteral("tsu");
     D.Title = QStringLiteral("VORTAN-Grafik anzeigen");
@@ -584,7 +584,7 @@ void TVortanMainForm::StartTsu()
     // One absolute path: blanks, quotes or a leading "-" in the name stay part of the name.
     const QFileInfo Info(D.FileName);
     if (!User.isEmpty())
-        SknPrefs().SetText("Directories", "TsuUserDirectory", Info.absolutePath().toStdString() + "/");
+        RememberFolderOf(SknPrefs(), "TsuUserDirectory", Info.absoluteFilePath());
     Starters.StartTsuView(Info.absoluteFilePath());
 }
 

@@ -1,7 +1,7 @@
 #include "vortan/fmVortanMainForm.h"
+#include "shared/ui/SknFileDialogs.h"
 
 #include "vortan/SelkanClient.h"
-#include "vortan/StandInProject.h"
 #include "vortan/fmFileOpenProgressForm.h"
 #include "vortan/fmWelcomeForm.h"
 #include "vortan/fmWinListForm.h"
@@ -74,34 +74,8 @@ QString ExceptionText()
     }
 }
 
-QMdiSubWindow *FrameOfChild(QWidget *W)
-{
-    if (!W)
-        return nullptr;
-    if (auto *S = qobject_cast<QMdiSubWindow *>(W))
-        return S;
-    return qobject_cast<QMdiSubWindow *>(W->parentWidget());
-}
-
-void BringChildToFront(QWidget *Window)
-{
-    QMdiSubWindow *S = FrameOfChild(Window);
-    if (!S)
-        return;
-    S->showNormal();
-    S->raise();
-    if (QMdiArea *A = S->mdiArea())
-        A->setActiveSubWindow(S);
-}
-
-void MinimizeChild(QWidget *Window)
-{
-    if (QMdiSubWindow *S = FrameOfChild(Window))
-        S->showMinimized();
-}
-
 TVortanMainForm::TVortanMainForm(QDBusConnection Bus, QWidget *Parent)
-    : QMainWindow(Parent), FBus(Bus), FFactory(std::make_shared<TStandInProjectFactory>())
+    : QMainWindow(Parent), FBus(Bus), FFactory(NewProjectFactory())
 {
     GMainForm = this;
     setWindowTitle(QStringLiteral("VORTAN"));
@@ -345,7 +319,7 @@ void TVortanMainForm::ShowWinList()
         return;
     }
     RestoreActiveChild();
-    auto *L = new TWinListForm(this);
+    auto *L = new TWinListForm(this, this);
     QMdiSubWindow *S = NewFrame(L, Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                                                  Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     S->setFixedSize(TWinListForm::FormWidth, TWinListForm::FormHeight);
@@ -390,7 +364,7 @@ bool TVortanMainForm::OpenProject(const QString &FileName)
     }
     if (!Project)
         return false;
-    SknPrefs().SetText("Directories", "VtwUserDirectory", Info.absolutePath().toStdString() + "/");
+    RememberFolderOf(SknPrefs(), "VtwUserDirectory", Info.absoluteFilePath());
     AddRecentFile(Info.absoluteFilePath());
     SelectStrategy(1, false);
     return true;

@@ -49,7 +49,7 @@ QMenu *ChildPopupMenu(const QWidget *Window);
 extern int RunFormTop;
 extern int RunFormLeft;
 
-class TVortanMainForm : public QMainWindow
+class TVortanMainForm : public QMainWindow, public IWinListHost
 {
     Q_OBJECT
 public:
@@ -74,16 +74,16 @@ public:
     void UnregisterWindow(QWidget *Window);
     void ChildActivated(QWidget *Window);
     void SetActiveWindow(QWidget *Window);
-    void SetActiveProject(TVortanProjectWindow *Project);
+    void SetActiveProject(TVortanProjectWindow *Project) override;
     void ProjectListChanged();
     void ProjectWindowsChanged(TVortanProjectWindow *Project);
     void ProjectNameChanged(TVortanProjectWindow *Project);
     int NextWindowNumber() { return ++FWindowCounter; }
     int NextProjectNumber() { return ++FProjectCounter; }
     int RegisteredWindows() const { return FRegistered; }
-    QWidget *ActiveChild() const { return FActiveChild; }
-    TVortanProjectWindow *ActiveProject() const { return static_cast<TVortanProjectWindow *>(FActiveProject.data()); }
-    QList<TVortanProjectWindow *> Projects() const;
+    QWidget *ActiveChild() const override { return FActiveChild; }
+    TVortanProjectWindow *ActiveProject() const override { return static_cast<TVortanProjectWindow *>(FActiveProject.data()); }
+    QList<TVortanProjectWindow *> Projects() const override;
     TWinListForm *WinListForm() const;
     int ClientTopReserve() const;
     void CenterChildWindow(QWidget *Window);
@@ -253,8 +253,3 @@ private:
     bool FQuitPending = false;
 };
 
-// The window-area frame of a child window (the frame itself for a frame).
-QMdiSubWindow *FrameOfChild(QWidget *W);
-// The child window (or its window-area frame) in normal state and in front / minimised.
-void BringChildToFront(QWidget *Window);
-void MinimizeChild(QWidget *Window);

@@ -1,6 +1,6 @@
 #include "vortan/fmWinListForm.h"
 
-#include "vortan/fmVortanMainForm.h"
+#include "vortan/VortanProject.h"
 
 #include "ui_fmWinListForm.h"
 
@@ -9,7 +9,8 @@
 #include <QMdiSubWindow>
 #include <QStyle>
 
-TWinListForm::TWinListForm(TVortanMainForm *Main) : QWidget(nullptr), FUi(new Ui::TWinListForm), FMain(Main)
+TWinListForm::TWinListForm(IWinListHost *Main, QObject *MainObject)
+    : QWidget(nullptr), FUi(new Ui::TWinListForm), FMain(Main), FMainObject(MainObject)
 {
     FUi->setupUi(this);
     FUi->tsProjects->setExpanding(false);
@@ -55,11 +56,11 @@ QWidget *TWinListForm::EntryWindow(int Index) const
 
 void TWinListForm::RebuildProjects(bool RebuildEntries)
 {
-    if (!FMain)
+    if (!Host())
         return;
     const TVortanProjectWindow *Before = FCurrentProject;
     FProjects.clear();
-    for (TVortanProjectWindow *P : FMain->Projects())
+    for (TVortanProjectWindow *P : Host()->Projects())
         FProjects << P;
     if (FCurrentProject && !FProjects.contains(FCurrentProject))
         FCurrentProject = nullptr;
@@ -147,9 +148,9 @@ void TWinListForm::UpdateButtons()
 
 void TWinListForm::ActiveWindowChanged()
 {
-    if (!FMain)
+    if (!Host())
         return;
-    QWidget *Active = FMain->ActiveChild();
+    QWidget *Active = Host()->ActiveChild();
     const TChildFormList *Tag = TChildFormList::Of(Active);
     if (Tag && Tag->Project && Tag->Project != FCurrentProject) {
         // A project still being shown has not joined the frame's list, so the rebuild would
@@ -203,8 +204,8 @@ void TWinListForm::TabChanged(int Index)
     FCurrentProject = FProjects.at(Index);
     UpdateLabels();
     RebuildEntries();
-    if (FMain)
-        FMain->SetActiveProject(FCurrentProject);
+    if (IWinListHost *H = Host())
+        H->SetActiveProject(FCurrentProject);
 }
 
 void TWinListForm::Step(int Direction)

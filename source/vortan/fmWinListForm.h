@@ -6,14 +6,25 @@
 #include <memory>
 
 namespace Ui { class TWinListForm; }
-class TVortanMainForm;
 class TVortanProjectWindow;
+
+// What the window list asks of the frame: its projects, the active one and the active child.
+class IWinListHost
+{
+public:
+    virtual ~IWinListHost() = default;
+    virtual QList<TVortanProjectWindow *> Projects() const = 0;
+    virtual TVortanProjectWindow *ActiveProject() const = 0;
+    virtual QWidget *ActiveChild() const = 0;
+    virtual void SetActiveProject(TVortanProjectWindow *Project) = 0;
+};
 
 class TWinListForm : public QWidget
 {
     Q_OBJECT
 public:
-    explicit TWinListForm(TVortanMainForm *Main);
+    // Main: the frame, also the object whose end ends the list's calls to it.
+    TWinListForm(IWinListHost *Main, QObject *MainObject);
     ~TWinListForm() override;
 
     static constexpr int FormWidth = 331, FormHeight = 267;
@@ -48,7 +59,10 @@ private:
     QWidget *EntryWindow(int Index) const;
 
     std::unique_ptr<Ui::TWinListForm> FUi;
-    QPointer<TVortanMainForm> FMain;
+    IWinListHost *Host() const { return FMainObject ? FMain : nullptr; }
+
+    IWinListHost *FMain;
+    QPointer<QObject> FMainObject;
     QPointer<TVortanProjectWindow> FCurrentProject;
     QList<QPointer<TVortanProjectWindow>> FProjects;
     QList<QPointer<QWidget>> FChildren;

@@ -2,11 +2,11 @@
 // with the wizard (a refused weight and a refused bound on the way), saved and read back; the
 // wizard's abort question both ways; the vector editor's keys and limits; the drive page's start
 // value rule; single-part edits that change nothing.
-#include "DialogSkript.h"
+#include "selkan/DialogSkript.h"
 #include "selkan/AufgabeDialoge.h"
 #include "selkan/EingabeHilfe.h"
 #include "selkan/SelkanGlobals.h"
-#include "selkan/SelkanHooks.h"
+#include "selkan/SknDocBefehle.h"
 #include "selkan/fmSKNDocForm.h"
 #include "selkan/fmSelkanMainForm.h"
 #include "selkan/engine/GetriebeDatei.h"
@@ -551,12 +551,12 @@ private slots:
 
     void DocumentWindowFollowsCommits()
     {
-        InstallSelkanHooks();
         SelkanGlobals().AutoAnalyseEnabled = true;
         TTempDir Tmp;
         const std::string Datei = Tmp / "viergelenk.skn";
         std::filesystem::copy_file(BVK_TEST_DATA "/schematic/viergelenk.skn", Datei);
         TSelkanMainForm M;
+        M.SetDocBefehle(std::make_shared<TSelkanDocBefehle>());
         M.show();
         QVERIFY(M.OpenDocument(Q(Datei)));
         TSknDocForm *Doc = M.ActDocForm();

@@ -18,7 +18,7 @@
 #include "support/ModalHelper.h"
 #include "support/TempDir.h"
 #include "support/VortanDouble.h"
-#include "vortan/engine/ExternSelkanOptimisationProject.h"
+#include "vortan/selkan/ExternSelkanOptimisationProject.h"
 
 #include <QAction>
 #include <QApplication>
@@ -43,6 +43,11 @@
 
 namespace {
 
+// The main window's command "Optimierungsmodul starten..." as the program's start hands it over.
+struct TOptiStartBefehle : ISknDocBefehle {
+    void OptiStart(TSknDocForm &F) override { OptimierungStarten(F); }
+};
+
 struct TRig {
     TTempDir Temp;
     std::unique_ptr<TSelkanMainForm> Main = std::make_unique<TSelkanMainForm>();
@@ -53,6 +58,7 @@ struct TRig {
 
     explicit TRig(TAutoSelkanApplication *Adaptor)
     {
+        Main->SetDocBefehle(std::make_shared<TOptiStartBefehle>());
         if (qEnvironmentVariableIsSet("BVK_SHOT_FILE")) {
             Main->setGeometry(0, 0, 1100, 700);
             Main->show();
@@ -170,7 +176,6 @@ private slots:
         FInstance = std::make_unique<TSingleInstance>(QString::fromLatin1(BvkDBus::SelkanwService));
         QVERIFY(FInstance->Claim(&FApplication, {}));
         QVERIFY(FInstance->OwnsName());
-        InstallAutomationHooks();
     }
 
     void init() { SelkanGlobals().GlobalFehlerkrit = FKR_Gauss; }
@@ -606,7 +611,7 @@ private slots:
         QVERIFY(!Rig.Auto->LockedForm(Rig.Id));
 
         OptAufgabeClear(Rig.Doc->Daten().Aufgabe);
-        SknDocHooks().OptiStart(*Rig.Doc);
+        Rig.Main->DocBefehle().OptiStart(*Rig.Doc);
         QCOMPARE(V.Calls(QStringLiteral("GetCurrentSelkanDocument")), 1);
         QVERIFY(!Rig.Project());
         QVERIFY(Rig.TempFiles().size() == 1);

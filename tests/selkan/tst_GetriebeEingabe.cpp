@@ -1,7 +1,7 @@
 // The linkage input through its real dialogs: "Neu..." for a four-bar and a slider-crank, saved
 // and read back; the dimension grid's keys and range message; the value grid's distribution and
 // block codes; an unchanged dimension edit leaves the document unmodified.
-#include "DialogSkript.h"
+#include "selkan/DialogSkript.h"
 #include "selkan/AbmessungDialoge.h"
 #include "selkan/AntriebDialoge.h"
 #include "selkan/GetriebeEingabe.h"

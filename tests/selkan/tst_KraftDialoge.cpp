@@ -1,7 +1,7 @@
 // The force table's overlay edit: navigation, scrolling, refused text, fill; the overview hides
 // while a table is open and a cancelled new point stays unset; the whole round trip on an analysed
 // four-bar through the modal dialogs, by mouse and by keyboard, OK and Abbruch at either level.
-#include "DialogSkript.h"
+#include "selkan/DialogSkript.h"
 #include "selkan/KraftDialoge.h"
 #include "selkan/engine/AnalyseDaten.h"
 #include "selkan/engine/GetrAnalyse.h"

@@ -1,7 +1,7 @@
 // A six-link linkage entered as a new user would ("Neu..." with coupling choice), then analysed in
 // the progress window. With BVK_SCREENSHOT_DIR set (under a real X server) the group dialog with
 // its picture and the progress window after the run are saved there.
-#include "DialogSkript.h"
+#include "selkan/DialogSkript.h"
 #include "support/ModalHelper.h"
 #include "selkan/GetriebeEingabe.h"
 #include "selkan/fmAnalyseForm.h"

@@ -296,12 +296,18 @@ private slots:
         d->OutlineClick(root);
         QCOMPARE(d->HintLabel()->text(), QString());
         int teil = -99;
-        SknDocHooks().OptAufgabeBearbeiten = [&teil](TSknDocForm &, int Part) {
-            teil = Part;
-            return false;
+        struct TTeilMerken : ISknDocBefehle {
+            int &Teil;
+            explicit TTeilMerken(int &T) : Teil(T) {}
+            bool OptAufgabeBearbeiten(TSknDocForm &, int Part) override
+            {
+                Teil = Part;
+                return false;
+            }
         };
+        M.SetDocBefehle(std::make_shared<TTeilMerken>(teil));
         d->OutlineDblClick(root->child(0));
-        SknDocHooks().OptAufgabeBearbeiten = nullptr;
+        M.SetDocBefehle(nullptr);
         QCOMPARE(teil, 0);
         // Choosing the current output group again changes nothing.
         const int g = d->Daten().Struktur.AktDGB;

@@ -1,5 +1,5 @@
 // Single dialogs of the input chains: what they preselect, offer and return.
-#include "DialogSkript.h"
+#include "selkan/DialogSkript.h"
 #include "selkan/AbmessungDialoge.h"
 #include "selkan/AntriebDialoge.h"
 #include "selkan/GetrStrukturDialoge.h"

@@ -1,6 +1,6 @@
 // The built viewer on its own X server, started on a Himmelblau grid with a Nelder-Mead path:
 // a picture of many colours, and black path pixels once the path is switched on.
-#include "TsuFixtures.h"
+#include "tsuview/TsuFixtures.h"
 #include "support/XvfbSession.h"
 #include "tsuview/fmMainForm.h"
 

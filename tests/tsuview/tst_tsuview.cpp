@@ -1,5 +1,5 @@
 // The viewer window offscreen: opening fixtures, picture, rulers, readout, path, legend, export.
-#include "TsuFixtures.h"
+#include "tsuview/TsuFixtures.h"
 #include "shared/graphics/RulersWC.h"
 #include "support/ModalHelper.h"
 #include "tsuview/fmMainForm.h"

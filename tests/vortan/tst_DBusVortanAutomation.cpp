@@ -4,7 +4,7 @@
 #include "support/TempDir.h"
 #include "support/ModalHelper.h"
 
-#include "vortan/StandInProject.h"
+#include "support/StandInProject.h"
 #include "vortan/VortanServer.h"
 #include "vortan/fmVortanMainForm.h"
 #include "vortan/uVortanApplication.h"

@@ -1,6 +1,6 @@
 // The graphic window on the engine objective of a formula problem, offscreen: calculation and
 // batch flags, options, axes after n shrank, readout, click to set X0, saving.
-#include "IsoTestProject.h"
+#include "vortan/IsoTestProject.h"
 
 #include "support/ModalHelper.h"
 #include "support/PaintCounter.h"

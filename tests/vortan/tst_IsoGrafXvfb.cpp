@@ -1,7 +1,7 @@
 // The graphic window of a Himmelblau project after a Nelder-Mead run, on its own X server with
 // OpenGL: the 2D page and the 3D framebuffer hold many colours, the surface fills the middle of
 // the 3D picture, and a drag turns it. Saves the README pictures when BVK_DOCS_SCREENSHOTS is set.
-#include "IsoTestProject.h"
+#include "vortan/IsoTestProject.h"
 
 #include "support/XvfbSession.h"
 

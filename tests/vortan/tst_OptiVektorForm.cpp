@@ -1,6 +1,7 @@
 // Vector views with a scripted project window.
 #include "vortan/fmOptiVektorForm.h"
 
+#include "vortan/selkan/ExternSelkanOptimisationProject.h"
 #include "shared/FlEditCo.h"
 #include "support/ModalHelper.h"
 
@@ -228,7 +229,7 @@ private slots:
     void externMueMin()
     {
         THost H;
-        QCOMPARE(H.P.LoadExtern(BVK_TEST_DATA "/objective/viergelenk_bahn.skn", 0, false), TExternLoadResult::Ok);
+        QCOMPARE(ExternSelkanLaden(H.P, BVK_TEST_DATA "/objective/viergelenk_bahn.skn", 0, false), TExternLoadResult::Ok);
         H.P.Prepare();
         TOptiVektorForm V(H, 2);
         TFxResult R;

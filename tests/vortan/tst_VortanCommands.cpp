@@ -1,6 +1,7 @@
 // The workbench frame's commands offscreen: status bar, strategy menu, bulk closes, program and
 // address starts through recorders, the run start and the spreadsheet export.
-#include "CmdTestProject.h"
+#include "support/StandInProject.h"
+#include "vortan/CmdTestProject.h"
 
 #include "support/ModalHelper.h"
 #include "support/PaintCounter.h"
@@ -80,6 +81,7 @@ private slots:
     void StatusBarWithoutProject()
     {
         TVortanMainForm Main;
+        Main.SetProjectFactory(std::make_shared<TStandInProjectFactory>());
         Main.show();
         QCOMPARE(Panel(Main, 0), QString());
         QCOMPARE(Panel(Main, 1), QStringLiteral("Willkommen zu VORTAN."));
@@ -108,6 +110,7 @@ private slots:
     void StatusBarFollowsProjectAndHints()
     {
         TVortanMainForm Main;
+        Main.SetProjectFactory(std::make_shared<TStandInProjectFactory>());
         Main.show();
         TCmdTestProject *P = Add(Main, QStringLiteral("/daten/opt/getriebe.vtw"), 1 | 4);
         P->Best = 7;
@@ -206,6 +209,7 @@ private slots:
     void StrategyMenuAndPanelCycle()
     {
         TVortanMainForm Main;
+        Main.SetProjectFactory(std::make_shared<TStandInProjectFactory>());
         Main.show();
         QMenu *M = Main.menuBar()->findChild<QMenu *>(QStringLiteral("mnuStrategien"));
         QVERIFY(M);
@@ -257,6 +261,7 @@ private slots:
     void MaximisingAndExternRules()
     {
         TVortanMainForm Main;
+        Main.SetProjectFactory(std::make_shared<TStandInProjectFactory>());
         Main.show();
         TCmdTestProject *F = Add(Main, QStringLiteral("/d/f.vtw"), 1 | 2);
         F->Best = 5;
@@ -282,6 +287,7 @@ private slots:
     void BeendenKeepsTheProjectThatRefuses()
     {
         TVortanMainForm Main;
+        Main.SetProjectFactory(std::make_shared<TStandInProjectFactory>());
         Main.show();
         TCmdTestProject *A = Add(Main, QStringLiteral("/d/a.vtw"), 1);
         TCmdTestProject *B = Add(Main, QStringLiteral("/d/b.vtw"), 1);
@@ -304,6 +310,7 @@ private slots:
     void StartSelkanClosesExternProjectsFirst()
     {
         TVortanMainForm Main;
+        Main.SetProjectFactory(std::make_shared<TStandInProjectFactory>());
         TRecorder R;
         Record(Main, R);
         Main.show();
@@ -326,6 +333,7 @@ private slots:
     void HomepageOnlyForWebAddresses()
     {
         TVortanMainForm Main;
+        Main.SetProjectFactory(std::make_shared<TStandInProjectFactory>());
         TRecorder R;
         Record(Main, R);
         Main.show();
@@ -345,6 +353,7 @@ private slots:
     void RunStartsAfterTheTimerAndShowsItsFailure()
     {
         TVortanMainForm Main;
+        Main.SetProjectFactory(std::make_shared<TStandInProjectFactory>());
         Main.show();
         TCmdTestProject *P = Add(Main, QStringLiteral("/d/lauf.vtw"), 1);
         QVERIFY(!Main.Action("aOptiUndo")->isEnabled());
@@ -382,6 +391,7 @@ private slots:
     void ExportWritesTheWorkbookAndOpensIt()
     {
         TVortanMainForm Main;
+        Main.SetProjectFactory(std::make_shared<TStandInProjectFactory>());
         TRecorder R;
         Record(Main, R);
         Main.show();
@@ -404,6 +414,7 @@ private slots:
     void ViewerGetsOneAbsolutePath()
     {
         TVortanMainForm Main;
+        Main.SetProjectFactory(std::make_shared<TStandInProjectFactory>());
         TRecorder R;
         Record(Main, R);
         Main.show();
@@ -425,6 +436,7 @@ private slots:
     void PopupOfTheActiveChild()
     {
         TVortanMainForm Main;
+        Main.SetProjectFactory(std::make_shared<TStandInProjectFactory>());
         Main.show();
         TCmdTestProject *P = Add(Main, QStringLiteral("/d/p.vtw"), 1);
         QVERIFY(!Main.Action("aShowPopUp")->isEnabled());
@@ -444,6 +456,7 @@ private slots:
     void CtrlWShowsTheWindowListAlsoFromAChild()
     {
         TVortanMainForm Main;
+        Main.SetProjectFactory(std::make_shared<TStandInProjectFactory>());
         Main.show();
         QVERIFY(QTest::qWaitForWindowActive(&Main));
         TCmdTestProject *P = Add(Main, QStringLiteral("/d/w.vtw"), 1);

@@ -5,7 +5,7 @@
 #include "shared/SknPreferences.h"
 #include "shared/ui/RecentFiles.h"
 #include "vortan/MsgBoxen.h"
-#include "vortan/StandInProject.h"
+#include "support/StandInProject.h"
 #include "vortan/fmFileOpenProgressForm.h"
 #include "vortan/fmPrjCloseForm1.h"
 #include "vortan/fmPrjCloseForm2.h"
@@ -70,6 +70,7 @@ private slots:
     void FrameStartsAsDesigned()
     {
         TVortanMainForm Main;
+        Main.SetProjectFactory(std::make_shared<TStandInProjectFactory>());
         QCOMPARE(Main.windowTitle(), QStringLiteral("VORTAN"));
         Main.show();
         Main.resize(300, 200);
@@ -83,6 +84,7 @@ private slots:
     void EmptyWindowList()
     {
         TVortanMainForm Main;
+        Main.SetProjectFactory(std::make_shared<TStandInProjectFactory>());
         Main.show();
         Main.ShowWinList();
         TWinListForm *L = Main.WinListForm();
@@ -107,6 +109,7 @@ private slots:
     void WindowListTabsEntriesAndWrap()
     {
         TVortanMainForm Main;
+        Main.SetProjectFactory(std::make_shared<TStandInProjectFactory>());
         Main.show();
         TStandInProjectForm *A = NewProject(Main, QStringLiteral("/daten/a.vtw"));
         NewProject(Main, QStringLiteral("/daten/b.vtw"));
@@ -147,6 +150,7 @@ private slots:
     void WindowListButtons()
     {
         TVortanMainForm Main;
+        Main.SetProjectFactory(std::make_shared<TStandInProjectFactory>());
         Main.show();
         TStandInProjectForm *A = NewProject(Main, QStringLiteral("/daten/a.vtw"));
         Main.ShowWinList();
@@ -187,6 +191,7 @@ private slots:
     void ClosingTheCurrentProjectShowsTheNext()
     {
         TVortanMainForm Main;
+        Main.SetProjectFactory(std::make_shared<TStandInProjectFactory>());
         Main.show();
         TStandInProjectForm *A = NewProject(Main, QStringLiteral("/daten/a.vtw"));
         TStandInProjectForm *B = NewProject(Main, QStringLiteral("/daten/b.vtw"));
@@ -209,6 +214,7 @@ private slots:
     void CloseChildFormsStopsAtARefusal()
     {
         TVortanMainForm Main;
+        Main.SetProjectFactory(std::make_shared<TStandInProjectFactory>());
         Main.show();
         TStandInProjectForm *A = NewProject(Main, QStringLiteral("/daten/a.vtw"));
         TStandInProjectForm *B = NewProject(Main, QStringLiteral("/daten/b.vtw"));
@@ -232,6 +238,7 @@ private slots:
     void FrameCloseAsksProjectsFirst()
     {
         TVortanMainForm Main;
+        Main.SetProjectFactory(std::make_shared<TStandInProjectFactory>());
         Main.show();
         TStandInProjectForm *A = NewProject(Main, QStringLiteral("/daten/a.vtw"));
         TStandInProjectForm *B = NewProject(Main, QStringLiteral("/daten/b.vtw"));
@@ -253,6 +260,7 @@ private slots:
         const QString File = QString::fromStdString(Dir / "ein \"langer\" Name mit Blanks.vtw");
         std::ofstream(File.toStdString()) << "x";
         TVortanMainForm Main;
+        Main.SetProjectFactory(std::make_shared<TStandInProjectFactory>());
         Main.show();
         Main.Settings.Strategie = 4;
         QVERIFY(!Main.OpenProject(QString::fromStdString(Dir / "fehlt.vtw")));
@@ -298,6 +306,7 @@ private slots:
         std::ofstream(A.toStdString()) << "x";
         std::ofstream(B.toStdString()) << "x";
         TVortanMainForm Main;
+        Main.SetProjectFactory(std::make_shared<TStandInProjectFactory>());
         Main.SetStartParameters({A, QStringLiteral("/loadextern"), B, QStringLiteral("fehlt.vtw")});
         Main.show();
         QTRY_COMPARE(Main.Projects().size(), 2);
@@ -326,6 +335,7 @@ private slots:
     void WelcomeClosesOnClickAndByItself()
     {
         TVortanMainForm Main;
+        Main.SetProjectFactory(std::make_shared<TStandInProjectFactory>());
         Main.show();
         {
             TWelcomeForm W(&Main);

@@ -1,13 +1,13 @@
 // The workbench on an X server of its own, driven by the keyboard only: F3 opens a project, F7
 // runs it, F2 saves it, Ctrl+W shows the window list; then the picture with the strategy menu.
-#include "CmdTestProject.h"
+#include "vortan/CmdTestProject.h"
 
 #include "support/ModalHelper.h"
 #include "support/TempDir.h"
 #include "support/XvfbSession.h"
 
 #include "shared/SknPreferences.h"
-#include "vortan/StandInProject.h"
+#include "support/StandInProject.h"
 #include "vortan/fmVortanMainForm.h"
 
 #include <QApplication>
@@ -87,6 +87,7 @@ private slots:
         TTempDir Dir;
         std::filesystem::copy_file(BVK_TEST_DATA "/vtw/saved-403.vtw", Dir.File("viergelenk.vtw"));
         TVortanMainForm Main;
+        Main.SetProjectFactory(std::make_shared<TStandInProjectFactory>());
         Main.showMaximized();
         QVERIFY(QTest::qWaitForWindowExposed(&Main));
         QVERIFY(Main.OpenProject(QString::fromStdString(Dir.File("viergelenk.vtw"))));

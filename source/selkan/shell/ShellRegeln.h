@@ -1,6 +1,7 @@
 #pragma once
 // Rules of the main window that need no window: the action table with its enabling flags, the
 // program options, the status-bar texts and the document outline.
+#include "selkan/engine/OptiFehler.h"
 #include "shared/SknPreferences.h"
 #include "shared/StatusTexte.h"
 
@@ -40,7 +41,6 @@ const TSknActionInfo *FindSknAction(std::string_view Name);
 bool SknActionEnabled(const TSknActionInfo &A, const TActionFlags &F);
 
 // Program options of the main program ("settings_skn").
-enum TFehlerkrit { FKR_Gauss = 0, FKR_Tschebyschev = 1 };
 struct TSelkanOptionen {
     bool Begruessung = true;
     TFehlerkrit Fehlerkrit = FKR_Gauss;

@@ -895,36 +895,32 @@ void TCanvasWC::DrawAxes(int Flags)
     const TFontSaveRec font = SaveFont();
     if (Flags & 4) FTransparent = false;
     const double wx = WorldPerPixelX();
-    if (Flags & 1) {
-        const int r = WorldToPixelY(0);
-        if (r >= 0 && r <= FH) {
-            SetPenStyle(0);
-            SetLineWidth(1);
-            HLinePx(0, FW, r);
-            ArrowHeadWC(FXMax, 0, 0);
-            if (Flags & 16) {
-                SetCaptionFont();
-                CenteredTextWC(FXMax - 14 * wx, 8 * wx, "x");
-                RestoreFont(font);
-            }
-            if (!(Flags & 8)) DrawXScale(r, Flags & 2, Flags & 4);
-        }
-    }
-    if (Flags & 2) {
-        const int c = WorldToPixelX(0);
-        if (c >= 0 && c <= FW) {
-            SetPenStyle(0);
-            SetLineWidth(1);
-            VLinePx(c, 0, FH);
+    // One axis through the origin: line, arrow head, caption and scale (the other axis's zero
+    // left out when that axis is drawn too).
+    auto axis = [&](bool AlongY) {
+        const int p = AlongY ? WorldToPixelX(0) : WorldToPixelY(0);
+        if (p < 0 || p > (AlongY ? FW : FH)) return;
+        SetPenStyle(0);
+        SetLineWidth(1);
+        if (AlongY) {
+            VLinePx(p, 0, FH);
             ArrowHeadWC(0, FYMax, 90);
-            if (Flags & 16) {
-                SetCaptionFont();
-                CenteredTextWC(8 * wx, FYMax - 14 * wx, "y");
-                RestoreFont(font);
-            }
-            if (!(Flags & 8)) DrawYScale(c, Flags & 1, Flags & 4);
+        } else {
+            HLinePx(0, FW, p);
+            ArrowHeadWC(FXMax, 0, 0);
         }
-    }
+        if (Flags & 16) {
+            SetCaptionFont();
+            if (AlongY)
+                CenteredTextWC(8 * wx, FYMax - 14 * wx, "y");
+            else
+                CenteredTextWC(FXMax - 14 * wx, 8 * wx, "x");
+            RestoreFont(font);
+        }
+        if (!(Flags & 8)) DrawScale(AlongY, p, Flags & (AlongY ? 1 : 2), Flags & 4);
+    };
+    if (Flags & 1) axis(false);
+    if (Flags & 2) axis(true);
     FTransparent = transparent;
     SetPenState(pen);
     RestoreFont(font);

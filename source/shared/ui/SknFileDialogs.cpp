@@ -1,5 +1,7 @@
 #include "shared/ui/SknFileDialogs.h"
 
+#include "shared/XMLPrefs.h"
+
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -111,4 +113,19 @@ void ExecuteSaveDialog(TSaveDlgParams &P)
     }
     P.FileName.clear();
     P.InitialDir.clear();
+}
+
+QString RememberedFolder(const TCustomXMLPreferences &Prefs, const char *Key)
+{
+    return QString::fromStdString(Prefs.GetText("Directories", Key));
+}
+
+void SetRememberedFolder(TCustomXMLPreferences &Prefs, const char *Key, const QString &Folder)
+{
+    Prefs.SetText("Directories", Key, Folder.toStdString());
+}
+
+void RememberFolderOf(TCustomXMLPreferences &Prefs, const char *Key, const QString &FileName)
+{
+    SetRememberedFolder(Prefs, Key, QFileInfo(FileName).absolutePath() + QLatin1Char('/'));
 }

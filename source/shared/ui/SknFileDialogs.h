@@ -3,6 +3,7 @@
 #include <QString>
 
 class QWidget;
+class TCustomXMLPreferences;
 
 struct TOpenDlgParams {
     QWidget *Owner = nullptr;
@@ -24,3 +25,10 @@ void ExecuteSaveDialog(TSaveDlgParams &Params);
 
 // Qt's filter form of a "Text|pattern|…" filter.
 QString QtNameFilters(const QString &Filter);
+
+// The folders the dialogs remember between uses, under Key ("SknUserDirectory",
+// "VtwUserDirectory", "TsuUserDirectory", ...) in the settings' "Directories".
+QString RememberedFolder(const TCustomXMLPreferences &Prefs, const char *Key);
+void SetRememberedFolder(TCustomXMLPreferences &Prefs, const char *Key, const QString &Folder);
+// Remembers the absolute folder of FileName, with a trailing "/".
+void RememberFolderOf(TCustomXMLPreferences &Prefs, const char *Key, const QString &FileName);

@@ -82,12 +82,9 @@ void TVortanProject::Prepare()
     if (R0.Valid && RStar.Valid) FData.Minimize = R0.Value >= RStar.Value;
 }
 
-TExternLoadResult TVortanProject::LoadExtern(const std::string &FileName, uint8_t Criterion, bool MueMinRestriktion)
+TExternLoadResult TVortanProject::LoadExtern(std::unique_ptr<IExternObjective> P)
 {
-    auto P = std::make_unique<TExternSelkanOptimisationProject>();
-    if (P->LoadFromFile(FileName) != TExternLaden::Ok) return TExternLoadResult::LoadFailed;
-    P->Criterion = Criterion != 0 ? FehlerNachTschebyscheff : FehlerNachGauss;
-    P->SetMueMinSollRestriktEnabled(MueMinRestriktion);
+    if (!P) return TExternLoadResult::LoadFailed;
     if (P->N() > VortanMaxN) return TExternLoadResult::TooManyVariables;
     if (P->N() < 2) return TExternLoadResult::TooFewVariables;
     std::lock_guard<std::recursive_mutex> Guard(FLock);
@@ -117,16 +114,14 @@ bool TVortanProject::EvalFormula(int Index, double &Value)
     return InRange(Value);
 }
 
-bool TVortanProject::CalcHFunctions()
+// The used formulas Used[0 ... Count-1] into Values[c - First]; false when one failed (its value
+// is then undefined).
+bool TVortanProject::EvalUsed(const int16_t *Used, int Count, TFoValue *Values, int First)
 {
-    if (IsExtern() || !FCompilers) {
-        for (TFoValue &V : FH) FoValueSet(V, 0);
-        return IsExtern();
-    }
     bool Ok = true;
-    for (int u = 0; u < FHUsedCount; ++u) {
-        const int c = FHUsed[static_cast<size_t>(u)];
-        TFoValue &V = FH[static_cast<size_t>(c - 1)];
+    for (int u = 0; u < Count; ++u) {
+        const int c = Used[u];
+        TFoValue &V = Values[c - First];
         double v = 0;
         if (EvalFormula(c, v)) FoValueSet(V, v);
         else {
@@ -137,25 +132,24 @@ bool TVortanProject::CalcHFunctions()
     return Ok;
 }
 
+// Without formulas (an extern project, or none compiled) every value is a defined 0.
+bool TVortanProject::NoFormulas(TFoValue *Values, int Count) const
+{
+    for (int i = 0; i < Count; ++i) FoValueSet(Values[i], 0);
+    return IsExtern();
+}
+
+bool TVortanProject::CalcHFunctions()
+{
+    if (IsExtern() || !FCompilers) return NoFormulas(FH.data(), FoHCount);
+    return EvalUsed(FHUsed.data(), FHUsedCount, FH.data(), 1);
+}
+
 bool TVortanProject::CalcGFunctions()
 {
-    if (IsExtern() || !FCompilers) {
-        for (TFoValue &V : FG) FoValueSet(V, 0);
-        return IsExtern();
-    }
+    if (IsExtern() || !FCompilers) return NoFormulas(FG.data(), FoGCount);
     if (FGCleared) ResetUnusedValues();
-    bool Ok = true;
-    for (int u = 0; u < FGUsedCount; ++u) {
-        const int c = FGUsed[static_cast<size_t>(u)];
-        TFoValue &V = FG[static_cast<size_t>(c - FoHCount - 1)];
-        double v = 0;
-        if (EvalFormula(c, v)) FoValueSet(V, v);
-        else {
-            FoValueClear(V);
-            Ok = false;
-        }
-    }
-    return Ok;
+    return EvalUsed(FGUsed.data(), FGUsedCount, FG.data(), FoHCount + 1);
 }
 
 bool TVortanProject::CalcObjective(double &F, double &Raw)

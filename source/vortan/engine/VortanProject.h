@@ -5,7 +5,7 @@
 //
 // F = f(X clamped into the bounds) + 1e21 * the relative bound violations
 //   + 1e21 * the restriction values above 1e-6.
-#include "vortan/engine/ExternSelkanOptimisationProject.h"
+#include "vortan/engine/ExternObjective.h"
 #include "vortan/engine/FoCompiler.h"
 #include "vortan/engine/FxResult.h"
 #include "vortan/engine/VortanData.h"
@@ -57,7 +57,7 @@ public:
     TVortanData &Data() { return FData; }
     const TVortanData &Data() const { return FData; }
     bool IsExtern() const { return FExtern != nullptr; }
-    TExternSelkanOptimisationProject *Extern() const { return FExtern.get(); }
+    IExternObjective *Extern() const { return FExtern.get(); }
     double Weight() const { return FWeight; }
 
     // Binds the working compilers to X and the value arrays and compiles the record's formulas;
@@ -67,9 +67,10 @@ public:
     // re-evaluates X0 into Start and X* into Best and takes the direction from them.
     void Prepare();
 
-    // Loads the document of an extern project (criterion 1: Chebyshev). On Ok the record holds
-    // the task: N, f "0", bounds, X0 = X* = the current values, the history starting at X0.
-    TExternLoadResult LoadExtern(const std::string &FileName, uint8_t Criterion, bool MueMinRestriktion);
+    // Makes the loaded objective of a document this extern project (null: LoadFailed). On Ok the
+    // record holds the task: N, f "0", bounds, X0 = X* = the current values, the history starting
+    // at X0.
+    TExternLoadResult LoadExtern(std::unique_ptr<IExternObjective> Objective);
 
     // F(X) as the strategies, views, benchmark and grid workers call it; thread-safe.
     void EvaluateFX(const double *X, TFxResult &Result);
@@ -116,13 +117,15 @@ public:
 private:
     // One working compiler, or null when its formula did not compile.
     bool EvalFormula(int Index, double &Value);
+    bool EvalUsed(const int16_t *Used, int Count, TFoValue *Values, int First);
+    bool NoFormulas(TFoValue *Values, int Count) const;
     TFxFlags CalcFXInside(double &F);
     TFxFlags CalcFXPenalised(double &F, double &Raw);
     void ResetUnusedValues();
 
     TVortanData FData;
     std::unique_ptr<TOpFoCompiler> FCompilers;
-    std::unique_ptr<TExternSelkanOptimisationProject> FExtern;
+    std::unique_ptr<IExternObjective> FExtern;
     std::array<double, VortanMaxN> FX{};
     std::array<TFoValue, FoHCount> FH{};
     std::array<TFoValue, FoGCount> FG{};

@@ -9,7 +9,7 @@
 #include "selkan/engine/GetriebeDatei.h"
 #include "selkan/engine/GetriebeDaten.h"
 #include "selkan/engine/KinLoeser.h"
-#include "KinTestHilfe.h"
+#include "selkan/engine/KinTestHilfe.h"
 #include "shared/TextDatei.h"
 
 using namespace kintest;

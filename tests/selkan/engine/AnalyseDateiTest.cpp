@@ -8,7 +8,7 @@
 #include "selkan/engine/AeussereKraefte.h"
 #include "selkan/engine/GetrAnalyse.h"
 #include "selkan/engine/GetriebeDatei.h"
-#include "KinTestHilfe.h"
+#include "selkan/engine/KinTestHilfe.h"
 #include "selkan/engine/PolAnalyse.h"
 
 using namespace kintest;

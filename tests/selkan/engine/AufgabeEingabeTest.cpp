@@ -4,7 +4,7 @@
 
 #include "selkan/engine/GetrAnalyse.h"
 #include "selkan/engine/GetriebeDatei.h"
-#include "SyntheseTestHilfe.h"
+#include "selkan/engine/SyntheseTestHilfe.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 
 #include "selkan/engine/AeussereKraefte.h"
 #include "selkan/engine/KinLoeser.h"
-#include "KinTestHilfe.h"
+#include "selkan/engine/KinTestHilfe.h"
 #include "selkan/engine/PolAnalyse.h"
 
 using namespace kintest;

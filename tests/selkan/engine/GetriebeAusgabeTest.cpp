@@ -294,7 +294,7 @@ TEST(GetriebeAusgabe, FailedWriteIsReported)
 }
 
 #include "selkan/engine/GetrAnalyse.h"
-#include "KinTestHilfe.h"
+#include "selkan/engine/KinTestHilfe.h"
 
 TEST(GetriebeAusgabe, OutputTableOfAnAnalysedSliderCrank)
 {

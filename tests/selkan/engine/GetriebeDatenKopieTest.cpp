@@ -3,7 +3,7 @@
 #include "selkan/engine/GetriebeDatei.h"
 #include "selkan/engine/GetriebeDaten.h"
 #include "selkan/engine/PolAnalyse.h"
-#include "KinTestHilfe.h"
+#include "selkan/engine/KinTestHilfe.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "shared/FlEditCo.h"
 #include "shared/SafeFile.h"
-#include "SyntheseTestHilfe.h"
+#include "selkan/engine/SyntheseTestHilfe.h"
 
 #include <gtest/gtest.h>
 
@@ -551,7 +551,7 @@ TEST(OptAufgabe, ReferencePlaneAngle)
 
 #include "selkan/engine/GetrAnalyse.h"
 #include "selkan/engine/GetriebeDatei.h"
-#include "KinTestHilfe.h"
+#include "selkan/engine/KinTestHilfe.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "selkan/engine/GetrAnalyse.h"
-#include "KinTestHilfe.h"
+#include "selkan/engine/KinTestHilfe.h"
 
 using namespace kintest;
 

@@ -120,9 +120,9 @@ TEST(PolImpFehlerText, CodesAndTexts)
 }
 
 #include "selkan/engine/GetrAnalyse.h"
-#include "KinTestHilfe.h"
+#include "selkan/engine/KinTestHilfe.h"
 #include "shared/SafeFile.h"
-#include "SyntheseTestHilfe.h"
+#include "selkan/engine/SyntheseTestHilfe.h"
 
 #include <cmath>
 #include <filesystem>

@@ -12,7 +12,7 @@
 #include "selkan/engine/GetriebeDatei.h"
 #include "selkan/engine/SchrankenDaten.h"
 #include "selkan/engine/SknExcelExport.h"
-#include "SyntheseTestHilfe.h"
+#include "selkan/engine/SyntheseTestHilfe.h"
 
 namespace {
 

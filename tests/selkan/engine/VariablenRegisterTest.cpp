@@ -132,7 +132,7 @@ TEST(OptVar, StateAndText)
     EXPECT_EQ(OptVarText(V), "67 -1E-6 123.25");
 }
 
-#include "SyntheseTestHilfe.h"
+#include "selkan/engine/SyntheseTestHilfe.h"
 
 namespace {
 

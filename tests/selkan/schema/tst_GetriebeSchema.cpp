@@ -2,7 +2,7 @@
 // coordinates worked out by hand, and what the elements then draw on a recording canvas.
 #include "selkan/schema/GetriebeSchema.h"
 #include "selkan/engine/PolTabelle.h"
-#include "SchemaTestHilfe.h"
+#include "selkan/schema/SchemaTestHilfe.h"
 #include "shared/graphics/GraBoxWC.h"
 #include "shared/XMLPrefs.h"
 

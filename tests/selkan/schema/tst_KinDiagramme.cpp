@@ -5,7 +5,7 @@
 #include "selkan/schema/Form_332.h"
 #include "shared/graphics/Form_401.h"
 #include "selkan/schema/GetriebeSchema.h"
-#include "SchemaTestHilfe.h"
+#include "selkan/schema/SchemaTestHilfe.h"
 #include "shared/SknPreferences.h"
 #include "support/Bildschirmfoto.h"
 #include "support/ModalHelper.h"

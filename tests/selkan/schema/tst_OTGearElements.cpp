@@ -1,6 +1,6 @@
 // Schematic elements on their own: names, guides, arrows, pole curves and label placement.
 #include "selkan/schema/OTGearElements.h"
-#include "SchemaTestHilfe.h"
+#include "selkan/schema/SchemaTestHilfe.h"
 
 #include <QtTest>
 

@@ -1,6 +1,6 @@
 #include "vortan/engine/OptStrategy.h"
 #include "vortan/engine/ProgramRandom.h"
-#include "StrategyProbe.h"
+#include "vortan/engine/StrategyProbe.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "vortan/engine/OptStrategy.h"
-#include "StrategyProbe.h"
+#include "vortan/engine/StrategyProbe.h"
 
 #include <gtest/gtest.h>
 

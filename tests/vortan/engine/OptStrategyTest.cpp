@@ -1,7 +1,7 @@
 #include "support/AllocationCounter.h"
 #include "vortan/engine/OptSend.h"
 #include "vortan/engine/OptStrategy.h"
-#include "StrategyProbe.h"
+#include "vortan/engine/StrategyProbe.h"
 
 #include <gtest/gtest.h>
 

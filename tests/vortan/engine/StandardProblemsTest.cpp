@@ -2,7 +2,7 @@
 // its stop rule allows.
 #include "vortan/engine/OptStrategy.h"
 #include "vortan/engine/ProgramRandom.h"
-#include "StrategyProbe.h"
+#include "vortan/engine/StrategyProbe.h"
 
 #include <gtest/gtest.h>
 

@@ -281,28 +281,3 @@ TEST(VortanProject, NotCompiledIsNotComputable)
     EXPECT_EQ(R.Value, 0.0);
 }
 
-TEST(VortanProject, ExternLoadRefusesMissingFile)
-{
-    TVortanProject P;
-    EXPECT_EQ(P.LoadExtern("/nonexistent/dokument.skn", 0, false), TExternLoadResult::LoadFailed);
-    EXPECT_FALSE(P.IsExtern());
-}
-
-TEST(VortanProject, ExternProjectTakesTheTask)
-{
-    TVortanProject P;
-    ASSERT_EQ(P.LoadExtern(std::string(BVK_TEST_DATA) + "/objective/viergelenk_bahn.skn", 1, false),
-              TExternLoadResult::Ok);
-    const TVortanData &D = P.Data();
-    EXPECT_GE(D.N, 2);
-    EXPECT_EQ(D.Formulas.F, "0");
-    EXPECT_TRUE(D.FormulasValid);
-    EXPECT_EQ(P.Extern()->Criterion, FehlerNachTschebyscheff);
-    EXPECT_EQ(P.StateBits() & psExtern, psExtern);
-    P.Prepare();
-    TFxResult R;
-    P.EvaluateFX(D.X0.data(), R);
-    EXPECT_TRUE(R.Valid);
-    EXPECT_EQ(R.Flags & fxMinAngleMissed, 0);
-    for (int k = 0; k < FoHCount; ++k) ASSERT_TRUE(P.HValues()[k].Defined);
-}

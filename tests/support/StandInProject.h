@@ -1,6 +1,6 @@
 #pragma once
-// Until the project windows exist, this plain window stands in for one: it names its file or
-// the main program's document and opens empty vector views and graphic windows.
+// A plain project window for the frame's tests: it names its file or the main program's document
+// and opens empty vector views and graphic windows.
 #include "vortan/VortanProject.h"
 
 class QLabel;

@@ -1,11 +1,12 @@
 #include "support/AllocationCounter.h"
-#include "vortan/engine/ExternSelkanOptimisationProject.h"
+#include "vortan/selkan/ExternSelkanOptimisationProject.h"
 #include "selkan/engine/GetrAnalyse.h"
 #include "selkan/engine/GetriebeDatei.h"
 #include "selkan/engine/GetriebeDaten.h"
+#include "vortan/engine/VortanProject.h"
 #include "vortan/engine/OptStrategy.h"
 #include "shared/SafeFile.h"
-#include "StrategyProbe.h"
+#include "vortan/engine/StrategyProbe.h"
 
 #include <gtest/gtest.h>
 
@@ -25,182 +26,7 @@ std::string FixtureCopy(const std::string &Name)
     return Copy.string();
 }
 
-// Hand-made actual values of P positions for the error measure.
-struct TFehlerFall {
-    TIstWerte I;
-    TForderungskatalog K;
-    std::unique_ptr<TDGBErgebnis> Ergebnis = std::make_unique<TDGBErgebnis>();
-
-    TFehlerFall(int Klasse, int P, bool Schieber = false)
-    {
-        I.Klasse = uint16_t(Klasse);
-        I.Stellungen = P;
-        I.Gueltig = true;
-        I.SchieberAbtrieb = Schieber;
-        I.MueMin = 90;
-        K.Klasse = int16_t(Klasse);
-        K.Anzahl = int16_t(P);
-    }
-    double Fehler(int Kriterium, double MueMinSoll = 0)
-    {
-        FehlerkriteriumBerechnen(I, K, Kriterium, MueMinSoll, Ergebnis.get());
-        EXPECT_TRUE(I.FehlerBerechnet);
-        return I.Fehler;
-    }
-};
-
 } // namespace
-
-TEST(WinkelAbstand, TakesTheShortWayRound)
-{
-    struct Case {
-        double a, b, Expected;
-    };
-    for (const Case &C : {Case{350, 10, 20}, Case{10, 350, 20}, Case{0, 180, 180}, Case{0, -180, 180},
-                          Case{0, 540, 180}, Case{0, -190, 170}, Case{0, 720.5, 0.5}, Case{-725, 0, 5},
-                          Case{30, 30, 0}, Case{0, 1e6, 80}})
-        EXPECT_NEAR(WinkelAbstand(C.a, C.b), C.Expected, 1e-9) << C.a << " " << C.b;
-}
-
-TEST(Fehlerkriterium, RotaryOutputWrapsTheAngleSlidingOutputDoesNot)
-{
-    TFehlerFall F(4, 2);
-    F.K.T[0][1] = 350;
-    F.I.Tabelle[1][1] = 10; // 20 degrees apart
-    F.K.T[0][2] = 0;
-    F.I.Tabelle[1][2] = 5;
-    F.K.T[1][1] = F.K.T[1][2] = 1;
-    // Velocity and acceleration: weights 2 and 0.5 on deviations 3 and 4 at position 2.
-    F.K.T[2][2] = 1;
-    F.I.Tabelle[2][2] = 4;
-    F.K.T[3][2] = 2;
-    F.K.T[4][2] = -1;
-    F.I.Tabelle[3][2] = 3;
-    F.K.T[5][2] = 0.5;
-    EXPECT_DOUBLE_EQ(F.Fehler(FehlerNachGauss), 20.0 * 20 + (5 * 5 + 6 * 6 + 2 * 2));
-    EXPECT_DOUBLE_EQ(F.Fehler(FehlerNachTschebyscheff), std::max(20.0, 5 + 6 + 2.0));
-
-    TFehlerFall S(4, 1, true);
-    S.K.T[0][1] = 350;
-    S.I.Tabelle[1][1] = 10;
-    S.K.T[1][1] = 1;
-    EXPECT_DOUBLE_EQ(S.Fehler(FehlerNachTschebyscheff), 340);
-}
-
-TEST(Fehlerkriterium, ChebyshevStartsFromZero)
-{
-    TFehlerFall F(8, 3);
-    for (int i = 1; i <= 3; ++i) {
-        F.K.T[0][i] = 0;
-        F.I.Tabelle[1][i] = 10.0 * i;
-        F.K.T[1][i] = -1; // negative weights: every term below 0
-    }
-    EXPECT_DOUBLE_EQ(F.Fehler(FehlerNachTschebyscheff), 0);
-    EXPECT_DOUBLE_EQ(F.Fehler(FehlerNachGauss), 100 + 400 + 900);
-}
-
-TEST(Fehlerkriterium, GuidanceTermsWithThePointSpeed)
-{
-    // Point K: x off by 3, y off by 4, plane angle 350 against 20 (30 apart) with weight 0.5,
-    // speed 12 against 10 with weight 2.
-    struct Case {
-        int Klasse;
-        double Speed; // the speed the error sees
-    };
-    for (const Case &C : {Case{128, 12}, Case{132, 12}, Case{129, 7}, Case{133, 7}, Case{130, 0}, Case{135, 0}}) {
-        TFehlerFall F(C.Klasse, 1);
-        F.I.Tabelle[1][1] = 3;
-        F.I.Tabelle[2][1] = 4;
-        F.I.Tabelle[3][1] = 20;
-        F.K.T[4][1] = 350;
-        F.K.T[1][1] = F.K.T[3][1] = 1;
-        F.K.T[5][1] = 0.5;
-        F.K.T[6][1] = 10;
-        F.K.T[7][1] = 2;
-        F.Ergebnis->K.v[1] = 12;
-        F.Ergebnis->S.v[1] = 7;
-        const double d = 2 * std::fabs(C.Speed - 10);
-        EXPECT_DOUBLE_EQ(F.Fehler(FehlerNachGauss), 9 + 16 + 225 + d * d) << C.Klasse;
-        EXPECT_DOUBLE_EQ(F.Fehler(FehlerNachTschebyscheff), 5 + 15 + d) << C.Klasse;
-    }
-}
-
-TEST(Fehlerkriterium, MissedMinimumTransmissionAnglePenalty)
-{
-    struct Case {
-        double Actual;
-        double Gauss, Chebyshev;
-    };
-    for (const Case &C : {Case{35, 22500, 150}, Case{40, 0, 0}, Case{45, 0, 0}}) {
-        TFehlerFall F(4, 1);
-        F.I.MueMin = C.Actual;
-        EXPECT_DOUBLE_EQ(F.Fehler(FehlerNachGauss, 40), C.Gauss) << C.Actual;
-        EXPECT_DOUBLE_EQ(F.Fehler(FehlerNachTschebyscheff, 40), C.Chebyshev) << C.Actual;
-        EXPECT_DOUBLE_EQ(F.Fehler(FehlerNachGauss, 0), 0);
-    }
-}
-
-TEST(Fehlerkriterium, InvalidActualValuesGiveNoError)
-{
-    TFehlerFall F(4, 1);
-    F.I.Gueltig = false;
-    F.I.FehlerBerechnet = true;
-    FehlerkriteriumBerechnen(F.I, F.K, FehlerNachGauss, 0);
-    EXPECT_FALSE(F.I.FehlerBerechnet);
-}
-
-TEST(OptVarWertSetzen, DriveTableVariablesMoveTheirBlock)
-{
-    auto D = GetriebeDatenNew();
-    ASSERT_TRUE(D);
-    GetriebeDatenClear(*D);
-    D->Steuerung.Stellungen = 6;
-    const int Blocks[6] = {0, 1, 1, 2, 0, 1};
-    for (int k = 1; k <= 6; ++k) {
-        D->Steuerung.Tabelle1.Lage[k] = 10.0 * (k - 1);
-        D->Steuerung.blkdef[k] = Blocks[k - 1];
-    }
-    D->Steuerung.Tabelle1.Lage[7] = 777; // beyond the positions
-    struct Case {
-        uint16_t Id;
-        double x;
-        std::vector<double> Expected;
-    };
-    const Case Cases[] = {
-        {8192, 5, {5, 15, 25, 35, 45, 55}},       // the whole table
-        {8192 + 2, 25, {0, 25, 35, 30, 40, 65}},  // block 1: positions 2, 3, 6 move by 15
-        {8192 + 4, 33, {0, 10, 20, 33, 40, 50}},  // block 2 holds position 4 only
-        {8192 + 5, -1, {0, 10, 20, 30, -1, 50}},  // block 0 moves alone
-        {8192 + 1, 7, {7, 10, 20, 30, 40, 50}},   // block 0
-        {8192 + 6, 60, {0, 20, 30, 30, 40, 60}},  // block 1 from position 6
-        {8192 + 7, 99, {0, 10, 20, 30, 40, 50}},  // beyond the 6 positions: nothing
-        {8192 + 181, 99, {0, 10, 20, 30, 40, 50}},
-    };
-    for (const Case &C : Cases) {
-        for (int k = 1; k <= 6; ++k)
-            D->Steuerung.Tabelle1.Lage[k] = 10.0 * (k - 1);
-        TOptVariable V;
-        OptVarInit(V);
-        OptVarIdSetzen(V, C.Id);
-        OptVarBindenEinzeln(V);
-        ASSERT_EQ(V.Bindung, OptVarAntriebstabelle) << C.Id;
-        OptVarWertSetzen(V, C.x, *D);
-        for (int k = 1; k <= 6; ++k)
-            EXPECT_DOUBLE_EQ(D->Steuerung.Tabelle1.Lage[k], C.Expected[k - 1]) << C.Id << " k " << k;
-        EXPECT_EQ(D->Steuerung.Tabelle1.Lage[7], 777);
-    }
-
-    // A dimension variable writes its value; an unbound one nothing.
-    TOptVariable R3;
-    OptVarInit(R3);
-    OptVarIdSetzen(R3, 64 + 3);
-    OptVarBindenEinzeln(R3);
-    OptVarWertSetzen(R3, 91.5, *D);
-    EXPECT_EQ(D->Abmessungen.DGB[1].r3, 91.5);
-    OptVarBindungLoesen(R3);
-    OptVarWertSetzen(R3, 1.0, *D);
-    EXPECT_EQ(D->Abmessungen.DGB[1].r3, 91.5);
-}
 
 TEST(ExternProject, LoadsTheTaskOfTheDocument)
 {
@@ -218,7 +44,7 @@ TEST(ExternProject, LoadsTheTaskOfTheDocument)
         EXPECT_FALSE(P.Name(i).empty());
     }
     EXPECT_EQ(P.XMin()[4], 0.0);
-    EXPECT_EQ(P.Criterion, FehlerNachGauss);
+    EXPECT_EQ(P.Criterion, FKR_Gauss);
     EXPECT_EQ(P.GetMueMinSoll(), 0.0);
     EXPECT_FALSE(P.GetMueMinSollRestriktEnabled());
     P.SetMueMinSollRestriktEnabled(true);
@@ -243,7 +69,7 @@ TEST(ExternProject, EvaluatesTheErrorOfTheCouplerPath)
     P.Evaluate(P.X0(), Again);
     ASSERT_TRUE(Gauss.Valid);
     EXPECT_EQ(Again.Value, Gauss.Value);
-    P.Criterion = FehlerNachTschebyscheff;
+    P.Criterion = FKR_Tschebyschev;
     P.Evaluate(P.X0(), Chebyshev);
     ASSERT_TRUE(Chebyshev.Valid);
     // The largest deviation and the sum of 36 squared deviations.
@@ -364,4 +190,30 @@ TEST(ExternProject, EvaluationAllocatesNothing)
     const uint64_t Made = AllocationCount() - Before;
     EXPECT_EQ(Made, 0u);
     EXPECT_TRUE(R.Valid);
+}
+
+TEST(VortanProject, ExternLoadRefusesMissingFile)
+{
+    TVortanProject P;
+    EXPECT_EQ(ExternSelkanLaden(P, "/nonexistent/dokument.skn", 0, false), TExternLoadResult::LoadFailed);
+    EXPECT_FALSE(P.IsExtern());
+}
+
+TEST(VortanProject, ExternProjectTakesTheTask)
+{
+    TVortanProject P;
+    ASSERT_EQ(ExternSelkanLaden(P, std::string(BVK_TEST_DATA) + "/objective/viergelenk_bahn.skn", 1, false),
+              TExternLoadResult::Ok);
+    const TVortanData &D = P.Data();
+    EXPECT_GE(D.N, 2);
+    EXPECT_EQ(D.Formulas.F, "0");
+    EXPECT_TRUE(D.FormulasValid);
+    EXPECT_EQ(dynamic_cast<TExternSelkanOptimisationProject &>(*P.Extern()).Criterion, FKR_Tschebyschev);
+    EXPECT_EQ(P.StateBits() & psExtern, psExtern);
+    P.Prepare();
+    TFxResult R;
+    P.EvaluateFX(D.X0.data(), R);
+    EXPECT_TRUE(R.Valid);
+    EXPECT_EQ(R.Flags & fxMinAngleMissed, 0);
+    for (int k = 0; k < FoHCount; ++k) ASSERT_TRUE(P.HValues()[k].Defined);
 }

@@ -1,4 +1,4 @@
-#include "vortan/StandInProject.h"
+#include "support/StandInProject.h"
 
 #include "vortan/fmVortanMainForm.h"
 

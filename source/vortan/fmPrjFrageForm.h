@@ -1,0 +1,25 @@
+#pragma once
+// A project question with three buttons: the first answers 2, the second 1, the third and closing
+// the box 0; the forms of the close and save questions only bring their texts and buttons.
+#include <QDialog>
+
+class QPushButton;
+
+// Places a top-level window in the middle of its screen.
+void CenterOnScreen(QWidget *W);
+
+class TPrjFrageForm : public QDialog
+{
+    Q_OBJECT
+public:
+    // Shows the question under Caption, the first button focused; 0, 1 or 2 as above.
+    int Execute(const QString &Caption);
+
+protected:
+    explicit TPrjFrageForm(QWidget *Parent);
+    // After setupUi: the buttons that answer 2 and 1 (the third rejects in the form).
+    void Answers(QPushButton *Two, QPushButton *One);
+
+private:
+    QPushButton *FFirst = nullptr;
+};

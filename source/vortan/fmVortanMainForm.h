@@ -94,6 +94,9 @@ public:
     // The welcome window, modal.
     void ShowWelcome();
 
+    // The help page at a window's topic (its help context).
+    void ShowHelpContext(int Context);
+    // A project whose file is open already comes to the front instead (true).
     bool OpenProject(const QString &FileName);
     void AddRecentFile(const QString &FileName);
     TRecentFiles *RecentFiles() const { return FRecentFiles; }
@@ -252,4 +255,8 @@ private:
 QMdiSubWindow *FrameOfChild(QWidget *W);
 // The child window (or its window-area frame) in normal state and in front / minimised.
 void BringChildToFront(QWidget *Window);
+// The help page of the workbench that W lies in, at the topic of a help context.
+void ShowWorkbenchHelp(QWidget *W, int Context);
+// For a window's event(): F1 opens its own topic instead of the list of topics (true when taken).
+bool HandleHelpKey(QWidget *W, QEvent *Event, int Context);
 void MinimizeChild(QWidget *Window);

@@ -14,6 +14,7 @@
 #include "selkan/engine/GetriebeDaten.h"
 #include "selkan/schema/fmFueGroessen.h"
 #include "shared/SknPreferences.h"
+#include "shared/Tools1.h"
 #include "shared/comautomation/BvkDBusNames.h"
 #include "shared/ui/FileTypeRegistration.h"
 #include "shared/ui/MdiUnit3.h"
@@ -458,6 +459,15 @@ bool TSelkanMainForm::OpenDocument(const QString &Name)
 {
     if (Name.isEmpty()) return false;
     const QString FileName = QFileInfo(Name).absoluteFilePath();
+    // A second copy of an open document would overwrite the first one's changes when saved.
+    for (int i = 0; i < FDocuments.Count(); ++i) {
+        auto *Open = dynamic_cast<TSknDocForm *>(FDocuments.Items(i)->DocForm());
+        if (Open && SameFile(Open->GetFileName().toStdString(), FileName.toStdString())) {
+            if (Open->isMinimized()) Open->showNormal();
+            FMdiArea->setActiveSubWindow(Open);
+            return true;
+        }
+    }
     auto *d = new TSknDocForm(this);
     bool ok = false;
     try {

@@ -3,6 +3,7 @@
 #include "shared/TextCodec.h"
 
 #include <ctime>
+#include <filesystem>
 
 bool TryHexToInt(std::string_view text, int32_t &value)
 {
@@ -111,4 +112,15 @@ uint32_t ColorToRGBValue(int32_t color)
         0xA0A0A0, 0x6D6D6D, 0x000000, 0x000000, 0xFFFFFF, 0x696969, 0xE3E3E3, 0x000000,
         0xE1FFFF, 0x000000, 0xCC6600, 0xEAD1B9, 0xF2E4D7, 0xD77800, 0xF0F0F0};
     return index <= 30 ? kSystem[index] : 0;
+}
+
+bool SameFile(std::string_view A, std::string_view B)
+{
+    if (A.empty() || B.empty()) return false;
+    namespace fs = std::filesystem;
+    std::error_code Ea, Eb;
+    const fs::path Pa = fs::weakly_canonical(fs::absolute(fs::path(A), Ea), Ea);
+    const fs::path Pb = fs::weakly_canonical(fs::absolute(fs::path(B), Eb), Eb);
+    if (Ea || Eb) return false;
+    return Pa == Pb;
 }

@@ -26,3 +26,6 @@ std::string ShortenText(std::string_view Text, int N);
 std::string ExtractUpperDir(std::string_view Path);
 // A 24-bit RGB value of a colour; negative colours 0x800000nn name system colours 0 ... 30.
 uint32_t ColorToRGBValue(int32_t Color);
+// True when both names lead to the same file: their absolute paths compared after resolving
+// ".", ".." and symbolic links (as far as the path exists). An empty name is never the same.
+bool SameFile(std::string_view A, std::string_view B);

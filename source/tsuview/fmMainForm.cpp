@@ -1,4 +1,5 @@
 #include "tsuview/fmMainForm.h"
+#include "tsuview/ViewerRuler.h"
 
 #include "shared/FlEditCo.h"
 #include "shared/SafeFile.h"
@@ -134,6 +135,8 @@ TMainForm::TMainForm(QWidget *Parent)
     FUi->SpeedButtonEinblenden->setIcon(Glyph(2));
     FUi->SpeedButtonAusblenden->setIcon(Glyph(3));
     FUi->PaintBox1->installEventFilter(this);
+    FUi->RulerWC1->installEventFilter(this);
+    FUi->RulerWC2->installEventFilter(this);
     FUi->PaintBox1->setAttribute(Qt::WA_OpaquePaintEvent);
 
     connect(FUi->SpeedButtonLaden, &QToolButton::clicked, this, &TMainForm::OpenDialog);
@@ -274,15 +277,18 @@ void TMainForm::UpdateRulers()
     FUi->RulerWC2->SetRightValue(FYMax);
 }
 
-void TMainForm::resizeEvent(QResizeEvent *Event)
+void TMainForm::AlignRulers()
 {
-    QMainWindow::resizeEvent(Event);
-    // The scales start and end with the picture's first and last pixel.
+    // Taken when the picture itself has been laid out: the window's own resize comes before
+    // its layout has moved the picture.
     const QRect Box = FUi->PaintBox1->geometry();
-    FUi->RulerWC1->SetLeftDist(Box.left());
-    FUi->RulerWC1->SetRightDist(FUi->RulerWC1->width() - Box.right() - 1);
-    FUi->RulerWC2->SetLeftDist(0);
-    FUi->RulerWC2->SetRightDist(1);
+    const QRect R1 = FUi->RulerWC1->geometry(), R2 = FUi->RulerWC2->geometry();
+    const TViewerRulerDists X = ViewerRulerDists(R1.x(), R1.width(), Box.x(), Box.width());
+    const TViewerRulerDists Y = ViewerRulerDists(R2.y(), R2.height(), Box.y(), Box.height());
+    FUi->RulerWC1->SetLeftDist(X.Left);
+    FUi->RulerWC1->SetRightDist(X.Right);
+    FUi->RulerWC2->SetLeftDist(Y.Left);
+    FUi->RulerWC2->SetRightDist(Y.Right);
 }
 
 void TMainForm::UpdatePathButtons()
@@ -335,8 +341,13 @@ void TMainForm::DrawIterationPath(QPainter &P, QSize Size)
 
 bool TMainForm::eventFilter(QObject *Watched, QEvent *Event)
 {
-    if (Watched != FUi->PaintBox1)
+    if (Watched != FUi->PaintBox1) {
+        // The layout may size a ruler after the picture.
+        if ((Watched == FUi->RulerWC1 || Watched == FUi->RulerWC2) &&
+            (Event->type() == QEvent::Resize || Event->type() == QEvent::Move))
+            AlignRulers();
         return QMainWindow::eventFilter(Watched, Event);
+    }
     try {
         switch (Event->type()) {
         case QEvent::Paint: {
@@ -353,6 +364,10 @@ bool TMainForm::eventFilter(QObject *Watched, QEvent *Event)
         }
         case QEvent::Leave:
             ClearReadout();
+            break;
+        case QEvent::Resize:
+        case QEvent::Move:
+            AlignRulers();
             break;
         default:
             break;
@@ -484,6 +499,8 @@ void TMainForm::ExportDialog()
         TSaveDlgParams P;
         P.Owner = this;
         P.Filter = QStringLiteral("Windows-Bitmap (*.bmp)|*.bmp|JPEG (*.jpg)|*.jpg");
+        P.Title = QStringLiteral("Grafik exportieren");
+        P.InitialDir = QFileInfo(FFileName).absolutePath();
         ExecuteSaveDialog(P);
         if (P.FileOk)
             ExportPicture(P.FileName, P.FilterIndex);

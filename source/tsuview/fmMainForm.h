@@ -80,12 +80,13 @@ public slots:
 
 protected:
     bool eventFilter(QObject *Watched, QEvent *Event) override;
-    void resizeEvent(QResizeEvent *Event) override;
 
 private:
     bool ReadFile(const QString &FullName);
     void RenderGrid();
     void UpdateRulers();
+    // The rulers' scales over the picture's pixels.
+    void AlignRulers();
     void DrawIterationPath(QPainter &P, QSize Size);
     void UpdatePathButtons();
     // The path buttons: the pressed one is disabled and passes its focus to its partner.

@@ -852,7 +852,6 @@ void TIsoGrafForm::ShowPage(int P)
         FPages->setCurrentIndex(P); // comes back here through currentChanged
         return;
     }
-    setWhatsThis(QString()); // help context follows the page
     if (P == 0) {
         if (FPlot3D) {
             FPlot3D->StopSpin();
@@ -1147,4 +1146,17 @@ void TIsoGrafForm::ShowVectorPair(const TOptMessage &Message)
 {
     const TOptVectorPair *V = VectorPairOf(Message);
     ShowOverlay(FVectorPair, V->Show == 1, V->Second, V->First, false);
+}
+
+// ---------------------------------------------------------------- help
+
+int TIsoGrafForm::HelpContext() const
+{
+    return FPages && FPages->currentIndex() == 1 ? HelpContext3D : HelpContext2D;
+}
+
+bool TIsoGrafForm::event(QEvent *Event)
+{
+    if (HandleHelpKey(this, Event, HelpContext())) return true;
+    return QWidget::event(Event);
 }

@@ -114,8 +114,11 @@ public:
 
     static constexpr int HelpContext2D = 522400;
     static constexpr int HelpContext3D = 522300;
+    // The help topic of the page shown.
+    int HelpContext() const;
 
 protected:
+    bool event(QEvent *Event) override;
     void closeEvent(QCloseEvent *Event) override;
     void showEvent(QShowEvent *Event) override;
 

@@ -5,6 +5,7 @@
 #include "shared/FlEditCo.h"
 #include "shared/XMLPrefs.h"
 #include "shared/ui/Tools1Ui.h"
+#include "vortan/fmVortanMainForm.h"
 
 #include <QKeyEvent>
 
@@ -187,6 +188,12 @@ void TIsoOptionsForm::AlphaLeft()
     FEdit.Alpha = V;
     FUi->edAlpha->setText(Text(FltToStr(V, 3)));
     SetAlphaTrack(V);
+}
+
+bool TIsoOptionsForm::event(QEvent *Event)
+{
+    if (HandleHelpKey(this, Event, HelpContext)) return true;
+    return QDialog::event(Event);
 }
 
 bool TIsoOptionsForm::eventFilter(QObject *Watched, QEvent *Event)

@@ -29,6 +29,7 @@ public:
     static constexpr int HelpContext = 522500;
 
 protected:
+    bool event(QEvent *Event) override;
     bool eventFilter(QObject *Watched, QEvent *Event) override;
     void showEvent(QShowEvent *Event) override;
 

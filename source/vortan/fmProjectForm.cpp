@@ -725,7 +725,8 @@ int TVortanProjectForm::WriteProjectFile(const QString &Name)
     for (;;) {
         // The save goes through a temporary file: a failure keeps the previous file.
         if (VortanDataSave(FProject->Data(), Name.toStdString())) return wpSaved;
-        switch (PrjSavErrForm().Execute(FName)) {
+        // Named as the status bar and the window list name it.
+        switch (PrjSavErrForm().Execute(ProjectName())) {
         case 2: continue;
         case 1: return wpIgnored;
         default: return wpFailed;

@@ -8,6 +8,7 @@
 #include "vortan/fmStratOptionsForm.h"
 #include "vortan/uVortanExport.h"
 #include "vortan/engine/VortanBefehle.h"
+#include "vortan/engine/VortanHilfe.h"
 
 #include "shared/SknPreferences.h"
 #include "shared/ui/MdiUnit3.h"
@@ -24,6 +25,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QMdiArea>
@@ -688,7 +690,9 @@ void TVortanMainForm::ArrangeIcons()
     }
 }
 
-void TVortanMainForm::ShowHelpContent()
+void TVortanMainForm::ShowHelpContent() { ShowHelpContext(VortanHilfeThemen); }
+
+void TVortanMainForm::ShowHelpContext(int Context)
 {
     const QString File = ProgramFileFolder() + QStringLiteral("hilfe/selkanhilfe.html");
     if (!QFileInfo(File).isFile()) {
@@ -696,8 +700,29 @@ void TVortanMainForm::ShowHelpContent()
         return;
     }
     QUrl U = QUrl::fromLocalFile(File);
-    U.setFragment(QStringLiteral("themen"));
+    U.setFragment(QString::fromStdString(VortanHilfeAnker(Context)));
     Starters.OpenUrl(U);
+}
+
+bool HandleHelpKey(QWidget *W, QEvent *Event, int Context)
+{
+    if (Event->type() != QEvent::ShortcutOverride && Event->type() != QEvent::KeyPress) return false;
+    const auto *K = static_cast<QKeyEvent *>(Event);
+    if (K->key() != Qt::Key_F1 || K->modifiers() != Qt::NoModifier) return false;
+    // Taking the override keeps the frame's F1 ("Hilfethemen") from answering first.
+    Event->accept();
+    if (Event->type() == QEvent::KeyPress) ShowWorkbenchHelp(W, Context);
+    return true;
+}
+
+void ShowWorkbenchHelp(QWidget *W, int Context)
+{
+    for (QWidget *P = W; P; P = P->parentWidget()) {
+        if (auto *M = qobject_cast<TVortanMainForm *>(P)) {
+            M->ShowHelpContext(Context);
+            return;
+        }
+    }
 }
 
 void TVortanMainForm::ShowNutzerInformationen()

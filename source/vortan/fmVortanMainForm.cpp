@@ -7,6 +7,7 @@
 #include "vortan/fmWinListForm.h"
 
 #include "shared/SknPreferences.h"
+#include "shared/Tools1.h"
 #include "shared/comautomation/BvkDBusNames.h"
 #include "shared/ui/RecentFiles.h"
 #include "shared/ui/Tools1Ui.h"
@@ -346,6 +347,14 @@ bool TVortanMainForm::OpenProject(const QString &FileName)
     const QFileInfo Info(FileName);
     if (FileName.isEmpty() || !Info.isFile())
         return false;
+    // A second copy of an open project would overwrite the first one's changes when saved.
+    for (TVortanProjectWindow *P : Projects()) {
+        if (P && SameFile(P->FileName().toStdString(), Info.absoluteFilePath().toStdString())) {
+            BringChildToFront(P);
+            SetActiveProject(P);
+            return true;
+        }
+    }
     FProgress->SetFilename(FileName);
     FProgress->ShowOver(this);
     QPointer<TVortanProjectWindow> Project;

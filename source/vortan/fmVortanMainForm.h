@@ -94,6 +94,9 @@ public:
     // The welcome window, modal.
     void ShowWelcome();
 
+    // The help page at a window's topic (its help context).
+    void ShowHelpContext(int Context);
+    // A project whose file is open already comes to the front instead (true).
     bool OpenProject(const QString &FileName);
     void AddRecentFile(const QString &FileName);
     TRecentFiles *RecentFiles() const { return FRecentFiles; }
@@ -253,3 +256,7 @@ private:
     bool FQuitPending = false;
 };
 
+// The help page of the workbench that W lies in, at the topic of a help context.
+void ShowWorkbenchHelp(QWidget *W, int Context);
+// For a window's event(): F1 opens its own topic instead of the list of topics (true when taken).
+bool HandleHelpKey(QWidget *W, QEvent *Event, int Context);

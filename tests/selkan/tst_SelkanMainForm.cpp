@@ -168,6 +168,35 @@ private slots:
         M.ActDocForm()->Daten().Geaendert = false;
     }
 
+    // The same file under another spelling of its path brings the open document to the front:
+    // a second copy would overwrite the first one's changes when saved.
+    void openingAnOpenDocumentShowsIt()
+    {
+        TTempDir Dir;
+        std::filesystem::create_directory(Dir.Path / "Getriebe");
+        std::filesystem::copy_file(Fixture("kurbel_tabellen.skn").toStdString(), Dir / "Getriebe/kurbel.skn");
+        std::filesystem::create_directory_symlink(Dir.Path / "Getriebe", Dir.Path / "Verweis");
+        TSelkanMainForm M;
+        M.show();
+        QVERIFY(M.OpenDocument(QString::fromStdString(Dir / "Getriebe/kurbel.skn")));
+        TSknDocForm *First = M.ActDocForm();
+        QVERIFY(First);
+        QVERIFY(M.OpenDocument(Fixture("zweikurbel_tabellen.skn")));
+        QVERIFY(M.ActDocForm() != First);
+        First->Daten().Geaendert = true;
+        for (const std::string &Again : {Dir / "Getriebe/./kurbel.skn", Dir / "Verweis/kurbel.skn"}) {
+            First->showMinimized();
+            QVERIFY(M.OpenDocument(QString::fromStdString(Again)));
+            QCOMPARE(M.SelkanDocuments().Count(), 2);
+            QCOMPARE(M.findChild<QMdiArea *>()->activeSubWindow(), First);
+            QCOMPARE(M.ActDocForm(), First);
+            QVERIFY(!First->isMinimized());
+            // The open copy with its changes, not the file's state.
+            QVERIFY(First->Daten().Geaendert);
+        }
+        First->Daten().Geaendert = false;
+    }
+
     void captionsCountOverTheRun()
     {
         TSelkanMainForm M;

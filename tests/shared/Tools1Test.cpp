@@ -1,5 +1,8 @@
 #include "shared/MemUtils.h"
 #include "shared/Tools1.h"
+#include "support/TempDir.h"
+
+#include <fstream>
 
 #include <gtest/gtest.h>
 
@@ -78,4 +81,35 @@ TEST(PtrBlocks, ConsecutiveBlocksAllOrNothing)
 
     TPtrBlockDesc bad{0, 8, 6, p};
     EXPECT_FALSE(AllocPtrBlocks(bad));
+}
+
+TEST(SameFile, Table)
+{
+    TTempDir Dir;
+    std::filesystem::create_directory(Dir.Path / "Getriebe");
+    std::ofstream(Dir / "Getriebe/a.vtw") << "a";
+    std::ofstream(Dir / "Getriebe/b.vtw") << "b";
+    std::filesystem::create_directory_symlink(Dir.Path / "Getriebe", Dir.Path / "Verweis");
+    const std::string A = Dir / "Getriebe/a.vtw";
+    struct Case {
+        std::string Other;
+        bool Same;
+    } Cases[] = {
+        {A, true},
+        {Dir / "Getriebe/./a.vtw", true},
+        {Dir / "Getriebe/../Getriebe/a.vtw", true},
+        {Dir / "Getriebe//a.vtw", true},
+        {Dir / "Verweis/a.vtw", true},          // through a linked folder
+        {Dir / "Getriebe/b.vtw", false},
+        {Dir / "Getriebe/A.vtw", false},        // Linux names keep their case
+        {Dir / "Getriebe/fehlt.vtw", false},
+        {"", false},
+    };
+    for (const Case &C : Cases) EXPECT_EQ(SameFile(A, C.Other), C.Same) << C.Other;
+    // A relative name counts from the working folder.
+    const auto Before = std::filesystem::current_path();
+    std::filesystem::current_path(Dir.Path / "Getriebe");
+    EXPECT_TRUE(SameFile("a.vtw", A));
+    EXPECT_FALSE(SameFile("b.vtw", A));
+    std::filesystem::current_path(Before);
 }

@@ -1,6 +1,7 @@
 // The built viewer on its own X server, started on a Himmelblau grid with a Nelder-Mead path:
 // a picture of many colours, and black path pixels once the path is switched on.
 #include "tsuview/TsuFixtures.h"
+#include "support/Bildschirmfoto.h"
 #include "support/XvfbSession.h"
 #include "tsuview/fmMainForm.h"
 
@@ -40,7 +41,7 @@ private slots:
 
     void himmelblauWithPath()
     {
-        const QString Datei = FTemp.filePath(QStringLiteral("Himmelblau.tsu"));
+        const QString Datei = PictureFileFolder(FTemp.path()) + QStringLiteral("/Himmelblau.tsu");
         QVERIFY(tsufix::WriteHimmelblau(Datei.toStdString()));
         FViewer.setProcessEnvironment(FX.Environment());
         FViewer.start(QStringLiteral(BVK_PROGRAM_DIR "/tsuview"), {Datei});

@@ -2,11 +2,13 @@
 #include "tsuview/TsuFixtures.h"
 #include "shared/graphics/RulersWC.h"
 #include "support/ModalHelper.h"
+#include "tsuview/ViewerRuler.h"
 #include "tsuview/fmMainForm.h"
 #include "vortan/graphic/IsoColorForm.h"
 
 #include <QAction>
 #include <QFile>
+#include <QFileDialog>
 #include <QImageReader>
 #include <QLabel>
 #include <QMessageBox>
@@ -384,6 +386,77 @@ private slots:
             QVERIFY((B.pixel(26, 128) & 0xFFFFFF) != 0);
             QCOMPARE(B.pixel(0, 255), qRgb(0, 0, 255));
         }
+    }
+
+    void rulerDistances_data()
+    {
+        QTest::addColumn<int>("RulerStart");
+        QTest::addColumn<int>("RulerLength");
+        QTest::addColumn<int>("BoxStart");
+        QTest::addColumn<int>("BoxLength");
+        QTest::addColumn<int>("Left");
+        QTest::addColumn<int>("Right");
+        // The scale's last pixel is the ruler's length minus its right distance.
+        QTest::newRow("top ruler over the whole window") << 0 << 640 << 41 << 557 << 41 << 43;
+        QTest::newRow("top ruler, window moved") << 10 << 900 << 51 << 817 << 41 << 43;
+        QTest::newRow("left ruler beside the picture") << 25 << 400 << 25 << 400 << 0 << 1;
+        QTest::newRow("picture before the ruler") << 50 << 100 << 40 << 100 << 0 << 11;
+    }
+    void rulerDistances()
+    {
+        QFETCH(int, RulerStart);
+        QFETCH(int, RulerLength);
+        QFETCH(int, BoxStart);
+        QFETCH(int, BoxLength);
+        QFETCH(int, Left);
+        QFETCH(int, Right);
+        const TViewerRulerDists D = ViewerRulerDists(RulerStart, RulerLength, BoxStart, BoxLength);
+        QCOMPARE(D.Left, Left);
+        QCOMPARE(D.Right, Right);
+    }
+
+    // A value stands on the rulers where the picture draws it, from the first show on.
+    void rulersLineUpWithThePicture()
+    {
+        TMainForm F;
+        QVERIFY(F.OpenGraphicFile(FPfad, true));
+        F.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&F));
+        auto *R1 = F.findChild<TRulerWC *>(QStringLiteral("RulerWC1"));
+        auto *R2 = F.findChild<TRulerWC *>(QStringLiteral("RulerWC2"));
+        // Picture pixels as the path overlay maps them: x = 0 ... 1, y = 0 ... 2.
+        auto Check = [&] {
+            const QRect Box = F.PaintBox()->geometry();
+            for (double X : {0.0, 0.1, 0.35, 0.9, 1.0}) {
+                const int Px = Box.x() + int(std::lround(X * (Box.width() - 1)));
+                if (R1->x() + R1->ValueToPixel(X) != Px) return false;
+            }
+            for (double Y : {0.0, 0.2, 1.3, 2.0}) {
+                const int Py = Box.y() + (Box.height() - 1) - int(std::lround(Y / 2 * (Box.height() - 1)));
+                if (R2->y() + R2->ValueToPixel(Y) != Py) return false;
+            }
+            return true;
+        };
+        QVERIFY(Check());
+        F.resize(900, 700);
+        QTRY_COMPARE(F.PaintBox()->width(), 900 - 41 - 42);
+        QVERIFY(Check());
+    }
+
+    // "Grafik exportieren" asks in German and starts beside the picture.
+    void exportDialogCaptionAndFolder()
+    {
+        TMainForm F;
+        QVERIFY(F.OpenGraphicFile(FPfad, true));
+        QString Title, Folder;
+        OnNextModalOf<QFileDialog>([&](QFileDialog *D) {
+            Title = D->windowTitle();
+            Folder = D->directory().absolutePath();
+            D->reject();
+        });
+        F.ExportDialog();
+        QCOMPARE(Title, QStringLiteral("Grafik exportieren"));
+        QCOMPARE(Folder, QFileInfo(FPfad).absolutePath());
     }
 
     void exportIntoMissingFolderFails()

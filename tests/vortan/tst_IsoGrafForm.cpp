@@ -10,6 +10,7 @@
 #include "shared/SknPreferences.h"
 #include "vortan/engine/IsoGraphicFile.h"
 #include "vortan/fmIsoOptionsForm.h"
+#include "vortan/fmVortanMainForm.h"
 #include "vortan/graphic/IsoGraph2D.h"
 #include "vortan/modules/isographic/IsoGraphCalc/IsoGraphCalc.h"
 #include "shared/ui/FltEdit.h"
@@ -17,6 +18,9 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QRadioButton>
 #include <QLabel>
 #include <QLineEdit>
@@ -178,6 +182,45 @@ private slots:
         uint16_t Flags;
         QVERIFY(IsoArrayValueAt(W.Grid(), V, Flags, 3, 2));
         QCOMPARE(Flags & 3, 3);
+    }
+
+    // F1 opens the help page at the window's and the dialog's own topic; "Hilfethemen" the list.
+    void helpKeyOpensTheOwnTopic()
+    {
+        const QString Folder = QCoreApplication::applicationDirPath() + QStringLiteral("/hilfe");
+        const QString Page = Folder + QStringLiteral("/selkanhilfe.html");
+        const bool Made = !QFileInfo::exists(Page);
+        if (Made) {
+            QVERIFY(QDir().mkpath(Folder));
+            QVERIFY(QFile::copy(QStringLiteral(BVK_TEST_DATA "/../../source/selkan/hilfe/selkanhilfe.html"), Page));
+        }
+        TVortanMainForm Main;
+        QStringList Topics;
+        Main.Starters.OpenUrl = [&Topics](const QUrl &U) {
+            Topics << U.fragment();
+            return true;
+        };
+        Main.show();
+        std::unique_ptr<TIsoTestProject> P(TIsoTestProject::Himmelblau());
+        P->Compiled = false;
+        P->NewGraphicWindow();
+        TIsoGrafForm &W = *P->Window;
+        W.setParent(&Main);
+        W.show();
+        QWidget *Focus = W.AlphaTrackBar();
+        QTest::keyClick(Focus, Qt::Key_F1);
+        W.ShowPage(1);
+        QTest::keyClick(Focus, Qt::Key_F1);
+        W.ShowPage(0);
+        OnNextModalOf<TIsoOptionsForm>([](TIsoOptionsForm *D) {
+            QTest::keyClick(D->focusWidget() ? D->focusWidget() : D, Qt::Key_F1);
+            D->reject();
+        });
+        W.ShowOptions();
+        Main.Action("aShowHelpContent")->trigger();
+        if (Made) QDir(Folder).removeRecursively();
+        QCOMPARE(Topics, (QStringList{QStringLiteral("zf-grafik-2d"), QStringLiteral("zf-grafik-3d"),
+                                      QStringLiteral("zf-grafik-einstellungen"), QStringLiteral("themen")}));
     }
 
     void optionsRefuseAndSwap()

@@ -21,6 +21,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -215,19 +216,23 @@ private slots:
     {
         QFETCH(QString, Answers);
         QFETCH(int, Asked);
-        TVortanProjectForm *F = Open(Banana);
+        TVortanProjectForm *F = Open(Banana, "rosen10.vtw");
         QVERIFY(F);
         const QString Old = F->FileName();
         const double X[2] = {0.25, 0.5};
         F->SetStartVector(X);
         // A folder below a plain file cannot exist, whoever runs the test.
-        const QString Bad = QString::fromStdString(Dir / "p.vtw") + QStringLiteral("/neu.vtw");
+        const QString Bad = QString::fromStdString(Dir / "rosen10.vtw") + QStringLiteral("/neu.vtw");
         F->AskSaveName = [Bad](const QString &, const QString &) { return Bad; };
         auto Left = std::make_shared<QStringList>(Answers.split(QLatin1Char(',')));
         auto Count = std::make_shared<int>(0);
         auto Answer = std::make_shared<std::function<void()>>();
-        *Answer = [Left, Count, Answer] {
-            OnNextModalOf<TPrjSavErrForm>([Left, Count, Answer](TPrjSavErrForm *D) {
+        // The box names the project as the status bar does.
+        auto Captions = std::make_shared<QStringList>();
+        QCOMPARE(Main->StatusPanel(0)->text(), QStringLiteral("rosen10.vtw"));
+        *Answer = [Left, Count, Answer, Captions] {
+            OnNextModalOf<TPrjSavErrForm>([Left, Count, Answer, Captions](TPrjSavErrForm *D) {
+                *Captions << D->windowTitle();
                 ++*Count;
                 const QString B = Left->takeFirst();
                 if (!Left->isEmpty()) (*Answer)();
@@ -237,6 +242,7 @@ private slots:
         (*Answer)();
         QVERIFY(!F->SaveAs());
         QCOMPARE(*Count, Asked);
+        for (const QString &C : *Captions) QCOMPARE(C, QStringLiteral("rosen10.vtw"));
         QVERIFY(!QFileInfo::exists(Bad));
         // Not saved: still modified under its old name, and closing still asks.
         QCOMPARE(F->StateBits() & 4, 4);

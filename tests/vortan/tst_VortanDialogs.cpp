@@ -14,7 +14,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QTableWidget>
 #include <QTest>
 
@@ -272,6 +274,22 @@ private slots:
         QCOMPARE(P.GSFactor, int32_t(2));
         TStratOptionsForm G(nullptr, P, 3, M);
         QCOMPARE(G.findChild<QTabWidget *>("pages")->currentWidget()->objectName(), QStringLiteral("pageGS"));
+    }
+
+    // Every page's tab is shown whole, none behind scroll arrows.
+    void strategyTabsAllVisible()
+    {
+        TStrategyParams P;
+        TModNumber M;
+        TStratOptionsForm F(nullptr, P, 1, M);
+        F.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&F));
+        QTabBar *Bar = F.findChild<QTabWidget *>("pages")->tabBar();
+        QCOMPARE(Bar->count(), 4);
+        QCOMPARE(Bar->tabText(3), QStringLiteral("Gauss-Seidel"));
+        for (int i = 0; i < Bar->count(); ++i)
+            QVERIFY2(Bar->rect().contains(Bar->tabRect(i)), qPrintable(Bar->tabText(i)));
+        for (QToolButton *B : Bar->findChildren<QToolButton *>()) QVERIFY(!B->isVisible());
     }
 
     void modelNumberLimitsAndKeys()

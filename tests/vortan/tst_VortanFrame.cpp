@@ -22,9 +22,11 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
+#include <QStyledItemDelegate>
 #include <QTabBar>
 #include <QtTest>
 
+#include <filesystem>
 #include <fstream>
 #include <stdexcept>
 
@@ -274,6 +276,72 @@ private slots:
                  QString::fromStdString(Dir.Path.string()) + QLatin1Char('/'));
         QCOMPARE(Main.RecentFiles()->GetFile(0), File);
         QVERIFY(!Main.findChild<TFileOpenProgressForm *>()->isVisible());
+    }
+
+    // The same file under another spelling of its path brings the open project to the front.
+    void OpeningAnOpenProjectShowsIt()
+    {
+        TTempDir Dir;
+        std::filesystem::create_directory(Dir.Path / "Getriebe");
+        const QString A = QString::fromStdString(Dir / "Getriebe/a.vtw"), B = QString::fromStdString(Dir / "b.vtw");
+        std::ofstream(A.toStdString()) << "x";
+        std::ofstream(B.toStdString()) << "x";
+        std::filesystem::create_directory_symlink(Dir.Path / "Getriebe", Dir.Path / "Verweis");
+        TVortanMainForm Main;
+        Main.show();
+        QVERIFY(Main.OpenProject(A));
+        TVortanProjectWindow *First = Main.Projects().first();
+        QVERIFY(Main.OpenProject(B));
+        TVortanProjectWindow *Second = Main.Projects().last();
+        Frame(First)->showMinimized();
+        Main.SetActiveProject(Second);
+        const int Windows = Main.RegisteredWindows();
+        for (const std::string &Again : {Dir / "Getriebe/../Getriebe/a.vtw", Dir / "Verweis/a.vtw"}) {
+            QVERIFY(Main.OpenProject(QString::fromStdString(Again)));
+            QCOMPARE(Main.Projects().size(), 2);
+            QCOMPARE(Main.RegisteredWindows(), Windows);
+            QCOMPARE(Main.ActiveProject(), First);
+            QVERIFY(!Frame(First)->isMinimized());
+            QCOMPARE(Main.findChild<QMdiArea *>()->activeSubWindow(), Frame(First));
+            QVERIFY(Main.OpenProject(B));
+            QCOMPARE(Main.ActiveProject(), Second);
+            Frame(First)->showMinimized();
+        }
+    }
+
+    // Every entry of the window list shows its whole text.
+    void WindowListEntriesInFull()
+    {
+        TVortanMainForm Main;
+        Main.show();
+        NewProject(Main, QStringLiteral("/daten/a.vtw"));
+        Main.ShowWinList();
+        TWinListForm *L = Main.WinListForm();
+        QVERIFY(QTest::qWaitForWindowExposed(L));
+        auto *List = Child<QListWidget>(L, "lbWindows");
+        QCOMPARE(List->count(), 4);
+        QCOMPARE(List->item(2)->text(), QStringLiteral("Optimierungsvektor X*"));
+        struct TOption : QStyledItemDelegate {
+            QStyleOptionViewItem Of(QListWidget *W, int Row) const
+            {
+                QStyleOptionViewItem O;
+                O.initFrom(W->viewport());
+                O.widget = W;
+                O.decorationSize = W->iconSize();
+                O.rect = W->visualItemRect(W->item(Row));
+                initStyleOption(&O, W->model()->index(Row, 0));
+                return O;
+            }
+        } Options;
+        for (int Row = 0; Row < List->count(); ++Row) {
+            const QStyleOptionViewItem O = Options.Of(List, Row);
+            const QRect Text = List->style()->subElementRect(QStyle::SE_ItemViewItemText, &O, List);
+            const int Margin = List->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, List) + 1;
+            const int Needed = QFontMetrics(O.font).horizontalAdvance(O.text);
+            QVERIFY2(Needed <= Text.width() - 2 * Margin,
+                     qPrintable(QStringLiteral("%1: %2 > %3").arg(O.text).arg(Needed).arg(Text.width() - 2 * Margin)));
+            QVERIFY(List->viewport()->rect().contains(Text));
+        }
     }
 
     // A window that cannot be made is reported, never swallowed.

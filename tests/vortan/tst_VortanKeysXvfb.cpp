@@ -2,6 +2,7 @@
 // runs it, F2 saves it, Ctrl+W shows the window list; then the picture with the strategy menu.
 #include "vortan/CmdTestProject.h"
 
+#include "support/Bildschirmfoto.h"
 #include "support/ModalHelper.h"
 #include "support/TempDir.h"
 #include "support/XvfbSession.h"
@@ -85,12 +86,15 @@ private slots:
     void WorkbenchWithStrategyMenu()
     {
         TTempDir Dir;
-        std::filesystem::copy_file(BVK_TEST_DATA "/vtw/saved-403.vtw", Dir.File("viergelenk.vtw"));
+        const QString Project =
+            PictureFileFolder(QString::fromStdString(Dir.Path.string())) + QStringLiteral("/viergelenk.vtw");
+        std::filesystem::copy_file(BVK_TEST_DATA "/vtw/saved-403.vtw", Project.toStdString(),
+                                   std::filesystem::copy_options::overwrite_existing);
         TVortanMainForm Main;
         Main.SetProjectFactory(std::make_shared<TStandInProjectFactory>());
         Main.showMaximized();
         QVERIFY(QTest::qWaitForWindowExposed(&Main));
-        QVERIFY(Main.OpenProject(QString::fromStdString(Dir.File("viergelenk.vtw"))));
+        QVERIFY(Main.OpenProject(Project));
         Focus(&Main);
         QTRY_VERIFY(Main.isActiveWindow());
         Key(QStringLiteral("alt+s"));

@@ -474,13 +474,14 @@ void TIsoGraph3D::DrawBoxTicks()
     for (int k = 0; k < N; ++k) {
         const float T = -10 + k * Step;
         const double U = static_cast<double>(k) / (N - 1);
-        if (P.XTicks)
+        const float End = k == 0 ? -10.0f : k == N - 1 ? 10.0f : 0.0f;
+        if (P.XTicks && !(End != 0 && End == P.XLabelLeftOut))
             AddLabel(IsoTickLabel(FMesh.XMin() + (FMesh.XMax() - FMesh.XMin()) * U),
                      {T, P.XEdgeY + std::copysign(2.0f, P.XEdgeY), -10}, 0.8f, kLinesColour);
         if (P.YTicks)
             AddLabel(IsoTickLabel(FMesh.YMin() + (FMesh.YMax() - FMesh.YMin()) * U),
                      {P.YEdgeX + std::copysign(2.0f, P.YEdgeX), T, -10}, 0.8f, kLinesColour);
-        if (P.ZTicks)
+        if (P.ZTicks && (k > 0 || P.ZFloorLabel))
             AddLabel(IsoTickLabel(FMesh.UnscaleZ(T)),
                      {P.ZEdgeX + std::copysign(1.5f, P.ZEdgeX), P.ZEdgeY + std::copysign(1.5f, P.ZEdgeY), T}, 0.8f,
                      kLinesColour);

@@ -340,5 +340,9 @@ TIsoTickPlacement IsoTickPlacement(const TIsoView &View)
     P.ZTicks = P.XTicks || P.YTicks;
     P.ZEdgeX = -P.YEdgeX;
     P.ZEdgeY = P.XEdgeY;
+    // The near corner carries the end of both the x and the y ticks; the z edge's foot the other
+    // end of the x ticks.
+    if (P.XTicks && P.YTicks) P.XLabelLeftOut = P.YEdgeX;
+    P.ZFloorLabel = !(P.ZTicks && P.XTicks);
     return P;
 }

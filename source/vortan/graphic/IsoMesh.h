@@ -140,5 +140,9 @@ struct TIsoTickPlacement {
     float YEdgeX = 0; // y ticks along the edge x = YEdgeX, z = -10
     bool ZTicks = false;
     float ZEdgeX = 0, ZEdgeY = 0; // z ticks along the vertical edge (ZEdgeX, ZEdgeY)
+    // Where two labelled edges meet, one label gives way so the two texts do not overlap: the
+    // x label at XLabelLeftOut (-10 or 10; 0 = none) and the z label on the floor.
+    float XLabelLeftOut = 0;
+    bool ZFloorLabel = true;
 };
 TIsoTickPlacement IsoTickPlacement(const TIsoView &View);

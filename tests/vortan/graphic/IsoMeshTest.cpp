@@ -486,3 +486,36 @@ TEST(IsoView, TickPlacementFollowsTheView)
     P = IsoTickPlacement(V);
     EXPECT_FALSE(P.XTicks || P.YTicks || P.ZTicks);
 }
+
+TEST(IsoView, TickLabelsGiveWayAtSharedCorners)
+{
+    // Where the x and y tick edges meet, the x label gives way; where the z edge stands on the
+    // x tick edge, the z label on the floor does.
+    struct Case {
+        TVector3D Angles, Translation;
+        bool XTicks, YTicks;
+        float XLabelLeftOut;
+        bool ZFloorLabel;
+    } Cases[] = {
+        {{300, 0, 310}, {0, 4, -42}, true, true, 10, false},   // the initial view: near corner x = 10
+        {{300, 0, 130}, {0, 4, -42}, true, true, -10, false},  // turned half round: near corner x = -10
+        {{0, 0, 0}, {20, 0, -42}, false, true, 0, true},       // only y ticks: nothing meets
+        {{0, 0, 0}, {0, 20, -42}, true, false, 0, false},      // only x ticks: the z foot still does
+        {{0, 0, 0}, {0, 0, -42}, false, false, 0, true},       // straight down: no ticks at all
+    };
+    for (const Case &C : Cases) {
+        TIsoView V;
+        V.Angles = C.Angles;
+        V.Translation = C.Translation;
+        const TIsoTickPlacement P = IsoTickPlacement(V);
+        SCOPED_TRACE(testing::Message() << C.Angles.Z << " " << C.Translation.X << " " << C.Translation.Y);
+        EXPECT_EQ(P.XTicks, C.XTicks);
+        EXPECT_EQ(P.YTicks, C.YTicks);
+        EXPECT_EQ(P.XLabelLeftOut, C.XLabelLeftOut);
+        EXPECT_EQ(P.ZFloorLabel, C.ZFloorLabel);
+        // The label that gives way sits at the corner the y ticks start from.
+        if (P.XLabelLeftOut != 0) {
+            EXPECT_EQ(P.XLabelLeftOut, P.YEdgeX);
+        }
+    }
+}

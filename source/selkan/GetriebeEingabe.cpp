@@ -56,7 +56,8 @@ bool TSelkanDialoge::Kopplungswahl(int &Punkt, TKopplungArt Art, int Gruppe, con
 
 bool TSelkanDialoge::StrukturKorrekt()
 {
-    return ConfirmYesNo(Q(StrukturKorrektFrage));
+    // The user has just checked the summary: Return goes on.
+    return ConfirmYesNo(Q(StrukturKorrektFrage), true);
 }
 
 void TSelkanDialoge::StrukturAnzeigen(const TGetriebeStruktur &S, int Element)

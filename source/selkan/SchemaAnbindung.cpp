@@ -63,6 +63,14 @@ void ShowSchema(TSknDocForm &D)
 
 } // namespace
 
+TSknDocForm *SchemaDokument(const QWidget *Frame)
+{
+    if (!Frame) return nullptr;
+    for (const auto &[Doc, F] : Schemas())
+        if (F && (Rahmen(F.data()) == Frame || F.data() == Frame)) return const_cast<TSknDocForm *>(Doc);
+    return nullptr;
+}
+
 bool SchemaEinstellungenZeigen(TSchemaForm &F)
 {
     if (!F.Document()) return false;

@@ -11,6 +11,10 @@ void SchemaDruckEinrichten();
 void SchemaZeigen(TSknDocForm &D);
 void SchemaBinden(TSknDocForm &D, bool Binden);
 void SchemaSchliessen(TSknDocForm &D);
+class QWidget;
+// The document window whose schematic window is shown in Frame (the MDI frame or the window
+// itself); nullptr for any other window.
+TSknDocForm *SchemaDokument(const QWidget *Frame);
 // "Einstellungen" and "Farbeinstellungen" of a schematic window with the program's settings;
 // true when the dialog closed with OK. After new colours every schematic window redraws.
 bool SchemaEinstellungenZeigen(TSchemaForm &F);

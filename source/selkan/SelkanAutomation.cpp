@@ -399,7 +399,14 @@ QString TSelkanAutomation::SaveOptimization(uint64_t Id)
     }
     E->SetProject(nullptr);
     CloseLockedForm(Id);
-    if (TSknDocForm *F = DocFormOf(E)) F->NotifyMainForm(2);
+    // The workbench may stay open long after the take-over: every window of the document shows
+    // the new linkage now, not only once the workbench has quit.
+    if (TSknDocForm *F = DocFormOf(E)) {
+        F->SetState(F->Daten().AnalyseGueltig ? 4 : 3);
+        FMain->DocBefehle().SchemaBinden(*F, true);
+        F->UpdateOutline();
+        F->NotifyMainForm(2);
+    }
     return {};
 }
 

@@ -372,7 +372,7 @@ void TSchemaForm::BuildScheme()
     if (zeichnen) {
         TGetriebeDaten &d = *FDoc;
         auto mech = [&](int k) {
-            if (k >= 1 && k <= FN && d.AnalyseGueltig && StellungAnalysiert(d, k)) AddMechanism(*c, FFarben, d, k);
+            if (k >= 1 && k <= FN && StellungAnalysiert(d, k)) AddMechanism(*c, FFarben, d, k);
         };
         if (FShowMultiple) {
             bool &nr = d.Optionen.GrafikOptionen[6], &bez = d.Optionen.GrafikOptionen[10];

@@ -1,6 +1,7 @@
 #include "selkan/fmSelkanMainForm.h"
 
 #include "selkan/Form_310.h"
+#include "selkan/SchemaAnbindung.h"
 #include "selkan/SelkanGlobals.h"
 #include "selkan/SknExcelExportCmd.h"
 #include "selkan/SelkanHilfe.h"
@@ -47,6 +48,20 @@
 namespace {
 QString Dir(const char *Name) { return RememberedFolder(SknPrefs(), Name); }
 bool FolderExists(const QString &D) { return !D.isEmpty() && QFileInfo(D).isDir(); }
+
+// The window just opened (the document or its schematic) takes the keyboard, and the frame asks
+// to be the active window again: after the analysis window has come and gone the frame may hold
+// the focus on the screen while Qt knows of no active window, and no shortcut would work.
+void NeuesFensterFokussieren(QMainWindow &Main, QMdiArea &Area)
+{
+    if (!Main.isVisible() || QApplication::activeModalWidget()) return;
+    if (QMdiSubWindow *W = Area.currentSubWindow()) {
+        QWidget *Ziel = W->widget() ? W->widget() : W;
+        if (QWidget *F = Ziel->focusWidget()) Ziel = F;
+        Ziel->setFocus(Qt::OtherFocusReason);
+    }
+    Main.activateWindow();
+}
 } // namespace
 
 TSelkanMainForm::TSelkanMainForm(QWidget *Parent) : QMainWindow(Parent)
@@ -384,6 +399,8 @@ void TSelkanMainForm::SubWindowActivated(QWidget *W)
 {
     // No active child while another window (a dialog) is active: the tree keeps its state.
     auto *m = dynamic_cast<TMdiWindow *>(W);
+    // A schematic window stands for its document.
+    if (!m) m = SchemaDokument(W);
     if (!m || !m->MdiControl()) return;
     m->MdiControl()->ActivateInParents();
     if (m->IsDocForm()) FDocuments.SetCurrent(m);
@@ -427,6 +444,9 @@ bool TSelkanMainForm::DokumentAufnehmen(TSknDocForm *D, bool Ok)
 {
     if (!Ok) {
         delete D;
+        // The refused window was never shown, so the area's current window did not change and
+        // tells nobody: it is the active document again.
+        SubWindowActivated(FMdiArea->currentSubWindow());
         UpdateStatusTexts();
         UpdateActions();
         return false;
@@ -452,6 +472,7 @@ bool TSelkanMainForm::NewDocument()
     }
     if (!DokumentAufnehmen(d, ok)) return false;
     d->ShowSchema();
+    NeuesFensterFokussieren(*this, *FMdiArea);
     return true;
 }
 
@@ -482,6 +503,7 @@ bool TSelkanMainForm::OpenDocument(const QString &Name)
     Run("aShowShema");
     UpdateStatusTexts();
     UpdateActions();
+    NeuesFensterFokussieren(*this, *FMdiArea);
     return true;
 }
 

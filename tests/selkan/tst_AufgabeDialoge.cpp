@@ -11,6 +11,7 @@
 #include "selkan/fmSelkanMainForm.h"
 #include "selkan/engine/GetriebeDatei.h"
 #include "selkan/engine/GetriebeDaten.h"
+#include "selkan/engine/OptAufgabeEingabe.h"
 #include "shared/ui/FltEdit.h"
 #include "support/Bildschirmfoto.h"
 #include "support/TempDir.h"
@@ -501,6 +502,57 @@ private slots:
         QVERIFY(S.Fertig());
         QVERIFY(Ok);
         QCOMPARE(Gewaehlt, (std::vector<uint16_t>{8197}));
+    }
+
+    // What the µ_min edit shows is what OK checks: a typed 90.5 is refused; then 45, set through
+    // the accessibility interface and OK pressed through it while the assistive tool's own window
+    // is active, is taken.
+    void MueMinTakesWhatTheEditShows()
+    {
+        TDialogSkript S;
+        QString Meldung;
+        S.Dann([](QWidget *W) {
+            auto *E = Kind<TFltEdit>(W, "FltEdit1");
+            E->setFocus();
+            QTRY_VERIFY(E->hasFocus());
+            E->selectAll();
+            QTest::keyClicks(E, QStringLiteral("90.5"));
+            Nochmal(W);
+            Spaeter(W, "Butt_OK");
+        });
+        S.Dann([&Meldung](QWidget *W) {
+            Meldung = qobject_cast<QMessageBox *>(W)->text();
+            qobject_cast<QMessageBox *>(W)->accept();
+        });
+        S.Dann([](QWidget *W) {
+            auto *E = Kind<TFltEdit>(W, "FltEdit1");
+            QCOMPARE(E->text(), QStringLiteral("90.5"));
+            QWidget Werkzeug;
+            Werkzeug.show();
+            QApplication::setActiveWindow(&Werkzeug);
+            QVERIFY(QTest::qWaitForWindowActive(&Werkzeug));
+            QAccessibleInterface *I = QAccessible::queryAccessibleInterface(E);
+            I->editableTextInterface()->replaceText(0, int(E->text().size()), QStringLiteral("45"));
+            QCOMPARE(E->text(), QStringLiteral("45"));
+            QAccessibleInterface *Ok = QAccessible::queryAccessibleInterface(Kind<QPushButton>(W, "Butt_OK"));
+            // The press clicks from the event loop.
+            Ok->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        });
+        // Only should OK refuse 45: the box is answered and the dialog cancelled.
+        S.Dann([](QWidget *W) {
+            qobject_cast<QMessageBox *>(W)->accept();
+            QTimer::singleShot(0, [] {
+                if (auto *D = qobject_cast<QDialog *>(QApplication::activeModalWidget())) D->reject();
+            });
+        });
+        S.Start();
+        bool Restriktion = false;
+        double MueMin = 30;
+        const TModalErgebnis R = MueMinDialog(nullptr, Restriktion, MueMin);
+        QCOMPARE(Meldung, QString::fromUtf8(MueMinBereichText));
+        QCOMPARE(S.Beantwortet(), 3);
+        QVERIFY(R == TModalErgebnis::Ok);
+        QCOMPARE(MueMin, 45.0);
     }
 
     void SinglePartEditsWithoutChange()

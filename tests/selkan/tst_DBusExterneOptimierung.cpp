@@ -2,17 +2,24 @@
 // bus: the round trip, the refusal inside the first call, the abort from the lock window, failed
 // starts, a document closed meanwhile, and every member of the automation objects; and once
 // against the built workbench.
+#include "selkan/SchemaAnbindung.h"
 #include "selkan/SelkanAutomation.h"
 #include "selkan/SelkanGlobals.h"
+#include "selkan/SknDocBefehle.h"
 #include "selkan/engine/GetriebeDatei.h"
 #include "selkan/engine/GetriebeDaten.h"
 #include "selkan/fmSKNDocForm.h"
 #include "selkan/fmSelkanLocked.h"
+#include "selkan/fmSchemaForm.h"
 #include "selkan/fmSelkanMainForm.h"
+#include "selkan/schema/OTGearElements.h"
 #include "selkan/shell/AutomationRegeln.h"
 #include "shared/SafeFile.h"
 #include "shared/comautomation/BvkDBusNames.h"
 #include "shared/comautomation/SingleInstance.h"
+#include "shared/graphics/GraBoxWC.h"
+#include "shared/graphics/OTGraphics.h"
+#include "shared/graphics/PaintWC.h"
 #include "shared/ui/SknAppStartUtils.h"
 #include "support/BvkVertrag.h"
 #include "support/ModalHelper.h"
@@ -56,9 +63,10 @@ struct TRig {
     uint64_t Id = 0;
     QString DocPath;
 
-    explicit TRig(TAutoSelkanApplication *Adaptor)
+    explicit TRig(TAutoSelkanApplication *Adaptor,
+                  std::shared_ptr<ISknDocBefehle> Befehle = std::make_shared<TOptiStartBefehle>())
     {
-        Main->SetDocBefehle(std::make_shared<TOptiStartBefehle>());
+        Main->SetDocBefehle(std::move(Befehle));
         if (qEnvironmentVariableIsSet("BVK_SHOT_FILE")) {
             Main->setGeometry(0, 0, 1100, 700);
             Main->show();
@@ -276,6 +284,46 @@ private slots:
         QCOMPARE(V.Calls(QStringLiteral("GetCurrentSelkanDocument")), 1);
         // The temporary file stays where it was.
         QCOMPARE(Rig.TempFiles().size(), 1);
+    }
+
+    // The workbench stays open after the take-over: the open schematic draws the new crank at
+    // once, before the workbench quits, and the document window shows it is modified.
+    void SchematicFollowsTheTakeOver()
+    {
+        TRig Rig(FAdaptor, std::make_shared<TSelkanDocBefehle>());
+        QVERIFY(Rig.Doc);
+        QPointer<TSchemaForm> Schema = Rig.Main->findChild<TSchemaForm *>();
+        QVERIFY(Schema && Schema->Document() == &Rig.Doc->Daten());
+        // The crank as drawn: its length is L2.
+        auto Kurbel = [&] {
+            const OTGraphCollection *C = Schema ? Schema->SchemeBox()->PaintBox()->GraphCollection() : nullptr;
+            for (OTGraphic *G = C ? C->First() : nullptr; G; G = G->Next)
+                if (auto *K = dynamic_cast<OTAntrieb_RR *>(G)) return std::hypot(K->A.x() - K->Pivot.x(), K->A.y() - K->Pivot.y());
+            return -1.0;
+        };
+        QCOMPARE(Kurbel(), 30.0);
+        TVortanDouble V;
+        QVERIFY(V.Own());
+        double KurbelNachSave = -1;
+        bool GeaendertNachSave = false;
+        V.AfterFetch = [&](TVortanDouble &V) {
+            WhenLocked([&](TSelkanLockedForm *) {
+                auto O = GetriebeDatenNew();
+                GetriebeDatenClear(*O);
+                QVERIFY(GetriebeDatenLaden(*O, V.Fetch.TemporaryProjectFile.toStdString(), true));
+                O->Abmessungen.Antrieb[1].r2 = 32;
+                QVERIFY(GetriebeDatenSpeichern(*O, V.Fetch.TemporaryProjectFile.toStdString()));
+                V.CallDocument(QStringLiteral("SaveOptimization"));
+                // The user looks at the schematic while the workbench is still open.
+                KurbelNachSave = Kurbel();
+                GeaendertNachSave = Rig.Main->StatusPanel(1)->text().startsWith(QStringLiteral("* "));
+                V.Quit();
+            });
+        };
+        QVERIFY(Rig.Auto->StartOptimization(*Rig.Doc));
+        QCOMPARE(KurbelNachSave, 32.0);
+        QVERIFY(GeaendertNachSave);
+        QCOMPARE(Kurbel(), 32.0);
     }
 
     // The workbench refuses the task inside the first call: the lock window still comes,

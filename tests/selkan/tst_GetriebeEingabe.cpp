@@ -166,6 +166,28 @@ private slots:
         SpeichernUndLesen(*D, "RR_RRP_$");
     }
 
+    // After checking the summary, Return on the structure question goes on ("Ja"); Escape
+    // still means "Nein".
+    void StructureQuestionReturnMeansJa()
+    {
+        for (const int Taste : {int(Qt::Key_Return), int(Qt::Key_Escape)}) {
+            TDialogSkript S;
+            QString Standard;
+            S.Dann([&Standard, Taste](QWidget *W) {
+                auto *M = qobject_cast<QMessageBox *>(W);
+                QCOMPARE(M->text(), QStringLiteral("Ist die eingegebene Struktur korrekt?"));
+                Standard = M->defaultButton() ? M->defaultButton()->text() : QString();
+                QTest::keyClick(W, Qt::Key(Taste));
+            });
+            S.Start();
+            TSelkanDialoge Dialoge(nullptr);
+            const bool Ja = Dialoge.StrukturKorrekt();
+            QVERIFY(S.Fertig());
+            QCOMPARE(Standard, QStringLiteral("&Ja"));
+            QCOMPARE(Ja, Taste == Qt::Key_Return);
+        }
+    }
+
     void CancelLeavesNoDocument()
     {
         auto D = Leer();

@@ -187,6 +187,42 @@ private slots:
         QVERIFY(F.KeinGetriebeLabel()->isHidden() == false);
     }
 
+    // A four-bar that assembles only in part of its turn: crank 20 from A0 (0, 0), frame 60,
+    // L3 50, L4 20. It assembles while |A B0| = sqrt(4000 - 2400 cos phi) <= 70, that is
+    // cos phi >= -0.375: up to 112 and from 248 degrees, so positions 13 (120) … 25 (240) fail.
+    // The window opens at position 1 zoomed onto the linkage and draws every good position.
+    void partlyAssemblingFourBar()
+    {
+        auto D = Analysiert("viergelenk_teilweise.skn");
+        QVERIFY(D);
+        QVERIFY(!D->AnalyseGueltig);
+        for (int k = 1; k <= 37; ++k) QCOMPARE(StellungAnalysiert(*D, k), k < 13 || k > 25);
+        TSchemaForm F(nullptr, FPrefs, FFarben, &FMaster);
+        F.resize(900, 600);
+        F.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&F));
+        F.SetDocument(D.get());
+        QCOMPARE(F.Position(), 1);
+        QVERIFY(!F.AllValid());
+        QVERIFY(F.KeinGetriebeLabel()->isHidden());
+        // At position 1 A is (20, 0); the joint of L3 and L4 lies 46.25 beyond A on the frame line
+        // and 19.0 off it: (66.25, ±19.0). The zoom holds all of it, and not much more.
+        auto Gezoomt = [&F] {
+            const TRectWC v = F.SchemeBox()->PaintBox()->VisibleWindow();
+            return v.xmin <= 0 && v.xmax >= 66.25 && (v.ymax >= 18.9 || v.ymin <= -18.9) && v.xmax - v.xmin < 300;
+        };
+        QTRY_VERIFY(Gezoomt());
+        for (const int k : {11, 12, 26, 37}) {
+            F.SetPosition(k);
+            QVERIFY2(F.KeinGetriebeLabel()->isHidden(), qPrintable(QString::number(k)));
+            QVERIFY(F.SchemeBox()->PaintBox()->GraphCollection()->Count() > 1);
+        }
+        for (const int k : {13, 25}) {
+            F.SetPosition(k);
+            QVERIFY2(!F.KeinGetriebeLabel()->isHidden(), qPrintable(QString::number(k)));
+        }
+    }
+
     void animationOrder_data()
     {
         QTest::addColumn<bool>("backward");

@@ -4,8 +4,10 @@
 #include "selkan/Form_102.h"
 #include "selkan/Form_220.h"
 #include "selkan/Form_310.h"
+#include "selkan/SchemaAnbindung.h"
 #include "selkan/SelkanDruck.h"
 #include "selkan/SelkanGlobals.h"
+#include "selkan/SknDocBefehle.h"
 #include "selkan/engine/GetriebeDaten.h"
 #include "selkan/fmDruckerEinstellenForm.h"
 #include "selkan/fmFileInfoForm.h"
@@ -13,6 +15,7 @@
 #include "selkan/fmSKNDocForm.h"
 #include "selkan/fmSelkanMainForm.h"
 #include "shared/SknPreferences.h"
+#include "shared/ui/MenueTastatur.h"
 #include "shared/ui/RecentFiles.h"
 #include "shared/ui/TxtPrint.h"
 #include "shared/ui/TxtScBox.h"
@@ -30,10 +33,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMdiSubWindow>
+#include <QScopeGuard>
 #include <QMessageBox>
 #include <QPrinter>
 #include <QPushButton>
 #include <QStatusTipEvent>
+#include <QSignalSpy>
 #include <QTest>
 #include <QAction>
 #include <QToolBar>
@@ -473,6 +481,115 @@ private slots:
         QTRY_COMPARE(M.ActDocForm(), erstes);
         QCOMPARE(M.SelkanDocuments().CurrentIndex(), 0);
         QCOMPARE(M.StatusPanel(0)->text(), QStringLiteral("kurbel_tabellen.skn"));
+    }
+
+    // A failed open or a cancelled "Neu..." leaves the window that looks active the current
+    // document, so its commands stay usable; with its schematic on top, too.
+    void refusedWindowLeavesTheShownDocumentCurrent_data()
+    {
+        QTest::addColumn<bool>("Neu");
+        QTest::addColumn<bool>("Schema");
+        QTest::newRow("failed open") << false << false;
+        QTest::newRow("cancelled new") << true << false;
+        QTest::newRow("failed open, schematic on top") << false << true;
+        QTest::newRow("cancelled new, schematic on top") << true << true;
+    }
+    void refusedWindowLeavesTheShownDocumentCurrent()
+    {
+        QFETCH(bool, Neu);
+        QFETCH(bool, Schema);
+        TTempDir T;
+        const QString Kaputt = QString::fromStdString(T.File("kaputt.skn"));
+        QFile o(Kaputt);
+        QVERIFY(o.open(QIODevice::WriteOnly));
+        o.write("Kein Getriebe\r\n");
+        o.close();
+
+        // The schematic windows of the program; a new document is cancelled in its first dialog.
+        struct TOhneEingabe : TSelkanDocBefehle {
+            bool GetriebeDatenBearbeiten(TSknDocForm &, int) override { return false; }
+        };
+        TSelkanMainForm M;
+        if (Schema) M.SetDocBefehle(std::make_shared<TOhneEingabe>());
+        M.show();
+        QVERIFY(QTest::qWaitForWindowActive(&M));
+        QVERIFY(M.OpenDocument(Fixture("kurbel_tabellen.skn")));
+        TSknDocForm *A = M.ActDocForm();
+        QVERIFY(A);
+        QMdiSubWindow *Oben = M.MdiArea()->currentSubWindow();
+        QVERIFY(Oben);
+        QCOMPARE(Oben != A, Schema);
+        if (Neu) {
+            QVERIFY(!M.NewDocument());
+        } else {
+            AnswerMessage(nullptr);
+            QVERIFY(!M.OpenDocument(Kaputt));
+        }
+        QCOMPARE(M.MdiArea()->currentSubWindow(), Oben);
+        QCOMPARE(M.ActDocForm(), A);
+        QCOMPARE(M.SelkanDocuments().CurrentIndex(), 0);
+        for (const char *a : {"aFileSave", "aFileClose", "aAnalyse", "aShowShema", "aInputDimensions"})
+            QVERIFY2(M.Action(QString::fromLatin1(a))->isEnabled(), a);
+        QCOMPARE(M.StatusPanel(0)->text(), QStringLiteral("kurbel_tabellen.skn"));
+    }
+
+    // The menu bar opens from the keyboard although its captions carry no "&" letters.
+    void menuBarOpensFromTheKeyboard_data()
+    {
+        QTest::addColumn<bool>("MitAlt");
+        QTest::newRow("F10") << false;
+        QTest::newRow("lone Alt") << true;
+    }
+    void menuBarOpensFromTheKeyboard()
+    {
+        QFETCH(bool, MitAlt);
+        InstallMenuBarKeys(*qApp);
+        TSelkanMainForm M;
+        M.show();
+        QVERIFY(QTest::qWaitForWindowActive(&M));
+        QMenuBar *Leiste = M.menuBar();
+        QStringList Titel;
+        for (QAction *A : Leiste->actions()) Titel << A->text();
+        QCOMPARE(Titel, (QStringList{QStringLiteral("Datei"), QStringLiteral("Eingabe"), QStringLiteral("Ausgabe"),
+                                     QStringLiteral("Momentanpole"), QStringLiteral("Optimierung"), QStringLiteral("Fenster"),
+                                     QStringLiteral("Hilfe")}));
+        QWidget *Ziel = QApplication::focusWidget() ? QApplication::focusWidget() : &M;
+        if (MitAlt) {
+            QTest::keyPress(Ziel, Qt::Key_Alt);
+            QTest::keyRelease(Ziel, Qt::Key_Alt);
+        } else {
+            QTest::keyClick(Ziel, Qt::Key_F10);
+        }
+        QMenu *Datei = Leiste->actions().value(0)->menu();
+        QTRY_VERIFY(Datei->isVisible());
+        QCOMPARE(Leiste->activeAction(), Leiste->actions().value(0));
+        QTest::keyClick(Datei, Qt::Key_Right);
+        QCOMPARE(Leiste->activeAction(), Leiste->actions().value(1));
+        while (QWidget *P = QApplication::activePopupWidget()) P->close();
+    }
+
+    // Right after a file was opened its window has the keyboard and F2 works without a click,
+    // also when another window held the keyboard meanwhile (the analysis window that came and
+    // went, the shell a second start handed the file over from).
+    void shortcutsWorkRightAfterOpening()
+    {
+        TTempDir T;
+        const QString F = CopyFixture(T, "kurbel_tabellen.skn");
+        TSelkanMainForm M;
+        M.show();
+        QVERIFY(QTest::qWaitForWindowActive(&M));
+        QWidget Anderes;
+        Anderes.show();
+        QApplication::setActiveWindow(&Anderes);
+        QVERIFY(QTest::qWaitForWindowActive(&Anderes));
+        QVERIFY(M.OpenDocument(F));
+        QTRY_COMPARE(QApplication::activeWindow(), &M);
+        QWidget *Fokus = QApplication::focusWidget();
+        QVERIFY(Fokus);
+        QVERIFY(M.MdiArea()->currentSubWindow()->isAncestorOf(Fokus) || Fokus == M.MdiArea()->currentSubWindow());
+        QSignalSpy Speichern(M.Action(QStringLiteral("aFileSave")), &QAction::triggered);
+        QTest::keyClick(Fokus, Qt::Key_F2);
+        QCOMPARE(Speichern.count(), 1);
     }
 
     void previewOfAnEmptyReportShowsTheMessage()

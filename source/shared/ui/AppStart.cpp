@@ -1,5 +1,6 @@
 #include "shared/ui/AppStart.h"
 
+#include "shared/ui/MenueTastatur.h"
 #include "shared/ui/ProgrammSymbole.h"
 #include "shared/ui/SknAppStartUtils.h"
 
@@ -76,5 +77,6 @@ void InitBvkApplication(const QString &ApplicationName)
         if (Qt->load(QStringLiteral("qtbase_de"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
             QCoreApplication::installTranslator(Qt);
         App->installEventFilter(new TCaptionWidthFilter(App));
+        InstallMenuBarKeys(*App);
     }
 }

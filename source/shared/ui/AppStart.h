@@ -1,5 +1,6 @@
 // Start-up common to the four programs: names, the number-text locale, the desktop lookups, the
-// window icon, Qt's own texts in German and dialogs wide enough for their captions.
+// window icon, Qt's own texts in German, dialogs wide enough for their captions and menu bars that
+// open from the keyboard.
 #pragma once
 
 #include <QString>

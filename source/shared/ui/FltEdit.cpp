@@ -4,6 +4,7 @@
 
 #include <QKeyEvent>
 #include <QMetaMethod>
+#include <QScopedValueRollback>
 
 namespace {
 
@@ -57,6 +58,9 @@ TFltEdit::TFltEdit(QWidget *Parent) : QLineEdit(Parent)
     setMaxLength(31);
     WriteText();
     FCreated = true;
+    connect(this, &QLineEdit::textChanged, this, [this] {
+        if (!FWriting && !FKeying && !FLoading) TakeText();
+    });
 }
 
 TFltEdit::~TFltEdit()
@@ -71,6 +75,7 @@ bool TFltEdit::HasReceiver(void (TFltEdit::*Signal)(TFltEdit *)) const
 
 void TFltEdit::WriteText()
 {
+    const QScopedValueRollback<bool> Writing(FWriting, true);
     QLineEdit::setText(QString::fromStdString(FltToStr(FValue, FDigits)).left(31));
     if (hasFocus() && !FExiting)
         selectAll();
@@ -188,6 +193,17 @@ void TFltEdit::SetText(const QString &T)
     WriteText();
 }
 
+// The text stays as it came (a screen reader may go on inserting characters); leaving the edit
+// shows the value in its own form.
+void TFltEdit::TakeText()
+{
+    double V = 0;
+    if (!StrToFlt(text().toStdString(), V) || !(V >= FMinValue && V <= FMaxValue) || V == FValue)
+        return;
+    FValue = V;
+    FireChange();
+}
+
 void TFltEdit::Commit()
 {
     if (!FEditing)
@@ -215,6 +231,7 @@ void TFltEdit::focusOutEvent(QFocusEvent *E)
 
 void TFltEdit::keyPressEvent(QKeyEvent *E)
 {
+    const QScopedValueRollback<bool> Keying(FKeying, true);
     if (!FEditing || !FCreated) {
         QLineEdit::keyPressEvent(E);
         return;

@@ -1,6 +1,9 @@
 #pragma once
 // Edit control for one floating-point value with bounds. Shows its value with FltToStr,
 // reads typed text with StrToFlt; a refused or unreadable entry shows the previous value again.
+// Typing is taken when the user leaves the edit or presses Return; text that comes any other way
+// (pasted from the menu, dropped, set by assistive technology) is taken at once when it reads as a
+// value within the bounds, so the value always follows what the edit shows.
 #include <QLineEdit>
 
 enum TFltFormat { ff_Single, ff_Double };
@@ -53,6 +56,7 @@ protected:
 
 private:
     void WriteText();
+    void TakeText();
     void BoundChanged(double Bound);
     void FireChange();
     void Commit();
@@ -69,6 +73,10 @@ private:
     bool FExiting = false;
     bool FCreated = false;
     bool FLoading = false;
+    // Set while the edit writes its own text and while a key is handled: those changes are not
+    // taken at once.
+    bool FWriting = false;
+    bool FKeying = false;
 };
 
 // The character a float edit or a float grid column takes for a typed one, or 0 when dropped:

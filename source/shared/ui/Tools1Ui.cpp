@@ -18,13 +18,13 @@ QWidget *DialogOwner()
     return W;
 }
 
-int ShowBox(QMessageBox::Icon Icon, const QString &Caption, const QString &Text, bool YesNo)
+int ShowBox(QMessageBox::Icon Icon, const QString &Caption, const QString &Text, bool YesNo, bool YesDefault = false)
 {
     QMessageBox Box(Icon, Caption, Text, QMessageBox::NoButton, DialogOwner());
     if (YesNo) {
-        Box.addButton(QStringLiteral("&Ja"), QMessageBox::YesRole);
+        QPushButton *Yes = Box.addButton(QStringLiteral("&Ja"), QMessageBox::YesRole);
         QPushButton *No = Box.addButton(QStringLiteral("&Nein"), QMessageBox::NoRole);
-        Box.setDefaultButton(No);
+        Box.setDefaultButton(YesDefault ? Yes : No);
         Box.setEscapeButton(No);
     } else {
         Box.setDefaultButton(Box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole));
@@ -47,11 +47,11 @@ void InfoMessage(const QString &Text)
         ShowBox(QMessageBox::Information, QStringLiteral("Information"), Text, false);
 }
 
-bool ConfirmYesNo(const QString &Text)
+bool ConfirmYesNo(const QString &Text, bool YesDefault)
 {
     if (Text.isEmpty())
         return false;
-    return ShowBox(QMessageBox::Question, QStringLiteral("Bestätigen"), Text, true) == QMessageBox::YesRole;
+    return ShowBox(QMessageBox::Question, QStringLiteral("Bestätigen"), Text, true, YesDefault) == QMessageBox::YesRole;
 }
 
 bool WarningYesNo(const QString &Text)

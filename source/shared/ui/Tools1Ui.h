@@ -7,7 +7,9 @@ class QWidget;
 // Each does nothing for an empty text; ConfirmYesNo then gives false.
 void ErrorMessage(const QString &Text);
 void InfoMessage(const QString &Text);
-bool ConfirmYesNo(const QString &Text);
+// Nein is the default answer unless YesDefault: a question whose "Ja" goes on where the user
+// expects it to (Return after checking a summary).
+bool ConfirmYesNo(const QString &Text, bool YesDefault = false);
 // The same question as a warning ("Warnung", warning icon), Nein the default.
 bool WarningYesNo(const QString &Text);
 

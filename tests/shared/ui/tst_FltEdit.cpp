@@ -1,5 +1,6 @@
 #include "shared/ui/FltEdit.h"
 
+#include <QAccessible>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QSignalSpy>
@@ -200,6 +201,59 @@ private slots:
         Edit->SetText(QStringLiteral("abc"));
         QCOMPARE(Edit->Value(), 2.5);
         QCOMPARE(Edit->text(), QStringLiteral("2.5"));
+    }
+
+    // Text that does not come from the keyboard is the value at once, whichever window is
+    // active meanwhile (an assistive tool's own, here): OK reads what the edit shows.
+    void TextFromElsewhereIsTheValue_data()
+    {
+        QTest::addColumn<int>("Weg");
+        QTest::addColumn<QString>("Text");
+        QTest::addColumn<double>("Wert");
+        QTest::addColumn<int>("Changes");
+        QTest::newRow("replaceText") << 0 << QStringLiteral("45") << 45.0 << 1;
+        QTest::newRow("setText(Value)") << 1 << QStringLiteral("45") << 45.0 << 1;
+        QTest::newRow("deleteText, insertText") << 2 << QStringLiteral("45") << 45.0 << 2;  // 4, then 45
+        QTest::newRow("menu paste") << 3 << QStringLiteral("45") << 45.0 << 1;
+        QTest::newRow("unreadable: the old value") << 0 << QStringLiteral("4x") << 90.5 << 0;
+        QTest::newRow("out of bounds: the old value") << 0 << QStringLiteral("200") << 90.5 << 0;
+    }
+    void TextFromElsewhereIsTheValue()
+    {
+        QFETCH(int, Weg);
+        QFETCH(QString, Text);
+        QFETCH(double, Wert);
+        QFETCH(int, Changes);
+        Edit->SetMaxValue(100);
+        Focus(Edit);
+        Edit->selectAll();
+        QTest::keyClicks(Edit, QStringLiteral("90.5"));
+        QTest::keyClick(Edit, Qt::Key_Return);
+        QCOMPARE(Edit->Value(), 90.5);
+        QWidget Werkzeug;
+        Werkzeug.show();
+        QApplication::setActiveWindow(&Werkzeug);
+        QVERIFY(QTest::qWaitForWindowActive(&Werkzeug));
+        QSignalSpy Change(Edit, &TFltEdit::OnChange);
+        QAccessibleInterface *I = QAccessible::queryAccessibleInterface(Edit);
+        QVERIFY(I && I->editableTextInterface());
+        const int N = int(Edit->text().size());
+        switch (Weg) {
+        case 0: I->editableTextInterface()->replaceText(0, N, Text); break;
+        case 1: I->setText(QAccessible::Value, Text); break;
+        case 2:
+            I->editableTextInterface()->deleteText(0, N);
+            for (int i = 0; i < Text.size(); ++i) I->editableTextInterface()->insertText(i, Text.mid(i, 1));
+            break;
+        case 3:
+            QGuiApplication::clipboard()->setText(Text);
+            Edit->selectAll();
+            Edit->paste();
+            break;
+        }
+        QCOMPARE(Edit->text(), Text);
+        QCOMPARE(Edit->Value(), Wert);
+        QCOMPARE(Change.count(), Changes);
     }
 };
 

@@ -1,0 +1,119 @@
+// F10 and a lone Alt open a main window's menu bar without "&" letters in the captions; arrows
+// move, Return runs; the keys close an open menu again; a dialog and Alt+letter open nothing.
+#include "shared/ui/MenueTastatur.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <memory>
+
+class TestMenueTastatur : public QObject {
+    Q_OBJECT
+    std::unique_ptr<QMainWindow> Haupt;
+    QMenu *Datei = nullptr, *Eingabe = nullptr;
+    QAction *Oeffnen = nullptr, *Analyse = nullptr;
+    QLineEdit *Feld = nullptr;
+
+    QAction *Aktiv() const { return Haupt->menuBar()->activeAction(); }
+
+private slots:
+    void initTestCase() { InstallMenuBarKeys(*qApp); InstallMenuBarKeys(*qApp); }
+
+    void init()
+    {
+        Haupt = std::make_unique<QMainWindow>();
+        Datei = Haupt->menuBar()->addMenu(QStringLiteral("Datei"));
+        Datei->addAction(QStringLiteral("Neu..."));
+        Oeffnen = Datei->addAction(QStringLiteral("Öffnen..."));
+        Eingabe = Haupt->menuBar()->addMenu(QStringLiteral("Eingabe"));
+        Analyse = Eingabe->addAction(QStringLiteral("Analyse..."));
+        Feld = new QLineEdit;
+        Haupt->setCentralWidget(Feld);
+        Haupt->show();
+        QApplication::setActiveWindow(Haupt.get());
+        QVERIFY(QTest::qWaitForWindowActive(Haupt.get()));
+        Feld->setFocus();
+        QTRY_VERIFY(Feld->hasFocus());
+    }
+    void cleanup()
+    {
+        while (QWidget *P = QApplication::activePopupWidget()) P->close();
+        Haupt.reset();
+    }
+
+    void OpensMovesAndRuns_data()
+    {
+        QTest::addColumn<bool>("MitAlt");
+        QTest::newRow("F10") << false;
+        QTest::newRow("lone Alt") << true;
+    }
+    void OpensMovesAndRuns()
+    {
+        QFETCH(bool, MitAlt);
+        QCOMPARE(Aktiv(), nullptr);
+        if (MitAlt) {
+            QTest::keyPress(Feld, Qt::Key_Alt, Qt::AltModifier);
+            QTest::keyRelease(Feld, Qt::Key_Alt, Qt::AltModifier);
+        } else {
+            QTest::keyClick(Feld, Qt::Key_F10);
+        }
+        QTRY_VERIFY(Datei->isVisible());
+        QCOMPARE(Aktiv(), Datei->menuAction());
+        QCOMPARE(Datei->title(), QStringLiteral("Datei"));
+        // Right goes to the next menu, Down to its first item, Return runs it.
+        QTest::keyClick(Datei, Qt::Key_Right);
+        QTRY_VERIFY(Eingabe->isVisible());
+        QCOMPARE(Aktiv(), Eingabe->menuAction());
+        QSignalSpy Lauf(Analyse, &QAction::triggered);
+        QTest::keyClick(Eingabe, Qt::Key_Down);
+        QTest::keyClick(Eingabe, Qt::Key_Return);
+        QCOMPARE(Lauf.count(), 1);
+        QTRY_VERIFY(!Eingabe->isVisible());
+    }
+
+    // Pressed again in the open menu, the same key closes it.
+    void SecondPressCloses()
+    {
+        QTest::keyClick(Feld, Qt::Key_F10);
+        QTRY_VERIFY(Datei->isVisible());
+        QTest::keyClick(Datei, Qt::Key_F10);
+        QTRY_VERIFY(!Datei->isVisible());
+        QTest::keyClick(Feld, Qt::Key_F10);
+        QTRY_VERIFY(Datei->isVisible());
+        QTest::keyPress(Datei, Qt::Key_Alt, Qt::AltModifier);
+        QTest::keyRelease(Datei, Qt::Key_Alt, Qt::AltModifier);
+        QTRY_VERIFY(!Datei->isVisible());
+    }
+
+    void NoMenuFromOtherKeys()
+    {
+        // Alt with a letter, Shift+F10, Ctrl+Alt: the menu bar stays closed.
+        QTest::keyPress(Feld, Qt::Key_Alt, Qt::AltModifier);
+        QTest::keyClick(Feld, Qt::Key_F, Qt::AltModifier);
+        QTest::keyRelease(Feld, Qt::Key_Alt, Qt::AltModifier);
+        QTest::keyClick(Feld, Qt::Key_F10, Qt::ShiftModifier);
+        QTest::keyPress(Feld, Qt::Key_Alt, Qt::AltModifier | Qt::ControlModifier);
+        QTest::keyRelease(Feld, Qt::Key_Alt, Qt::AltModifier | Qt::ControlModifier);
+        QCoreApplication::processEvents();
+        QCOMPARE(Aktiv(), nullptr);
+        QVERIFY(!Datei->isVisible());
+        // A dialog has no menu bar: nothing opens behind it.
+        QDialog D(Haupt.get());
+        auto *E = new QLineEdit(&D);
+        D.show();
+        QApplication::setActiveWindow(&D);
+        QVERIFY(QTest::qWaitForWindowActive(&D));
+        QTest::keyClick(E, Qt::Key_F10);
+        QCoreApplication::processEvents();
+        QCOMPARE(Aktiv(), nullptr);
+    }
+};
+
+QTEST_MAIN(TestMenueTastatur)
+#include "tst_MenueTastatur.moc"

@@ -407,7 +407,7 @@ private slots:
     {
         auto D = GetriebeDatenNew();
         GetriebeDatenClear(*D);
-        QVERIFY(GetriebeDatenLaden(*D, std::string(BVK_TEST_DATA) + "/skn/zweikurbel_tabellen.skn", true));
+        QVERIFY(GetriebeDatenLaden(*D, schematest::TestDatei("/skn/zweikurbel_tabellen.skn"), true));
         AnalyseAusfuehren(*D, false);
         QVERIFY(D->Analyse.Marke[1] == 1);
         OptionenAus(*D);
@@ -537,7 +537,7 @@ private slots:
     {
         auto D = GetriebeDatenNew();
         GetriebeDatenClear(*D);
-        QVERIFY(GetriebeDatenLaden(*D, std::string(BVK_TEST_DATA) + "/skn/kolben_tabellen.skn", true));
+        QVERIFY(GetriebeDatenLaden(*D, schematest::TestDatei("/skn/kolben_tabellen.skn"), true));
         AnalyseAusfuehren(*D, false);
         QVERIFY(D->AnalyseGueltig);
         OptionenAus(*D);

@@ -46,6 +46,9 @@ public:
     TExternSelkanOptimisationProject(const TExternSelkanOptimisationProject &) = delete;
     TExternSelkanOptimisationProject &operator=(const TExternSelkanOptimisationProject &) = delete;
 
+    // A project of its own over a copy of the document, for evaluations on another thread.
+    std::unique_ptr<TExternSelkanOptimisationProject> Kopie() const;
+
     // Reads the document and takes its task's variables, bounds, current values and names;
     // Criterion := Gauss. Anything but Ok leaves N = 0, which the project window refuses.
     TExternLaden LoadFromFile(const std::string &FileName);

@@ -117,8 +117,11 @@ TEST(Fehlerkriterium, GuidanceTermsWithThePointSpeed)
         F.K.T[5][1] = 0.5;
         F.K.T[6][1] = 10;
         F.K.T[7][1] = 2;
-        F.Ergebnis->K.v[1] = 12;
-        F.Ergebnis->S.v[1] = 7;
+        // The speed is the magnitude of the point's velocity.
+        F.Ergebnis->K.vx[1] = 0;
+        F.Ergebnis->K.vy[1] = -12;
+        F.Ergebnis->S.vx[1] = 7;
+        F.Ergebnis->S.vy[1] = 0;
         const double d = 2 * std::fabs(C.Speed - 10);
         EXPECT_DOUBLE_EQ(F.Fehler(FehlerNachGauss), 9 + 16 + 225 + d * d) << C.Klasse;
         EXPECT_DOUBLE_EQ(F.Fehler(FehlerNachTschebyscheff), 5 + 15 + d) << C.Klasse;
@@ -364,4 +367,41 @@ TEST(ExternProject, EvaluationAllocatesNothing)
     const uint64_t Made = AllocationCount() - Before;
     EXPECT_EQ(Made, 0u);
     EXPECT_TRUE(R.Valid);
+}
+
+// The objective's run leaves the magnitudes out of the tables; the speed term must still be the
+// one of the full analysis: with a speed target the error is the one without it plus the speed
+// terms from the full analysis's magnitude of the guided point's velocity.
+TEST(ExternProject, SpeedTermOfAGuidanceTaskAsWithTheFullAnalysis)
+{
+    TExternSelkanOptimisationProject P;
+    ASSERT_EQ(P.LoadFromFile(Fixture), TExternLaden::Ok);
+    TGetriebeDaten &D = *P.Dokument();
+    const int Klasse = D.Aufgabe.Katalog.Klasse;
+    ASSERT_TRUE(KlasseFuehrung(Klasse)) << Klasse;
+    TFxResult Ohne;
+    P.Evaluate(P.X0(), Ohne);
+    ASSERT_TRUE(Ohne.Valid);
+
+    TForderungskatalog &K = D.Aufgabe.Katalog;
+    for (int i = 1; i <= MaxStellungen; ++i) {
+        K.T[6][i] = 100 + i;
+        K.T[7][i] = 0.01 * (1 + i % 3);
+    }
+    TFxResult Mit;
+    P.Evaluate(P.X0(), Mit);
+    ASSERT_TRUE(Mit.Valid);
+
+    auto Voll = std::make_unique<TGetriebeDaten>(D);
+    AnalyseAusfuehren(*Voll);
+    ASSERT_TRUE(Voll->AnalyseGueltig);
+    const TDGBErgebnis &E = *Voll->Analyse.DGB[Voll->Struktur.AktDGB];
+    const TPunktTabelle &Punkt = (Klasse == 129 || Klasse == 133) ? E.S : E.K;
+    double Summe = 0;
+    for (int i = 1; i <= Voll->Aufgabe.IstWerte.Stellungen; ++i) {
+        const double d = K.T[7][i] * std::fabs(Punkt.v[i] - K.T[6][i]);
+        Summe += d * d;
+    }
+    ASSERT_GT(Summe, 1.0);
+    EXPECT_NEAR(Mit.Value, Ohne.Value + Summe, 1e-9 * (Ohne.Value + Summe));
 }

@@ -421,10 +421,11 @@ int TIsoGrafForm::Page() const
 
 // ---------------------------------------------------------------- project's setters
 
-void TIsoGrafForm::SetFxMethod(bool Compiled, TFxMethod Method)
+void TIsoGrafForm::SetFxMethod(bool Compiled, TFxMethod Method, TFxFactory Factory)
 {
     FCompiled = Compiled;
     FConfig.Objective = std::move(Method);
+    FConfig.Evaluators = std::move(Factory);
     if (FBatch.Add(cfFxMethod))
         Dispatch();
 }
@@ -568,6 +569,7 @@ void TIsoGrafForm::ConfigureCalc()
         }
     }
     FCalc->SetObjective(FConfig.Objective);
+    FCalc->SetEvaluatorFactory(FConfig.Evaluators);
 }
 
 void TIsoGrafForm::StartCalc(bool RedrawOnly)

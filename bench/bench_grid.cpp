@@ -116,9 +116,9 @@ void GridViergelenk(benchmark::State &state, bool parallel)
     state.SetItemsProcessed(state.iterations() * 59049);
 }
 BENCHMARK_CAPTURE(GridViergelenk, single, false)
-    ->Name("BM_Grid/Viergelenk")->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+    ->Name("BM_Grid/Viergelenk")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(GridViergelenk, parallel, true)
-    ->Name("BM_GridParallel/Viergelenk")->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+    ->Name("BM_GridParallel/Viergelenk")->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_Grid_ViergelenkSingle(benchmark::State &state)
 {

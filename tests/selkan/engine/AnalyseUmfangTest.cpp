@@ -50,23 +50,30 @@ void TabelleGleich(const TGstDoubles &A, const TGstDoubles &B, const std::string
         ASSERT_TRUE(Bitgleich(A[k], B[k])) << Was << " at " << k << ": " << A[k] << " vs " << B[k];
 }
 
+// The cartesian tables, which the objective's run computes, and the polar ones, which it leaves out.
+struct TTabellenName {
+    TGstDoubles TPunktTabelle::*Tabelle;
+    const char *Name;
+};
+constexpr TTabellenName Kartesische[] = {{&TPunktTabelle::x, ".x"},   {&TPunktTabelle::y, ".y"},
+                                         {&TPunktTabelle::vx, ".vx"}, {&TPunktTabelle::vy, ".vy"},
+                                         {&TPunktTabelle::ax, ".ax"}, {&TPunktTabelle::ay, ".ay"},
+                                         {&TPunktTabelle::beta, ".beta"}};
+constexpr TTabellenName Polare[] = {{&TPunktTabelle::v, ".v"},
+                                    {&TPunktTabelle::vRichtung, ".vRichtung"},
+                                    {&TPunktTabelle::a, ".a"},
+                                    {&TPunktTabelle::aRichtung, ".aRichtung"}};
+
 // Kartesisch: only what the objective's run computes; otherwise every field.
 void PunktGleich(const TPunktTabelle &A, const TPunktTabelle &B, bool Kartesisch, const std::string &Was)
 {
-    TabelleGleich(A.x, B.x, Was + ".x");
-    TabelleGleich(A.y, B.y, Was + ".y");
-    TabelleGleich(A.vx, B.vx, Was + ".vx");
-    TabelleGleich(A.vy, B.vy, Was + ".vy");
-    TabelleGleich(A.ax, B.ax, Was + ".ax");
-    TabelleGleich(A.ay, B.ay, Was + ".ay");
-    TabelleGleich(A.beta, B.beta, Was + ".beta");
+    for (const TTabellenName &T : Kartesische)
+        TabelleGleich(A.*T.Tabelle, B.*T.Tabelle, Was + T.Name);
     EXPECT_EQ(A.Benutzt, B.Benutzt) << Was;
     if (Kartesisch)
         return;
-    TabelleGleich(A.v, B.v, Was + ".v");
-    TabelleGleich(A.vRichtung, B.vRichtung, Was + ".vRichtung");
-    TabelleGleich(A.a, B.a, Was + ".a");
-    TabelleGleich(A.aRichtung, B.aRichtung, Was + ".aRichtung");
+    for (const TTabellenName &T : Polare)
+        TabelleGleich(A.*T.Tabelle, B.*T.Tabelle, Was + T.Name);
     EXPECT_TRUE(Bitgleich(A.vMax, B.vMax)) << Was;
     EXPECT_TRUE(Bitgleich(A.aMax, B.aMax)) << Was;
 }

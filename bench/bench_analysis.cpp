@@ -1,5 +1,6 @@
 // Whole analyses of 181 positions (positions, velocities, accelerations), and the bare
-// closed-form loop over the same positions for comparison. The counter "allocs" is the number
+// closed-form loop over the same positions for comparison (with the magnitudes and directions
+// of velocities and accelerations, and without them for the objective's scope). The counter "allocs" is the number
 // of heap allocations inside AnalyseSchritt per run; it must stay 0.
 #include "support/AllocationCounter.h"
 #include "selkan/engine/GetrAnalyse.h"
@@ -61,12 +62,13 @@ std::unique_ptr<TGetriebeDaten> Sechsgliedrig()
     return D;
 }
 
-void Analyse(benchmark::State &State, std::unique_ptr<TGetriebeDaten> (*Bauen)(), bool Pole)
+void Analyse(benchmark::State &State, std::unique_ptr<TGetriebeDaten> (*Bauen)(), bool Pole,
+             TAnalyseUmfang Umfang = TAnalyseUmfang::Vollstaendig)
 {
     auto D = Bauen();
     long allokationen = 0;
     for (auto _ : State) {
-        AnalyseVorbereiten(*D);
+        AnalyseVorbereiten(*D, Umfang);
         const uint64_t vorher = AllocationCount();
         while (!D->Analyse.Fertig)
             AnalyseSchritt(*D, Pole);
@@ -100,6 +102,10 @@ double BarePolar(double x, double y)
     return std::sqrt(x * x + y * y) + std::atan2(y, x) * Grad;
 }
 
+// Polar false: the cartesian floor of an objective's run, which reads positions, the output and
+// the transmission angle but no magnitudes or directions of velocities and accelerations; the
+// velocities and accelerations still go into the sum, so none of them can be dropped.
+template <bool Polar>
 void BareLoop(benchmark::State &State)
 {
     constexpr double Grad = 180.0 / std::numbers::pi;
@@ -152,9 +158,13 @@ void BareLoop(benchmark::State &State)
             summe += std::atan2(sp, cp) * Grad + std::atan2(S3, C) * Grad +
                      std::acos(std::fabs(cm)) * Grad + w4 + a4;
             summe += ax + ay + Dx + Dy + (ax + kx) + (ay + ky) + (xB0 + sx) + (yB0 + sy);
-            summe += BarePolar(avx, avy) + BarePolar(aax, aay) + BarePolar(Dvx, Dvy) +
-                     BarePolar(Dax, Day) + BarePolar(Kvx, Kvy) + BarePolar(Kax, Kay) +
-                     BarePolar(Svx, Svy) + BarePolar(Sax, Say);
+            if constexpr (Polar)
+                summe += BarePolar(avx, avy) + BarePolar(aax, aay) + BarePolar(Dvx, Dvy) +
+                         BarePolar(Dax, Day) + BarePolar(Kvx, Kvy) + BarePolar(Kax, Kay) +
+                         BarePolar(Svx, Svy) + BarePolar(Sax, Say);
+            else
+                summe += avx + avy + aax + aay + Dvx + Dvy + Dax + Day + Kvx + Kvy + Kax + Kay +
+                         Svx + Svy + Sax + Say;
         }
         benchmark::DoNotOptimize(summe);
     }
@@ -166,4 +176,10 @@ BENCHMARK_CAPTURE(Analyse, Viergelenk, &Viergelenk, false)->Name("BM_Analysis/Vi
 BENCHMARK_CAPTURE(Analyse, Schubkurbel, &Schubkurbel, false)->Name("BM_Analysis/Schubkurbel");
 BENCHMARK_CAPTURE(Analyse, Sechsgliedrig, &Sechsgliedrig, false)->Name("BM_Analysis/Sechsgliedrig");
 BENCHMARK_CAPTURE(Analyse, ViergelenkPole, &Viergelenk, true)->Name("BM_Analysis/ViergelenkPole");
-BENCHMARK(BareLoop)->Name("BM_Analysis/BareLoop");
+// The scope an objective's run has: no magnitudes or directions of velocities and accelerations.
+BENCHMARK_CAPTURE(Analyse, ViergelenkKinematik, &Viergelenk, false, TAnalyseUmfang::Kinematik)
+    ->Name("BM_Analysis/ViergelenkKinematik");
+BENCHMARK_CAPTURE(Analyse, SechsgliedrigKinematik, &Sechsgliedrig, false, TAnalyseUmfang::Kinematik)
+    ->Name("BM_Analysis/SechsgliedrigKinematik");
+BENCHMARK(BareLoop<true>)->Name("BM_Analysis/BareLoop");
+BENCHMARK(BareLoop<false>)->Name("BM_Analysis/BareLoopCartesian");

@@ -7,6 +7,8 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+
+#include <sched.h>
 #include <string>
 
 namespace {
@@ -84,7 +86,9 @@ bool LoadDocument(TExternSelkanOptimisationProject &p, benchmark::State &state)
     return true;
 }
 
-void BM_Grid_Viergelenk(benchmark::State &state)
+// One worker on the document, or one per core (BM_GridParallel; the cores are the machine's, a
+// taskset limits them), each with its own copy of the document.
+void GridViergelenk(benchmark::State &state, bool parallel)
 {
     auto p = std::make_unique<TExternSelkanOptimisationProject>();
     if (!LoadDocument(*p, state)) return;
@@ -96,10 +100,25 @@ void BM_Grid_Viergelenk(benchmark::State &state)
     calc.SetXRange(p->XMin()[0], p->XMax()[0]);
     calc.SetYRange(p->XMin()[1], p->XMax()[1]);
     calc.SetObjective([&p](const double *x, TFxResult &r) { p->Evaluate(x, r); });
+    if (parallel) {
+        calc.SetEvaluatorFactory([&p]() -> TFxMethod {
+            std::shared_ptr<IExternObjective> own = p->Kopie();
+            return [own](const double *x, TFxResult &r) { own->Evaluate(x, r); };
+        });
+        cpu_set_t set;
+        CPU_ZERO(&set);
+        int cores = 0;
+        if (sched_getaffinity(0, sizeof(set), &set) == 0) cores = CPU_COUNT(&set);
+        calc.SetWorkerCount(cores);
+        state.counters["workers"] = calc.Workers();
+    }
     for (auto _ : state) RunGrid(calc);
     state.SetItemsProcessed(state.iterations() * 59049);
 }
-BENCHMARK(BM_Grid_Viergelenk)->Name("BM_Grid/Viergelenk")->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(GridViergelenk, single, false)
+    ->Name("BM_Grid/Viergelenk")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(GridViergelenk, parallel, true)
+    ->Name("BM_GridParallel/Viergelenk")->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_Grid_ViergelenkSingle(benchmark::State &state)
 {

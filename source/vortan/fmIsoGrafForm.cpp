@@ -425,10 +425,11 @@ int TIsoGrafForm::Page() const
 
 // ---------------------------------------------------------------- project's setters
 
-void TIsoGrafForm::SetFxMethod(bool Compiled, TFxMethod Method)
+void TIsoGrafForm::SetFxMethod(bool Compiled, TFxMethod Method, TFxFactory Factory)
 {
     FCompiled = Compiled;
     FConfig.Objective = std::move(Method);
+    FConfig.Evaluators = std::move(Factory);
     if (FBatch.Add(cfFxMethod))
         Dispatch();
 }
@@ -572,6 +573,7 @@ void TIsoGrafForm::ConfigureCalc()
         }
     }
     FCalc->SetObjective(FConfig.Objective);
+    FCalc->SetEvaluatorFactory(FConfig.Evaluators);
 }
 
 void TIsoGrafForm::StartCalc(bool RedrawOnly)

@@ -50,7 +50,9 @@ public:
     bool FillsFrame() const { return FFillsFrame; }
 
     // Setters of the project; each collects change flags, dispatched at once outside a batch.
-    void SetFxMethod(bool Compiled, TFxMethod Method);
+    // Factory: evaluators of their own for the grid workers (all cores); without one the grid
+    // evaluates Method on one worker.
+    void SetFxMethod(bool Compiled, TFxMethod Method, TFxFactory Factory = {});
     void SetStartVector(const double *X0);
     void SetOptVector(const double *XStar, bool Show);
     void SetHistory(const TIterVerlauf *History);

@@ -419,7 +419,7 @@ void TVortanProjectForm::NewGraphicWindow()
     const TVortanData &D = FProject->Data();
     G->UpdateBracket(1);
     G->SetBounds(D.XMin.data(), D.XMax.data(), true);
-    G->SetFxMethod(D.FormulasValid, FProject->FxMethod());
+    G->SetFxMethod(D.FormulasValid, FProject->FxMethod(), FProject->FxFactory());
     G->SetStartVector(D.X0.data());
     G->SetOptVector(D.XStar.data(), D.XStarValid);
     G->SetHistory(D.History.get());
@@ -467,7 +467,7 @@ void TVortanProjectForm::BoundsToChildren(bool Derive)
 void TVortanProjectForm::MethodToChildren()
 {
     const bool Compiled = FProject->Data().FormulasValid;
-    for (TIsoGrafForm *G : ChildrenOf<TIsoGrafForm>(FChildren)) G->SetFxMethod(Compiled, FProject->FxMethod());
+    for (TIsoGrafForm *G : ChildrenOf<TIsoGrafForm>(FChildren)) G->SetFxMethod(Compiled, FProject->FxMethod(), FProject->FxFactory());
 }
 
 void TVortanProjectForm::StopGraphicCalcs()

@@ -111,8 +111,11 @@ double KraftLeistung(TKraftAngriff &P, const TPunktTabelle &T, int k)
     if (!P.Gesetzt)
         return 0.0;
     if (P.Tangential) {
-        P.Richtung[k] = Winkel0bis360(T.vRichtung[k] + 180.0);
-        return -T.v[k] * P.Betrag[k];
+        // From the velocity itself: a run for an objective leaves the polar tables out.
+        double v = 0, Richtung = 0;
+        PolarForm(T.vx[k], T.vy[k], v, Richtung);
+        P.Richtung[k] = Winkel0bis360(Richtung + 180.0);
+        return -v * P.Betrag[k];
     }
     const double b = P.Richtung[k] * Rad;
     return P.Betrag[k] * (std::cos(b) * T.vx[k] + std::sin(b) * T.vy[k]);

@@ -67,6 +67,17 @@ struct TDGBErgebnis {
     TFuehrung Fuehrung;  // the guide of gamma4 (types 2 and 4), taken once per run
 };
 
+// What a run computes: everything, or the kinematics without the magnitudes and directions of
+// velocities and accelerations and their maxima, which only windows, reports and exports read
+// (an objective evaluates thousands of runs and reads none of them). AnalyseBetraegeBerechnen
+// completes such a run afterwards.
+enum class TAnalyseUmfang : uint8_t { Vollstaendig, Kinematik };
+
+// Per position, which tables a run wrote (TAnalyseDatenTeile::Geloest): the first crank, the
+// whole drive, then group i at GeloestAntrieb + i.
+inline constexpr uint8_t GeloestErsteKurbel = 1;
+inline constexpr uint8_t GeloestAntrieb = 2;
+
 // The parts of TAnalyseDaten, copied member by member.
 struct TAnalyseDatenTeile {
     int32_t DGBAnzahl = 0;
@@ -84,6 +95,8 @@ struct TAnalyseDatenTeile {
     bool Fertig = false;
     bool StellungFertig = false;
     bool ExtremaGueltig = false;
+    TAnalyseUmfang Umfang = TAnalyseUmfang::Vollstaendig;
+    RangeArray<uint8_t, 1, MaxStellungen> Geloest{};
 };
 
 // The group inputs' table links follow from their point codes: a copy links them into its own

@@ -36,7 +36,13 @@ const TPolarFest &PolarFest(TPolarFest &P, double x, double y)
     return P;
 }
 
-void PunktSpeichern(TPunktTabelle &T, int k, const TKinPunkt &P)
+void PunktBetraege(TPunktTabelle &T, int k)
+{
+    PolarForm(T.vx[k], T.vy[k], T.v[k], T.vRichtung[k]);
+    PolarForm(T.ax[k], T.ay[k], T.a[k], T.aRichtung[k]);
+}
+
+void PunktSpeichern(TPunktTabelle &T, int k, const TKinPunkt &P, bool Betraege)
 {
     T.x[k] = P.x;
     T.y[k] = P.y;
@@ -44,8 +50,8 @@ void PunktSpeichern(TPunktTabelle &T, int k, const TKinPunkt &P)
     T.vy[k] = P.vy;
     T.ax[k] = P.ax;
     T.ay[k] = P.ay;
-    PolarForm(P.vx, P.vy, T.v[k], T.vRichtung[k]);
-    PolarForm(P.ax, P.ay, T.a[k], T.aRichtung[k]);
+    if (Betraege)
+        PunktBetraege(T, k);
 }
 
 TKinPunkt Eingang(const TDGBEingang &E)
@@ -164,6 +170,29 @@ void FehlerEintragen(TAnalyseDaten &R, int Element, int Code)
     }
 }
 
+// The direction tables made continuous and the maxima of the magnitudes, after a run without
+// errors.
+void BetraegeAbschliessen(TAnalyseDaten &R)
+{
+    const int n = R.Stellungen;
+    const int antriebe = R.Antrieb[1]->Typ == 6 ? 2 : 1;
+    for (int j = 1; j <= antriebe; ++j) {
+        TAntriebErgebnis &A = *R.Antrieb[j];
+        PunktStetig(A.A, n);
+        PunktStetig(A.H, n);
+        Maxima(A.A, n);
+        Maxima(A.H, n);
+    }
+    for (int i = 1; i <= R.DGBAnzahl; ++i) {
+        TDGBErgebnis &G = *R.DGB[i];
+        PunktStetig(G.K, n);
+        PunktStetig(G.S, n);
+        Maxima(G.K, n);
+        Maxima(G.S, n);
+        Maxima(G.D, n);
+    }
+}
+
 void AnalyseAbschliessen(TGetriebeDaten &D)
 {
     TAnalyseDaten &R = D.Analyse;
@@ -183,26 +212,15 @@ void AnalyseAbschliessen(TGetriebeDaten &D)
     if (R.Fehlerzahl != 0)
         return;
 
-    const int antriebe = A1.Typ == 6 ? 2 : 1;
-    for (int j = 1; j <= antriebe; ++j) {
-        TAntriebErgebnis &A = *R.Antrieb[j];
-        PunktStetig(A.A, n);
-        PunktStetig(A.H, n);
-        Maxima(A.A, n);
-        Maxima(A.H, n);
-    }
+    if (R.Umfang == TAnalyseUmfang::Vollstaendig)
+        BetraegeAbschliessen(R);
     R.MueMin = 90.0;
     for (int i = 1; i <= R.DGBAnzahl; ++i) {
         TDGBErgebnis &G = *R.DGB[i];
-        PunktStetig(G.K, n);
-        PunktStetig(G.S, n);
         WinkelStetig(G.K.beta, n);
         WinkelStetig(G.S.beta, n);
         if (G.Typ != 2 && G.Typ != 4 && G.Typ != 8)
             WinkelStetig(G.Lage, n);
-        Maxima(G.K, n);
-        Maxima(G.S, n);
-        Maxima(G.D, n);
         G.MueMin = 90.0;
         for (int k = 1; k <= n; ++k)
             G.MueMin = std::min(G.MueMin, G.Mue[k]);
@@ -234,7 +252,7 @@ TPunktTabelle *PunktTabelle(TAnalyseDaten &R, int Code)
     return Code % 2 == 1 ? &R.DGB[g]->K : &R.DGB[g]->S;
 }
 
-void AntriebAnalyse(TAntriebErgebnis &B, int k, int &Code)
+void AntriebAnalyse(TAntriebErgebnis &B, int k, int &Code, bool Betraege)
 {
     TKinPunkt A, H;
     const TAntriebAbm &M = B.Abm;
@@ -260,9 +278,11 @@ void AntriebAnalyse(TAntriebErgebnis &B, int k, int &Code)
     }
     if (Code != 0)
         return;
-    PunktSpeichern(B.A, k, A);
+    PunktSpeichern(B.A, k, A, Betraege);
     if (B.Typ == 5 || B.H.Benutzt > 0) {
-        PunktSpeichern(B.H, k, H);
+        PunktSpeichern(B.H, k, H, Betraege);
+    } else if (!Betraege) {
+        PunktSpeichern(B.H, k, A, false);
     } else {
         // H is A: its polar forms need not be computed twice.
         TPunktTabelle &P = B.H;
@@ -300,7 +320,7 @@ void DGBEingangLaden(TDGBErgebnis &B, int k)
     }
 }
 
-void DGBAnalyse(TDGBErgebnis &B, int k, int &Code)
+void DGBAnalyse(TDGBErgebnis &B, int k, int &Code, bool Betraege)
 {
     DGBEingangLaden(B, k);
     const TKinPunkt Q1 = Eingang(B.Eingang1), Q2 = Eingang(B.Eingang2);
@@ -333,9 +353,9 @@ void DGBAnalyse(TDGBErgebnis &B, int k, int &Code)
     }
     if (Code != 0)
         return;
-    PunktSpeichern(B.D, k, L.D);
-    PunktSpeichern(B.K, k, L.K);
-    PunktSpeichern(B.S, k, L.S);
+    PunktSpeichern(B.D, k, L.D, Betraege);
+    PunktSpeichern(B.K, k, L.K, Betraege);
+    PunktSpeichern(B.S, k, L.S, Betraege);
     B.Lage[k] = L.Ab;
     B.Geschw[k] = L.AbV;
     B.Beschl[k] = L.AbA;
@@ -351,9 +371,11 @@ void DGBAnalyse(TDGBErgebnis &B, int k, int &Code)
     }
 }
 
-void AnalyseVorbereiten(TGetriebeDaten &D)
+void AnalyseVorbereiten(TGetriebeDaten &D, TAnalyseUmfang Umfang)
 {
     TAnalyseDaten &R = D.Analyse;
+    R.Umfang = Umfang;
+    R.Geloest.Fill(0);
     const TGetriebeStruktur &S = D.Struktur;
     const TAntriebSteuerung &C = D.Steuerung;
     R.Element = 0;
@@ -439,13 +461,18 @@ void AnalyseSchritt(TGetriebeDaten &D, bool PolAnalyse)
 
     if (R.Element <= R.DGBAnzahl) {
         int code = 0;
+        const bool betraege = R.Umfang == TAnalyseUmfang::Vollstaendig;
         if (R.Element == 0) {
-            AntriebAnalyse(*R.Antrieb[1], k, code);
-            if (code == 0 && R.Antrieb[1]->Typ == 6)
-                AntriebAnalyse(*R.Antrieb[2], k, code);
+            AntriebAnalyse(*R.Antrieb[1], k, code, betraege);
+            if (code == 0 && R.Antrieb[1]->Typ == 6) {
+                R.Geloest[k] = GeloestErsteKurbel;
+                AntriebAnalyse(*R.Antrieb[2], k, code, betraege);
+            }
         } else {
-            DGBAnalyse(*R.DGB[R.Element], k, code);
+            DGBAnalyse(*R.DGB[R.Element], k, code, betraege);
         }
+        if (code == 0)
+            R.Geloest[k] = uint8_t(GeloestAntrieb + R.Element);
         if (code != 0) {
             ++R.Fehlerzahl;
             R.Marke[k] = 2;
@@ -484,11 +511,39 @@ void AnalyseSchritt(TGetriebeDaten &D, bool PolAnalyse)
     R.Fertig = true;
 }
 
-void AnalyseAusfuehren(TGetriebeDaten &D, bool PolAnalyse)
+void AnalyseBetraegeBerechnen(TGetriebeDaten &D)
+{
+    TAnalyseDaten &R = D.Analyse;
+    if (!R.Fertig || R.Umfang == TAnalyseUmfang::Vollstaendig)
+        return;
+    const bool zweiKurbeln = R.Antrieb[1]->Typ == 6;
+    for (int k = 1; k <= R.Stellungen; ++k) {
+        const int g = R.Geloest[k];
+        if (g >= GeloestErsteKurbel) {
+            PunktBetraege(R.Antrieb[1]->A, k);
+            PunktBetraege(R.Antrieb[1]->H, k);
+        }
+        if (zweiKurbeln && g >= GeloestAntrieb) {
+            PunktBetraege(R.Antrieb[2]->A, k);
+            PunktBetraege(R.Antrieb[2]->H, k);
+        }
+        for (int i = 1; i <= R.DGBAnzahl && g >= GeloestAntrieb + i; ++i) {
+            TDGBErgebnis &G = *R.DGB[i];
+            PunktBetraege(G.D, k);
+            PunktBetraege(G.K, k);
+            PunktBetraege(G.S, k);
+        }
+    }
+    if (R.Fehlerzahl == 0)
+        BetraegeAbschliessen(R);
+    R.Umfang = TAnalyseUmfang::Vollstaendig;
+}
+
+void AnalyseAusfuehren(TGetriebeDaten &D, bool PolAnalyse, TAnalyseUmfang Umfang)
 {
     if (!D.DatenGueltig)
         return;
-    AnalyseVorbereiten(D);
+    AnalyseVorbereiten(D, Umfang);
     while (!D.Analyse.Fertig && D.Analyse.Stellung <= D.Analyse.Stellungen)
         AnalyseSchritt(D, PolAnalyse);
     PoleVollstaendigPruefen(D);

@@ -7,9 +7,10 @@
 
 struct TGetriebeDaten;
 
-// One element in one position. Code 0 on success; a failed element writes nothing.
-void AntriebAnalyse(TAntriebErgebnis &Block, int k, int &Code);
-void DGBAnalyse(TDGBErgebnis &Block, int k, int &Code);
+// One element in one position. Code 0 on success; a failed element writes nothing. Without
+// Betraege the magnitudes and directions of velocity and acceleration are left out.
+void AntriebAnalyse(TAntriebErgebnis &Block, int k, int &Code, bool Betraege = true);
+void DGBAnalyse(TDGBErgebnis &Block, int k, int &Code, bool Betraege = true);
 // Loads the group's inputs at position k and at its plane-angle reference position.
 void DGBEingangLaden(TDGBErgebnis &Block, int k);
 // The point table of an input point code; nullptr for 0 or an unknown code.
@@ -17,10 +18,15 @@ TPunktTabelle *PunktTabelle(TAnalyseDaten &R, int Code);
 
 // PolAnalyse is the program-wide pole switch of the calling program; the engine keeps no
 // global state, so the caller hands it to every step.
-void AnalyseVorbereiten(TGetriebeDaten &D);
+void AnalyseVorbereiten(TGetriebeDaten &D, TAnalyseUmfang Umfang = TAnalyseUmfang::Vollstaendig);
 void AnalyseSchritt(TGetriebeDaten &D, bool PolAnalyse = false);
 // The whole run without a window (only for valid data).
-void AnalyseAusfuehren(TGetriebeDaten &D, bool PolAnalyse = false);
+void AnalyseAusfuehren(TGetriebeDaten &D, bool PolAnalyse = false,
+                       TAnalyseUmfang Umfang = TAnalyseUmfang::Vollstaendig);
+// Completes a finished run of the scope Kinematik: the magnitudes and directions of every
+// table the run wrote, and after a run without errors their continuous directions and maxima,
+// exactly as a full run has them. Nothing for a full run.
+void AnalyseBetraegeBerechnen(TGetriebeDaten &D);
 bool StellungAnalysiert(const TGetriebeDaten &D, int k);
 std::string AnalyseFehlerText(int Code);
 

@@ -66,13 +66,14 @@ void FehlerkriteriumBerechnen(TIstWerte &I, const TForderungskatalog &K, int Kri
     const TGstDoubles &T0 = K.T[0], &T1 = K.T[1], &T2 = K.T[2], &T3 = K.T[3];
     const TGstDoubles &T4 = K.T[4], &T5 = K.T[5], &T6 = K.T[6], &T7 = K.T[7];
 
-    // The guided point's speed: K for 128 and 132, S for 129 and 133, none for plane tasks.
-    const TGstDoubles *Speed = nullptr;
+    // The guided point's speed: K for 128 and 132, S for 129 and 133, none for plane tasks. Taken
+    // from the velocity itself, since the objective's analysis leaves the magnitudes out.
+    const TPunktTabelle *Speed = nullptr;
     if (KlasseFuehrung(Klasse) && Ergebnis != nullptr) {
         if (Klasse == 128 || Klasse == 132)
-            Speed = &Ergebnis->K.v;
+            Speed = &Ergebnis->K;
         else if (Klasse == 129 || Klasse == 133)
-            Speed = &Ergebnis->S.v;
+            Speed = &Ergebnis->S;
     }
 
     double Fehler = 0.0;
@@ -87,7 +88,7 @@ void FehlerkriteriumBerechnen(TIstWerte &I, const TForderungskatalog &K, int Kri
                 Term = T1[i] * e + T3[i] * std::fabs(A2[i] - T2[i]) + T5[i] * std::fabs(A3[i] - T4[i]);
             }
         } else if (KlasseFuehrung(Klasse)) {
-            const double v = Speed != nullptr ? (*Speed)[i] : 0.0;
+            const double v = Speed != nullptr ? std::sqrt(Speed->vx[i] * Speed->vx[i] + Speed->vy[i] * Speed->vy[i]) : 0.0;
             const double a = T1[i] * (A1[i] - T0[i]), b = T3[i] * (A2[i] - T2[i]);
             const double c = T5[i] * WinkelAbstand(T4[i], A3[i]), d = T7[i] * std::fabs(v - T6[i]);
             Term = Gauss ? a * a + b * b + c * c + d * d : std::sqrt(a * a + b * b) + c + d;

@@ -4,11 +4,14 @@
 // engine knows only this; the program that reads such documents supplies the implementation.
 #include "vortan/engine/FxResult.h"
 
+#include <memory>
 #include <string>
 
 class IExternObjective {
 public:
     virtual ~IExternObjective() = default;
+    // An objective of its own over a copy of the document, for evaluations on another thread.
+    virtual std::unique_ptr<IExternObjective> Kopie() const = 0;
 
     // Number of variables; the arrays below hold N values.
     virtual int N() const = 0;

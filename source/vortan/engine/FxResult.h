@@ -25,3 +25,6 @@ struct TFxResult {
 
 // The objective as a method of an object: a vector of N doubles in, the result out.
 using TFxMethod = std::function<void(const double *X, TFxResult &Result)>;
+// A source of evaluators of their own: each call gives an F(X) method with its own state (its
+// own compiled formulas, its own copy of a document), so that several threads evaluate at once.
+using TFxFactory = std::function<TFxMethod()>;

@@ -26,6 +26,7 @@ struct TIsoAxisEntry {
 
 struct TIsoAxisConfig {
     TFxMethod Objective;
+    TFxFactory Evaluators; // one evaluator per grid worker; empty: the objective alone
     std::array<TIsoAxisEntry, kIsoMaxVariables + 1> Entries{}; // 1 ... 250
     double XMin = -1, XMax = 1, YMin = -1, YMax = 1;
     double Alpha = 0.2;

@@ -257,6 +257,11 @@ uint8_t TVortanProject::CalcRestrictionPenalty(double &P, int &Count) const
 TFxFlags TVortanProject::CalcFX(const double *X, double &F, double &Raw)
 {
     std::lock_guard<std::recursive_mutex> Guard(FLock);
+    return CalcFXLocked(X, F, Raw);
+}
+
+TFxFlags TVortanProject::CalcFXLocked(const double *X, double &F, double &Raw)
+{
     Raw = 0;
     // X is taken over and tested against the bounds in one pass; a coordinate whose range is
     // (nearly) empty counts as inside, as in CalcBoundPenalty.
@@ -373,21 +378,29 @@ TFxFlags TVortanProject::CalcFXPenalised(double &F, double &Raw)
     return Flags;
 }
 
-void TVortanProject::EvaluateFX(const double *X, TFxResult &Result)
+void TVortanProject::EvaluateLocked(const double *X, TFxResult &Result)
 {
     double F = 0, Raw = 0;
-    const TFxFlags Flags = CalcFX(X, F, Raw);
+    const TFxFlags Flags = CalcFXLocked(X, F, Raw);
     Result.Flags = Flags;
     Result.Valid = (Flags & 3) != 0;
     Result.Value = F;
     Result.RawValue = Raw;
 }
 
+void TVortanProject::EvaluateFX(const double *X, TFxResult &Result)
+{
+    std::lock_guard<std::recursive_mutex> Guard(FLock);
+    EvaluateLocked(X, Result);
+}
+
 void TVortanProject::EvaluateFX(const double *X, TFxResult &Result, TProjectValues &Values)
 {
     std::lock_guard<std::recursive_mutex> Guard(FLock);
-    EvaluateFX(X, Result);
-    CopyValues(Values);
+    EvaluateLocked(X, Result);
+    Values.H = FH;
+    Values.G = FG;
+    Values.FParts = FFParts;
 }
 
 void TVortanProject::CopyValues(TProjectValues &Values)
@@ -400,12 +413,9 @@ void TVortanProject::CopyValues(TProjectValues &Values)
 
 void TVortanProject::EvaluateForStrategy(const double *X, TFxResult &Result, bool Minimize)
 {
-    if (Minimize) {
-        EvaluateFX(X, Result);
-        return;
-    }
     std::lock_guard<std::recursive_mutex> Guard(FLock);
-    EvaluateFX(X, Result);
+    EvaluateLocked(X, Result);
+    if (Minimize) return;
     if (!Result.Valid) return;
     if (!(Result.Flags & (fxBoundPenalty | fxRestrictionPenalty))) {
         Result.Value = -Result.Value;
@@ -425,6 +435,30 @@ void TVortanProject::EvaluateForStrategy(const double *X, TFxResult &Result, boo
 TFxMethod TVortanProject::FxMethod()
 {
     return [this](const double *X, TFxResult &R) { EvaluateFX(X, R); };
+}
+
+TFxMethod TVortanProject::WorkerFxMethod()
+{
+    auto W = std::make_shared<TVortanProject>();
+    bool Compile = false;
+    {
+        std::lock_guard<std::recursive_mutex> Guard(FLock);
+        W->FData.N = FData.N;
+        W->FData.Formulas = FData.Formulas;
+        W->FData.FormulasValid = FData.FormulasValid;
+        W->FData.XMin = FData.XMin;
+        W->FData.XMax = FData.XMax;
+        W->FWeight = FWeight;
+        if (FExtern) W->FExtern = FExtern->Kopie();
+        Compile = FCompilers != nullptr;
+    }
+    if (Compile) W->CompileFormulas();
+    return [W](const double *X, TFxResult &R) { W->EvaluateFX(X, R); };
+}
+
+TFxFactory TVortanProject::FxFactory()
+{
+    return [this] { return WorkerFxMethod(); };
 }
 
 void TVortanProject::ReevaluateVectors(const std::function<void(int Kind)> &Notify)

@@ -79,6 +79,11 @@ public:
     // X: N values, or nullptr to evaluate the current X. Returns the flag byte.
     TFxFlags CalcFX(const double *X, double &F, double &Raw);
     TFxMethod FxMethod();
+    // Evaluators of their own for worker threads: each is a copy of the problem as it is now
+    // (the formulas compiled anew, an extern project's document copied), so workers evaluate
+    // at once without this project's lock. The same F(X) bit for bit.
+    TFxMethod WorkerFxMethod();
+    TFxFactory FxFactory();
     // F(X) as a strategy sees it. A maximising project (Minimize false) gives -f at a feasible
     // point and -f(clamped X) + penalty at a penalised one, so a penalised point never ranks above
     // a feasible one.
@@ -119,6 +124,9 @@ private:
     bool EvalFormula(int Index, double &Value);
     bool EvalUsed(const int16_t *Used, int Count, TFoValue *Values, int First);
     bool NoFormulas(TFoValue *Values, int Count) const;
+    // CalcFX and EvaluateFX for a caller that holds the lock.
+    TFxFlags CalcFXLocked(const double *X, double &F, double &Raw);
+    void EvaluateLocked(const double *X, TFxResult &Result);
     TFxFlags CalcFXInside(double &F);
     TFxFlags CalcFXPenalised(double &F, double &Raw);
     void ResetUnusedValues();

@@ -26,6 +26,24 @@ void TExternSelkanOptimisationProject::Release()
     FN = 0;
 }
 
+std::unique_ptr<IExternObjective> TExternSelkanOptimisationProject::Kopie() const
+{
+    auto P = std::make_unique<TExternSelkanOptimisationProject>();
+    P->FFileName = FFileName;
+    P->FLoaded = FLoaded;
+    P->FReadOk = FReadOk;
+    P->FN = FN;
+    P->FXMin = FXMin;
+    P->FXMax = FXMax;
+    P->FX0 = FX0;
+    P->FCurrent = FCurrent;
+    P->FNames = FNames;
+    P->Criterion = Criterion;
+    if (FDokument)
+        P->FDokument = std::make_unique<TGetriebeDaten>(*FDokument);
+    return P;
+}
+
 TExternLaden TExternSelkanOptimisationProject::LoadFromFile(const std::string &FileName)
 {
     Release();
@@ -90,7 +108,7 @@ void TExternSelkanOptimisationProject::Evaluate(const double *X, TFxResult &Resu
     Write(X);
     // The analysis runs only on valid data; an old analysis must not count then.
     if (D.DatenGueltig) {
-        AnalyseAusfuehren(D);
+        AnalyseAusfuehren(D, false, TAnalyseUmfang::Kinematik);
         if (D.AnalyseGueltig) {
             TOptimierungsAufgabe &T = D.Aufgabe;
             FehlerkriteriumBerechnen(T.IstWerte, T.Katalog, Criterion, T.Katalog.MueMinSoll,

@@ -27,6 +27,8 @@ public:
     TExternSelkanOptimisationProject(const TExternSelkanOptimisationProject &) = delete;
     TExternSelkanOptimisationProject &operator=(const TExternSelkanOptimisationProject &) = delete;
 
+    std::unique_ptr<IExternObjective> Kopie() const override;
+
     // Reads the document and takes its task's variables, bounds, current values and names;
     // Criterion := Gauss. Anything but Ok leaves N = 0, which the project window refuses.
     TExternLaden LoadFromFile(const std::string &FileName);

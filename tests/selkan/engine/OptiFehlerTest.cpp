@@ -105,8 +105,11 @@ TEST(Fehlerkriterium, GuidanceTermsWithThePointSpeed)
         F.K.T[5][1] = 0.5;
         F.K.T[6][1] = 10;
         F.K.T[7][1] = 2;
-        F.Ergebnis->K.v[1] = 12;
-        F.Ergebnis->S.v[1] = 7;
+        // The speed is the magnitude of the point's velocity.
+        F.Ergebnis->K.vx[1] = 0;
+        F.Ergebnis->K.vy[1] = -12;
+        F.Ergebnis->S.vx[1] = 7;
+        F.Ergebnis->S.vy[1] = 0;
         const double d = 2 * std::fabs(C.Speed - 10);
         EXPECT_DOUBLE_EQ(F.Fehler(FKR_Gauss), 9 + 16 + 225 + d * d) << C.Klasse;
         EXPECT_DOUBLE_EQ(F.Fehler(FKR_Tschebyschev), 5 + 15 + d) << C.Klasse;

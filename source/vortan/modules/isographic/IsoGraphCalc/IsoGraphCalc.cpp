@@ -1,18 +1,25 @@
 #include "vortan/modules/isographic/IsoGraphCalc/IsoGraphCalc.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 
 struct TIsoGraphCalc::Pass {
     TIsoArray *Grid = nullptr;
     TIsoCalcParams Params;
-    TFxMethod Objective;
+    // One per worker that takes part; empty ones evaluate nothing.
+    std::shared_ptr<std::vector<TFxMethod>> Evaluators;
     std::array<double, 250> X {};
+    uint64_t Id = 0;
     std::atomic<bool> Terminated {false};
     std::atomic<double> Fraction {0};
     std::atomic<bool> Done {false};
     std::atomic<bool> Running {true};
     std::atomic<int> Evaluations {0};
+    std::atomic<int> Next {0}; // the first block no worker has taken yet
+    int Active = 0;            // workers inside the pass, under QueueLock
+    int Processed = 0;         // blocks written or found evaluated, under the grid's lock
+    int Evaluated = 0;         // under the grid's lock
 };
 
 namespace {
@@ -44,22 +51,41 @@ TIsoGraphCalc::~TIsoGraphCalc()
         Quit = true;
     }
     QueueSignal.notify_all();
-    if (Worker.joinable()) Worker.join();
+    for (std::thread &t : Pool) t.join();
 }
 
-void TIsoGraphCalc::WorkerLoop()
+int TIsoGraphCalc::Workers() const
 {
+    if (WorkerCount > 0) return WorkerCount;
+    const unsigned cores = std::thread::hardware_concurrency();
+    return cores == 0 ? 1 : static_cast<int>(cores);
+}
+
+// Every worker takes part in the front pass once; the last one to leave it ends the pass.
+void TIsoGraphCalc::WorkerLoop(size_t w)
+{
+    uint64_t last = 0;
     for (;;) {
         std::shared_ptr<Pass> p;
         {
             std::unique_lock<std::mutex> lock(QueueLock);
-            QueueSignal.wait(lock, [this] { return Quit || !Queue.empty(); });
-            if (Queue.empty()) return;
+            QueueSignal.wait(lock, [&] {
+                return Quit || (!Queue.empty() && Queue.front()->Id != last && w < Queue.front()->Evaluators->size());
+            });
+            if (Quit) return;
             p = Queue.front();
+            last = p->Id;
+            ++p->Active;
         }
-        Execute(*p);
+        Execute(*p, w);
         std::lock_guard<std::mutex> lock(QueueLock);
+        if (--p->Active > 0) continue;
+        // Every block is taken (or the pass was stopped) and no worker is inside any more.
         Queue.pop_front();
+        p->Done = !p->Terminated;
+        p->Running = false;
+        p->Running.notify_all();
+        QueueSignal.notify_all();
     }
 }
 
@@ -160,16 +186,18 @@ void TIsoGraphCalc::StartPass()
     auto p = std::make_shared<Pass>();
     p->Grid = Grid;
     p->Params = ParamsRec;
-    p->Objective = Objective;
+    p->Evaluators = Evaluators;
     for (size_t i = 0; i < 250; ++i) p->X[i] = FixedValues[i + 1];
     Current = p;
     Timer = true;
     {
         std::lock_guard<std::mutex> lock(QueueLock);
+        p->Id = ++PassCount;
         Queue.push_back(p);
+        while (Pool.size() < p->Evaluators->size())
+            Pool.emplace_back(&TIsoGraphCalc::WorkerLoop, this, Pool.size());
     }
-    QueueSignal.notify_one();
-    if (!Worker.joinable()) Worker = std::thread(&TIsoGraphCalc::WorkerLoop, this);
+    QueueSignal.notify_all();
 }
 
 void TIsoGraphCalc::Start(int startResolution, int finalResolution)
@@ -181,6 +209,17 @@ void TIsoGraphCalc::Start(int startResolution, int finalResolution)
     // The grid is cleared while no worker writes into it: a stopped worker writes nothing more.
     IsoArrayClear(Grid);
     ParamsRec.BlockSize = BlockSizeOf(startResolution);
+    // Fresh evaluators for this calculation: a stopped pass keeps its own until its last worker
+    // has left it, so the two never share one.
+    auto e = std::make_shared<std::vector<TFxMethod>>();
+    if (Factory_) {
+        const int n = Workers();
+        e->reserve(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i) e->push_back(Factory_());
+    } else {
+        e->push_back(Objective);
+    }
+    Evaluators = std::move(e);
     StartPass();
     if (OnStart) OnStart(this);
 }
@@ -220,44 +259,58 @@ void TIsoGraphCalc::WaitForPass() const
 }
 
 // Each block is evaluated outside the grid's lock and written under it at once, so a stop keeps
-// every finished block; nothing is written once a stop was requested.
-void TIsoGraphCalc::Execute(Pass &s)
+// every finished block; nothing is written once a stop was requested. The workers take runs of
+// blocks down a column from a shared counter, so the blocks a worker reads its flags for are few
+// and the work stays balanced; which worker computes a block does not change what is written.
+void TIsoGraphCalc::Execute(Pass &s, size_t w)
 {
     TIsoArray *g = s.Grid;
     const TIsoCalcParams &par = s.Params;
+    const TFxMethod &objective = (*s.Evaluators)[w];
     const double dx = (par.XMax - par.XMin) / 242.0, dy = (par.YMax - par.YMin) / 242.0;
     const int b = par.BlockSize, n = kIsoGridSize / b, h = (b + 1) / 2 - 1;
-    const double blocks = static_cast<double>(n) * n;
-    double *x = s.X.data();
-    int evaluations = 0; // a plain store per block: a locked add per point would cost as much as a formula
+    const int blocks = n * n;
+    const double total = static_cast<double>(blocks);
+    const int workers = static_cast<int>(s.Evaluators->size());
+    // About eight runs per worker; a run never leaves its column of blocks.
+    const int run = std::max(1, std::min(n, blocks / (8 * workers)));
+    std::array<double, 250> x = s.X;
     bool evaluated[kIsoGridSize];
-    for (int a = 1; a <= n && !s.Terminated; ++a) {
+    while (!s.Terminated) {
+        // A run is a whole number of columns' worth of slots: column a has the slots
+        // (a - 1) * runs ... a * runs - 1.
+        const int runs = (n + run - 1) / run;
+        const int slot = s.Next.fetch_add(1, std::memory_order_relaxed);
+        if (slot >= n * runs) break;
+        const int a = slot / runs + 1, first = (slot % runs) * run + 1, last = std::min(n, first + run - 1);
         const int xc = (a - 1) * b + 1 + h;
         {
-            // The centres of coarser passes in this column of blocks, read once under the lock.
+            // The centres of coarser passes among these blocks, read once under the lock.
             std::lock_guard<std::recursive_mutex> lock(g->Lock);
             if (s.Terminated) break;
             const TIsoCell *col = IsoArrayColumn(g, xc);
-            for (int bb = 1; bb <= n; ++bb)
+            for (int bb = first; bb <= last; ++bb) {
                 evaluated[bb - 1] = (col[(bb - 1) * b + h].Flags & kIsoCellEvaluated) != 0;
+                if (evaluated[bb - 1]) ++s.Processed;
+            }
         }
-        for (int bb = 1; bb <= n; ++bb) {
+        for (int bb = first; bb <= last; ++bb) {
             if (s.Terminated) break;
             const int yc = (bb - 1) * b + 1 + h;
             if (evaluated[bb - 1]) continue;
             TIsoCell cell;
-            if (s.Objective) {
-                x[par.XVariable - 1] = (xc - 1) * dx + par.XMin;
-                x[par.YVariable - 1] = (yc - 1) * dy + par.YMin;
+            if (objective) {
+                x[static_cast<size_t>(par.XVariable - 1)] = (xc - 1) * dx + par.XMin;
+                x[static_cast<size_t>(par.YVariable - 1)] = (yc - 1) * dy + par.YMin;
                 TFxResult r;
-                s.Objective(x, r);
+                objective(x.data(), r);
                 if (s.Terminated) break;
-                ++evaluations;
                 cell.Value = r.Value;
                 cell.Flags = r.Flags;
             }
             std::lock_guard<std::recursive_mutex> lock(g->Lock);
             if (s.Terminated) break;
+            if (objective) ++s.Evaluated;
             if ((cell.Flags & 3) == 3) IsoRangeExtend(g->ValueRange, cell.Value);
             else cell.Value = 0;
             for (int i = xc - h; i <= xc + h; ++i) {
@@ -265,12 +318,10 @@ void TIsoGraphCalc::Execute(Pass &s)
                 for (int j = yc - h; j <= yc + h; ++j) col[j - 1] = cell;
             }
             IsoArrayColumn(g, xc)[yc - 1].Flags |= kIsoCellEvaluated;
-            s.Evaluations.store(evaluations, std::memory_order_relaxed);
-            s.Fraction.store(((a - 1) * n + bb - 1) / blocks, std::memory_order_relaxed);
+            ++s.Processed;
+            s.Evaluations.store(s.Evaluated, std::memory_order_relaxed);
+            s.Fraction.store((s.Processed - 1) / total, std::memory_order_relaxed);
             g->Filled = true;
         }
     }
-    s.Done = !s.Terminated;
-    s.Running = false;
-    s.Running.notify_all();
 }

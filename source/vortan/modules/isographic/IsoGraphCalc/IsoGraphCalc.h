@@ -1,7 +1,9 @@
 #pragma once
 // Computes an objective grid coarse to fine: each pass evaluates F once per block of grid points,
-// at the block's centre, on a worker thread. The owner calls TimerTick() from its own timer
-// (TimerEnabled(), TimerInterval()) to follow the pass and start the next one.
+// at the block's centre, on worker threads. The owner calls TimerTick() from its own timer
+// (TimerEnabled(), TimerInterval()) to follow the pass and start the next one. With an evaluator
+// factory the blocks of a pass are shared among as many workers as the machine has cores, each
+// with an evaluator of its own; a plain objective is evaluated by one worker.
 #include "vortan/engine/FxResult.h"
 #include "vortan/engine/IsoArray.h"
 
@@ -13,6 +15,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 struct TIsoCalcProgress {
     double Fraction = 0;
@@ -48,6 +51,12 @@ public:
     void SetYVariable(int I);
     void SetFixedValue(int I, double V);
     void SetObjective(TFxMethod Method) { Objective = std::move(Method); }
+    // Takes precedence over the objective: each Start asks it for one evaluator per worker.
+    void SetEvaluatorFactory(TFxFactory Factory) { Factory_ = std::move(Factory); }
+    // Workers of the passes started from now on; 0 (the default): one per core.
+    void SetWorkerCount(int Count) { WorkerCount = Count < 0 ? 0 : Count; }
+    // The workers a pass with an evaluator factory uses.
+    int Workers() const;
     void SetOnStart(TNotifyEvent E) { OnStart = std::move(E); }
     void SetOnAbort(TNotifyEvent E) { OnAbort = std::move(E); }
     void SetOnFinish(TNotifyEvent E) { OnFinish = std::move(E); }
@@ -72,21 +81,27 @@ public:
     static int BlockSizeOf(int Resolution);
 
 private:
-    struct Pass; // the state of one pass, shared by this object and the worker
-    static void Execute(Pass &P);
-    void WorkerLoop();
+    struct Pass; // the state of one pass, shared by this object and its workers
+    static void Execute(Pass &P, size_t Worker);
+    void WorkerLoop(size_t Worker);
     void StartPass();
     void Forget();
 
     TIsoArray *Grid;
     std::shared_ptr<Pass> Current;
-    // One worker runs the passes in turn; a stopped pass ends after the evaluation under way and
-    // the next pass begins only then, so it never meets a write of the old one.
-    std::thread Worker;
+    // The workers run the passes in turn, all of them on the front pass of the queue; a stopped
+    // pass ends after the evaluations under way and the next pass begins only when its last
+    // worker has left it, so it never meets a write of the old one.
+    std::vector<std::thread> Pool;
     mutable std::mutex QueueLock;
     std::condition_variable QueueSignal;
     std::deque<std::shared_ptr<Pass>> Queue; // passes not yet finished, the running one first
     bool Quit = false;
+    uint64_t PassCount = 0;
+    // The evaluators of the last Start, one per worker, shared by its passes.
+    std::shared_ptr<std::vector<TFxMethod>> Evaluators;
+    TFxFactory Factory_;
+    int WorkerCount = 0;
     TIsoCalcParams ParamsRec;
     double StartTime = 0; // seconds since the epoch
     std::array<double, 251> FixedValues {}; // 1 ... 250

@@ -288,6 +288,7 @@ private slots:
         std::ofstream(B.toStdString()) << "x";
         std::filesystem::create_directory_symlink(Dir.Path / "Getriebe", Dir.Path / "Verweis");
         TVortanMainForm Main;
+        Main.SetProjectFactory(std::make_shared<TStandInProjectFactory>());
         Main.show();
         QVERIFY(Main.OpenProject(A));
         TVortanProjectWindow *First = Main.Projects().first();

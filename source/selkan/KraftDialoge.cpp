@@ -281,7 +281,8 @@ TForm700::TForm700(QWidget *Owner, const TAeussereKraefte &F, const TAnalyseDate
             Umschalten(j, true);
         });
         // While a check box has the focus, Enter opens its table.
-        connect(qApp, &QApplication::focusChanged, B, [B, C](QWidget *, QWidget *Neu) { B->setDefault(Neu == C); });
+        FFokus.push_back(
+            connect(qApp, &QApplication::focusChanged, B, [B, C](QWidget *, QWidget *Neu) { B->setDefault(Neu == C); }));
     }
     for (int i = 1; i <= MaxDGB; ++i) findChild<QLabel *>(QStringLiteral("LabelDGB%1").arg(i))->setVisible(i <= n);
     connect(ui->Butt_OK, &QPushButton::clicked, this, &QDialog::accept);
@@ -289,7 +290,10 @@ TForm700::TForm700(QWidget *Owner, const TAeussereKraefte &F, const TAnalyseDate
     setFixedHeight(40 * n + 65 + 40);
 }
 
-TForm700::~TForm700() = default;
+TForm700::~TForm700()
+{
+    for (const QMetaObject::Connection &V : FFokus) disconnect(V);
+}
 
 void TForm700::Umschalten(int j, bool An)
 {

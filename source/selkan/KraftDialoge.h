@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "selkan/engine/KraftEingabe.h"
 
@@ -80,6 +81,9 @@ private:
     std::unique_ptr<Ui::TForm700> ui;
     std::unique_ptr<TKraftArbeitskopie> FKopie;
     bool FSetzen = false;
+    // The application's focus notices that choose the default button; undone before the buttons
+    // are destroyed, since the focus moves while they are.
+    std::vector<QMetaObject::Connection> FFokus;
 };
 
 void ShowAeussereKraefteDialog(QWidget *DocForm, bool &Ok, TAeussereKraefte &Forces, bool &Changed,

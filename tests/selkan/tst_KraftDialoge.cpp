@@ -49,6 +49,8 @@ std::unique_ptr<TGetriebeDaten> Viergelenk()
 void TabZu(QWidget *W, const char *Name)
 {
     auto *B = Kind<QPushButton>(W, Name);
+    // Keys go to the active window: a window shown again is activated from the event loop.
+    QVERIFY(QTest::qWaitForWindowActive(W));
     for (int i = 0; i < 30 && QApplication::focusWidget() != B; ++i)
         QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : W, Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(B));

@@ -4,6 +4,7 @@
 #include "support/SelkanDouble.h"
 
 #include "vortan/VortanServer.h"
+#include "shared/SknPreferences.h"
 #include "vortan/fmVortanMainForm.h"
 
 #include <QApplication>
@@ -54,7 +55,7 @@ void Run(benchmark::State &State, bool Running, int DelayMs)
         State.SkipWithError("no session bus (run under dbus-run-session)");
         return;
     }
-    auto Main = std::make_unique<TVortanMainForm>();
+    auto Main = std::make_unique<TVortanMainForm>(SknPrefs());
     Main->SetProjectFactory(std::make_shared<TStandInProjectFactory>());
     auto Server = std::make_unique<TVortanServer>(*Main, QDBusConnection::sessionBus());
     Server->Claim({});

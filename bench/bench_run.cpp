@@ -10,6 +10,7 @@
 
 #include "vortan/fmOptiRunForm.h"
 #include "vortan/fmProjectForm.h"
+#include "shared/SknPreferences.h"
 #include "vortan/fmVortanMainForm.h"
 
 #include <QApplication>
@@ -119,7 +120,7 @@ void RunWindow(benchmark::State &State)
     const QString File = Dir.filePath(QStringLiteral("banana.vtw"));
     VortanDataSave(D, File.toStdString());
     VortanDataDone(D);
-    TVortanMainForm Main;
+    TVortanMainForm Main(SknPrefs());
     Main.SetProjectFactory(std::make_shared<TVortanProjectFactory>());
     Main.Settings.Animation = false;
     Main.Settings.Strategie = stNelderMead;
@@ -219,7 +220,7 @@ void Run250Window(benchmark::State &State)
     const QString File = Dir.filePath(QStringLiteral("summe250.vtw"));
     VortanDataSave(D, File.toStdString());
     VortanDataDone(D);
-    TVortanMainForm Main;
+    TVortanMainForm Main(SknPrefs());
     Main.SetProjectFactory(std::make_shared<TVortanProjectFactory>());
     Main.Settings.Animation = true;
     Main.Settings.Korrektur = false;

@@ -27,11 +27,13 @@ bool CheckHelpFile()
 int VortanMain(const QStringList &Arguments)
 {
     const bool Automation = Arguments.contains(QLatin1String(BvkDBus::AutomationArgument));
-    const std::string AppPath = SknPrefs().GetText("Directories", "AppPath");
-    SknPrefs().LoadFromFile(SettingsFileName(AppPath));
+    // The settings are read here once; every window gets them from the frame.
+    TSKNPreferences &Prefs = SknPrefs();
+    const std::string AppPath = Prefs.GetText("Directories", "AppPath");
+    Prefs.LoadFromFile(SettingsFileName(AppPath));
 
     QDBusConnection Bus = QDBusConnection::sessionBus();
-    TVortanMainForm Main(Bus);
+    TVortanMainForm Main(Prefs, Bus);
     Main.SetStartParameters(Arguments);
     CreateProjectDialogs(&Main);
 
@@ -44,7 +46,7 @@ int VortanMain(const QStringList &Arguments)
     if (!Automation)
         CheckHelpFile();
     Main.showMaximized();
-    AskFileRegistration(&Main, SknPrefs(), int(Arguments.size()), Automation);
+    AskFileRegistration(&Main, Prefs, int(Arguments.size()), Automation);
     if (Arguments.isEmpty() && Main.Settings.Begruessung)
         Main.ShowWelcome();
     return QApplication::exec();

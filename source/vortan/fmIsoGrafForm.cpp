@@ -68,8 +68,8 @@ const TOptVectorPair *VectorPairOf(const TOptMessage &M)
 
 } // namespace
 
-TIsoGrafForm::TIsoGrafForm(TVortanProjectWindow &Project, int Index, QWidget *Parent)
-    : QWidget(Parent), FProject(Project), FFillsFrame(Index == 0)
+TIsoGrafForm::TIsoGrafForm(TVortanProjectWindow &Project, int Index, TSKNPreferences &Prefs, QWidget *Parent)
+    : QWidget(Parent), FProject(Project), FPrefs(Prefs), FFillsFrame(Index == 0)
 {
     NewIsoArray(FGrid); // ENotEnoughIsoMem reaches the project window
     FProjectNumber = Project.NextGraphicNumber();
@@ -82,7 +82,7 @@ TIsoGrafForm::TIsoGrafForm(TVortanProjectWindow &Project, int Index, QWidget *Pa
     setWindowTitle(Project.ProjectName());
     new TChildFormList(this, &Project, [this] { return QStringLiteral("ZF-Grafik %1").arg(FProjectNumber); }, 0);
 
-    FCalc = std::make_unique<TIsoGraphCalc>(FGrid, SknPrefs().GetInteger("IsoCalc", "RefreshTimer", 500));
+    FCalc = std::make_unique<TIsoGraphCalc>(FGrid, FPrefs.GetInteger("IsoCalc", "RefreshTimer", 500));
     FCalcTimer = std::make_unique<TIsoGraphCalcTimer>(*FCalc, this);
     FCalc->SetOnStart([this](TIsoGraphCalc *) { CalcStarted(); });
     FCalc->SetOnAbort([this](TIsoGraphCalc *) { CalcAborted(); });
@@ -342,7 +342,7 @@ void TIsoGrafForm::Create3DPlot(QWidget *Panel)
     FPlot3D->Attach(Panel);
     FPlot3D->SetSkipInvalid(true);
     FPlot3D->SetSmooth(true);
-    FPlot3D->ReadSettings(SknPrefs());
+    FPlot3D->ReadSettings(FPrefs);
     FPlot3D->SetLogScaling(true);
     FPlot3D->SetLogBase(1);
     FPlot3D->SetActive(false);
@@ -589,7 +589,7 @@ void TIsoGrafForm::StartCalc(bool RedrawOnly)
         FPlot3D->Path().Clear();
     ConfigureCalc();
     const bool Extern = IsExternProject();
-    TSKNPreferences &P = SknPrefs();
+    TSKNPreferences &P = FPrefs;
     const int Start = P.GetInteger("IsoCalc", Extern ? "StartResSKN" : "StartResVTW", Extern ? 2 : 3);
     const int Final = P.GetInteger("IsoCalc", Extern ? "AutoResSKN" : "AutoResVTW", Extern ? 3 : 4);
     if (FCompiled) {
@@ -760,7 +760,7 @@ void TIsoGrafForm::ShowOptions()
         StopCalc();
         int Changes = 0;
         TIsoAxisConfig C = FConfig;
-        if (!ShowIsoOptions(this, N(), C, FLower.data(), FUpper.data(), SknPrefs(), Changes) || Changes == 0)
+        if (!ShowIsoOptions(this, N(), C, FLower.data(), FUpper.data(), FPrefs, Changes) || Changes == 0)
             return;
         FConfig = C;
         const int X = IsoAxisVariable(FConfig, arXAxis, N()), Y = IsoAxisVariable(FConfig, arYAxis, N());
@@ -796,11 +796,11 @@ void TIsoGrafForm::SaveImage()
         P.Title = Q("Isoflächengrafik speichern");
         P.Filter = Q("Vortan-Grafiken (*.tsu)|*.tsu|Windows-Bitmap (*.bmp)|*.bmp|JPEG (*.jpg)|*.jpg|Alle Dateien (*.*)|*.*");
         P.DefaultExt = QStringLiteral("tsu");
-        P.InitialDir = RememberedFolder(SknPrefs(), "TsuUserDirectory");
+        P.InitialDir = RememberedFolder(FPrefs, "TsuUserDirectory");
         ExecuteSaveDialog(P);
         if (!P.Executed || P.FileName.isEmpty())
             return;
-        RememberFolderOf(SknPrefs(), "TsuUserDirectory", P.FileName);
+        RememberFolderOf(FPrefs, "TsuUserDirectory", P.FileName);
         SaveImageAs(P.FileName, P.FilterIndex);
     } catch (const std::exception &) {
         ErrorMessage(Q("Das Speichern der Grafik hat nicht geklappt!"));

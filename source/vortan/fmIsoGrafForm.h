@@ -15,6 +15,7 @@
 #include <memory>
 
 class TVortanProjectWindow;
+class TSKNPreferences;
 class TIsoGraphCalc;
 class TIsoGraphCalcTimer;
 class TIsoGraph2D;
@@ -39,8 +40,8 @@ class TIsoGrafForm : public QWidget
     Q_OBJECT
 public:
     // Index: the number of graphic windows the project has already. Throws ENotEnoughIsoMem when
-    // the grid finds no memory.
-    TIsoGrafForm(TVortanProjectWindow &Project, int Index, QWidget *Parent = nullptr);
+    // the grid finds no memory. Prefs: the program's settings (refresh rate, resolutions, folders).
+    TIsoGrafForm(TVortanProjectWindow &Project, int Index, TSKNPreferences &Prefs, QWidget *Parent = nullptr);
     ~TIsoGrafForm() override;
 
     // The per-project running number of the window ("ZF-Grafik " + number in the window list).
@@ -171,6 +172,7 @@ private:
     void DisplaySwitchChanged();
 
     TVortanProjectWindow &FProject;
+    TSKNPreferences &FPrefs;
     int FProjectNumber = 0;
     bool FFillsFrame = false;
     TIsoArray *FGrid = nullptr;

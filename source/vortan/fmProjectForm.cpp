@@ -403,7 +403,7 @@ void TVortanProjectForm::NewGraphicWindow()
     }
     TIsoGrafForm *G = nullptr;
     try {
-        G = new TIsoGrafForm(*this, GraphicWindowCount());
+        G = new TIsoGrafForm(*this, GraphicWindowCount(), FMain.Prefs());
     } catch (const ENotEnoughIsoMem &) {
         ShowIsoMemError();
         return;
@@ -747,7 +747,7 @@ bool TVortanProjectForm::SaveProject(bool As)
         } else {
             TSaveDlgParams P;
             P.Owner = &FMain;
-            P.InitialDir = RememberedFolder(SknPrefs(), "VtwUserDirectory");
+            P.InitialDir = RememberedFolder(FMain.Prefs(), "VtwUserDirectory");
             P.Filter = QStringLiteral("VORTAN-Dateien (*.vtw)|*.vtw|Alle Dateien (*.*)|*.*");
             P.DefaultExt = QStringLiteral("vtw");
             P.Title = Title;
@@ -756,7 +756,7 @@ bool TVortanProjectForm::SaveProject(bool As)
             Name = P.Executed ? P.FileName : QString();
         }
         if (Name.isEmpty()) return false;
-        RememberFolderOf(SknPrefs(), "VtwUserDirectory", Name);
+        RememberFolderOf(FMain.Prefs(), "VtwUserDirectory", Name);
     }
     // "Ignorieren" gives up without a file: the project stays modified under its old name.
     if (WriteProjectFile(Name) != wpSaved) return false;

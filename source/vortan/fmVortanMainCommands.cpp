@@ -52,18 +52,18 @@ bool CloseChild(QWidget *W)
 }
 
 // The folder of a folder setting, when it exists (tested without its trailing separator).
-QString ExistingFolder(const char *Key)
+QString ExistingFolder(const TSKNPreferences &Prefs, const char *Key)
 {
-    QString D = RememberedFolder(SknPrefs(), Key);
+    QString D = RememberedFolder(Prefs, Key);
     while (D.size() > 1 && D.endsWith(QLatin1Char('/')))
         D.chop(1);
     return !D.isEmpty() && QFileInfo(D).isDir() ? D : QString();
 }
 
-QString StartFolder(const char *User, const char *Data)
+QString StartFolder(const TSKNPreferences &Prefs, const char *User, const char *Data)
 {
-    const QString U = ExistingFolder(User);
-    return U.isEmpty() ? RememberedFolder(SknPrefs(), Data) : U;
+    const QString U = ExistingFolder(Prefs, User);
+    return U.isEmpty() ? RememberedFolder(Prefs, Data) : U;
 }
 
 // Only a web address with a host is opened from the setting.
@@ -198,7 +198,7 @@ void TVortanMainForm::CreateCommands()
             Starters.StartSelkan(QString());
     });
     AddCommand("aStartTSU", [this] { StartTsu(); });
-    AddCommand("aShowDirInfo", [this] { ShowVerzInfoForm(SknPrefs(), this); });
+    AddCommand("aShowDirInfo", [this] { ShowVerzInfoForm(FPrefs, this); });
     AddCommand("aWindowMax", [this] { FitFormToWorkArea(this); });
     AddCommand("aShowWindowList", [this] {
         RestoreActiveChild();
@@ -561,7 +561,7 @@ void TVortanMainForm::FileOpen()
     RestoreHintText();
     TOpenDlgParams D;
     D.Owner = this;
-    D.InitialDir = StartFolder("VtwUserDirectory", "VtwDataDirectory");
+    D.InitialDir = StartFolder(FPrefs, "VtwUserDirectory", "VtwDataDirectory");
     D.Filter = QStringLiteral("VORTAN-Dateien (*.vtw)|*.vtw|Alle Dateien (*.*)|*.*");
     D.DefaultExt = QStringLiteral("vtw");
     D.Title = QStringLiteral("VORTAN-Datei öffnen");
@@ -575,8 +575,8 @@ void TVortanMainForm::StartTsu()
     RestoreHintText();
     TOpenDlgParams D;
     D.Owner = this;
-    const QString User = ExistingFolder("TsuUserDirectory");
-    D.InitialDir = User.isEmpty() ? RememberedFolder(SknPrefs(), "TsuDataDirectory") : User;
+    const QString User = ExistingFolder(FPrefs, "TsuUserDirectory");
+    D.InitialDir = User.isEmpty() ? RememberedFolder(FPrefs, "TsuDataDirectory") : User;
     D.Filter = QStringLiteral("VORTAN-Grafiken (*.tsu)|*.tsu|Alle Dateien (*.*)|*.*");
     D.DefaultExt = QStringLiteral("tsu");
     D.Title = QStringLiteral("VORTAN-Grafik anzeigen");
@@ -586,7 +586,7 @@ void TVortanMainForm::StartTsu()
     // One absolute path: blanks, quotes or a leading "-" in the name stay part of the name.
     const QFileInfo Info(D.FileName);
     if (!User.isEmpty())
-        RememberFolderOf(SknPrefs(), "TsuUserDirectory", Info.absoluteFilePath());
+        RememberFolderOf(FPrefs, "TsuUserDirectory", Info.absoluteFilePath());
     Starters.StartTsuView(Info.absoluteFilePath());
 }
 
@@ -599,7 +599,7 @@ void TVortanMainForm::ExportCommand()
     TSaveDlgParams D;
     D.Owner = this;
     const QString File = P->FileName();
-    D.InitialDir = File.isEmpty() ? StartFolder("VtwUserDirectory", "VtwDataDirectory") : QFileInfo(File).absolutePath();
+    D.InitialDir = File.isEmpty() ? StartFolder(FPrefs, "VtwUserDirectory", "VtwDataDirectory") : QFileInfo(File).absolutePath();
     D.FileName = QFileInfo(P->ProjectName()).completeBaseName() + QStringLiteral(".xlsx");
     D.Filter = QStringLiteral("Excel-Arbeitsmappe (*.xlsx)|*.xlsx");
     D.DefaultExt = QStringLiteral("xlsx");
@@ -737,7 +737,7 @@ void TVortanMainForm::ShowNutzerInformationen()
 
 void TVortanMainForm::ShowHomepage()
 {
-    const QString Address = Q(SknPrefs().GetText("Global", "Homepage")).trimmed();
+    const QString Address = Q(FPrefs.GetText("Global", "Homepage")).trimmed();
     const QUrl U(Address, QUrl::StrictMode);
     if (!IsWebAddress(U)) {
         ErrorMessage(QStringLiteral("Die Adresse der Homepage kann nicht geöffnet werden: ") + Address);

@@ -75,8 +75,8 @@ QString ExceptionText()
     }
 }
 
-TVortanMainForm::TVortanMainForm(QDBusConnection Bus, QWidget *Parent)
-    : QMainWindow(Parent), FBus(Bus), FFactory(NewProjectFactory())
+TVortanMainForm::TVortanMainForm(TSKNPreferences &Prefs, QDBusConnection Bus, QWidget *Parent)
+    : QMainWindow(Parent), FPrefs(Prefs), FBus(Bus), FFactory(NewProjectFactory())
 {
     GMainForm = this;
     setWindowTitle(QStringLiteral("VORTAN"));
@@ -90,7 +90,7 @@ TVortanMainForm::TVortanMainForm(QDBusConnection Bus, QWidget *Parent)
     });
 
     Starters = DefaultVortanStarters();
-    Settings = ReadVortanSettings(SknPrefs());
+    Settings = ReadVortanSettings(FPrefs);
     RunFormTop = Settings.RunFormTop;
     RunFormLeft = Settings.RunFormLeft;
     CreateCommands();
@@ -98,7 +98,7 @@ TVortanMainForm::TVortanMainForm(QDBusConnection Bus, QWidget *Parent)
     FRecentFiles = new TRecentFiles(this);
     FRecentFiles->SetNumFiles(10);
     FRecentFiles->SetMenuItem(findChild<QMenu *>(QStringLiteral("mnuRecent")));
-    FRecentFiles->Assign(SknPrefs().LoadRecentVtwFiles());
+    FRecentFiles->Assign(FPrefs.LoadRecentVtwFiles());
     connect(FRecentFiles, &TRecentFiles::OnFileClick, this,
             [this](TRecentFiles *, const QString &FileName) { RunCommand([&] { OpenProject(FileName); }); });
 
@@ -373,7 +373,7 @@ bool TVortanMainForm::OpenProject(const QString &FileName)
     }
     if (!Project)
         return false;
-    RememberFolderOf(SknPrefs(), "VtwUserDirectory", Info.absoluteFilePath());
+    RememberFolderOf(FPrefs, "VtwUserDirectory", Info.absoluteFilePath());
     AddRecentFile(Info.absoluteFilePath());
     SelectStrategy(1, false);
     return true;
@@ -532,7 +532,7 @@ void TVortanMainForm::RunEnded()
 
 void TVortanMainForm::WriteSettingsAndFiles()
 {
-    TSKNPreferences &P = SknPrefs();
+    TSKNPreferences &P = FPrefs;
     P.SaveRecentVtwFiles(FRecentFiles->Files());
     Settings.RunFormTop = RunFormTop;
     Settings.RunFormLeft = RunFormLeft;

@@ -28,6 +28,7 @@ class QUrl;
 class TRecentFiles;
 class TFileOpenProgressForm;
 class TSelkanClient;
+class TSKNPreferences;
 
 // Program and desktop starts of the commands; tests put recorders in their place.
 struct TVortanStarters {
@@ -53,9 +54,11 @@ class TVortanMainForm : public QMainWindow, public IWinListHost
 {
     Q_OBJECT
 public:
+    // Prefs: the settings the program started with; the frame and its windows read and write them.
     // Bus: the connection that owns (or will own) org.bvk.Vortanw; the main program is called
     // only through it.
-    explicit TVortanMainForm(QDBusConnection Bus = QDBusConnection::sessionBus(), QWidget *Parent = nullptr);
+    explicit TVortanMainForm(TSKNPreferences &Prefs, QDBusConnection Bus = QDBusConnection::sessionBus(),
+                             QWidget *Parent = nullptr);
     ~TVortanMainForm() override;
 
     // The one frame of the program (nullptr before it exists and after it is gone).
@@ -65,6 +68,7 @@ public:
     IVortanProjectFactory &ProjectFactory() const { return *FFactory; }
     QMdiArea *MdiArea() const { return FMdi; }
     const QDBusConnection &Bus() const { return FBus; }
+    TSKNPreferences &Prefs() const { return FPrefs; }
 
     // Puts a child window into the window area, shows it, registers it and announces it.
     QMdiSubWindow *AddChildWindow(QWidget *Window);
@@ -223,6 +227,7 @@ private:
     int FStateBits = 0;
     QList<QPointer<QWidget>> FClosingExtern;
 
+    TSKNPreferences &FPrefs;
     QDBusConnection FBus;
     QMdiArea *FMdi = nullptr;
     std::shared_ptr<IVortanProjectFactory> FFactory;

@@ -3,6 +3,7 @@
 // graphic windows as a project window does.
 #include "vortan/VortanProject.h"
 #include "vortan/engine/VortanProject.h"
+#include "shared/SknPreferences.h"
 #include "vortan/fmIsoGrafForm.h"
 
 #include <QPointer>
@@ -49,7 +50,7 @@ public:
     void ShowXOptView() override {}
     void NewGraphicWindow() override
     {
-        Window = new TIsoGrafForm(*this, 0);
+        Window = new TIsoGrafForm(*this, 0, SknPrefs());
         Window->resize(760, 520);
         Window->UpdateBracket(1);
         HandOver(true);

@@ -10,6 +10,7 @@
 #include "vortan/fmOptiRunForm.h"
 #include "vortan/fmPrjCloseForm2.h"
 #include "vortan/fmProjectForm.h"
+#include "shared/SknPreferences.h"
 #include "vortan/fmVortanMainForm.h"
 
 #include <QMessageBox>
@@ -69,7 +70,7 @@ private slots:
         QVERIFY(Selkan->Own());
         Selkan->Current = QStringLiteral("1");
         Selkan->Documents[QStringLiteral("1")].TemporaryProjectFile = TempCopy("~test.skn");
-        Main = std::make_unique<TVortanMainForm>(QDBusConnection::sessionBus());
+        Main = std::make_unique<TVortanMainForm>(SknPrefs(), QDBusConnection::sessionBus());
         Factory = std::make_shared<TVortanProjectFactory>();
         Main->SetProjectFactory(Factory);
         Main->Settings = TVortanSettings{};

@@ -6,6 +6,7 @@
 
 #include "support/StandInProject.h"
 #include "vortan/VortanServer.h"
+#include "shared/SknPreferences.h"
 #include "vortan/fmVortanMainForm.h"
 #include "vortan/uVortanApplication.h"
 
@@ -47,7 +48,7 @@ public:
 
 struct TRig {
     std::shared_ptr<TScriptedFactory> Factory = std::make_shared<TScriptedFactory>();
-    std::unique_ptr<TVortanMainForm> Main = std::make_unique<TVortanMainForm>();
+    std::unique_ptr<TVortanMainForm> Main = std::make_unique<TVortanMainForm>(SknPrefs());
     std::unique_ptr<TVortanServer> Server = std::make_unique<TVortanServer>(*Main, QDBusConnection::sessionBus());
     TRig()
     {

@@ -6,6 +6,7 @@
 #include "vortan/VortanProject.h"
 #include "vortan/VortanServer.h"
 #include "vortan/fmProjectForm.h"
+#include "shared/SknPreferences.h"
 #include "vortan/fmVortanMainForm.h"
 
 #include <QFile>
@@ -29,7 +30,7 @@ private slots:
             QVERIFY(F.open(QIODevice::WriteOnly));
             F.write("Dies ist keine Aufgabe.\r\n");
         }
-        auto Main = std::make_unique<TVortanMainForm>(QDBusConnection::sessionBus());
+        auto Main = std::make_unique<TVortanMainForm>(SknPrefs(), QDBusConnection::sessionBus());
         Main->SetProjectFactory(std::make_shared<TVortanProjectFactory>());
         Main->Settings.Animation = false;
         TVortanServer Server(*Main, QDBusConnection::sessionBus());

@@ -194,7 +194,7 @@ private slots:
             QVERIFY(QDir().mkpath(Folder));
             QVERIFY(QFile::copy(QStringLiteral(BVK_TEST_DATA "/../../source/selkan/hilfe/selkanhilfe.html"), Page));
         }
-        TVortanMainForm Main;
+        TVortanMainForm Main(SknPrefs());
         QStringList Topics;
         Main.Starters.OpenUrl = [&Topics](const QUrl &U) {
             Topics << U.fragment();

@@ -13,6 +13,7 @@
 #include "vortan/fmPrjCloseForm1.h"
 #include "vortan/fmPrjSavErrForm.h"
 #include "vortan/fmProjectForm.h"
+#include "shared/SknPreferences.h"
 #include "vortan/fmVortanMainForm.h"
 #include "vortan/fmWinListForm.h"
 
@@ -89,7 +90,7 @@ class TestProjectForm : public QObject
 private slots:
     void init()
     {
-        Main = std::make_unique<TVortanMainForm>();
+        Main = std::make_unique<TVortanMainForm>(SknPrefs());
         Main->SetProjectFactory(std::make_shared<TVortanProjectFactory>());
         Main->Settings = TVortanSettings{};
         Main->Settings.Animation = false;

@@ -80,7 +80,7 @@ class TestVortanCommands : public QObject
 private slots:
     void StatusBarWithoutProject()
     {
-        TVortanMainForm Main;
+        TVortanMainForm Main(SknPrefs());
         Main.SetProjectFactory(std::make_shared<TStandInProjectFactory>());
         Main.show();
         QCOMPARE(Panel(Main, 0), QString());
@@ -109,7 +109,7 @@ private slots:
 
     void StatusBarFollowsProjectAndHints()
     {
-        TVortanMainForm Main;
+        TVortanMainForm Main(SknPrefs());
         Main.SetProjectFactory(std::make_shared<TStandInProjectFactory>());
         Main.show();
         TCmdTestProject *P = Add(Main, QStringLiteral("/daten/opt/getriebe.vtw"), 1 | 4);
@@ -154,7 +154,7 @@ private slots:
     // beyond ten million, the widest strategy; also after the font grows.
     void StatusPanelsShowTheirWholeText()
     {
-        TVortanMainForm Main;
+        TVortanMainForm Main(SknPrefs());
         Main.show();
         TCmdTestProject *P = Add(Main, QString(), 1);
         P->Best = 10000001;
@@ -183,7 +183,7 @@ private slots:
     // after another do not repaint the status bar each; the end of the run shows the last.
     void CountersDuringARunFollowWithATimer()
     {
-        TVortanMainForm Main;
+        TVortanMainForm Main(SknPrefs());
         Main.show();
         TCmdTestProject *P = Add(Main, QStringLiteral("/d/p.vtw"), 1);
         auto *Paints = new TPaintCounter(Main.StatusPanel(2));
@@ -208,7 +208,7 @@ private slots:
 
     void StrategyMenuAndPanelCycle()
     {
-        TVortanMainForm Main;
+        TVortanMainForm Main(SknPrefs());
         Main.SetProjectFactory(std::make_shared<TStandInProjectFactory>());
         Main.show();
         QMenu *M = Main.menuBar()->findChild<QMenu *>(QStringLiteral("mnuStrategien"));
@@ -260,7 +260,7 @@ private slots:
 
     void MaximisingAndExternRules()
     {
-        TVortanMainForm Main;
+        TVortanMainForm Main(SknPrefs());
         Main.SetProjectFactory(std::make_shared<TStandInProjectFactory>());
         Main.show();
         TCmdTestProject *F = Add(Main, QStringLiteral("/d/f.vtw"), 1 | 2);
@@ -286,7 +286,7 @@ private slots:
 
     void BeendenKeepsTheProjectThatRefuses()
     {
-        TVortanMainForm Main;
+        TVortanMainForm Main(SknPrefs());
         Main.SetProjectFactory(std::make_shared<TStandInProjectFactory>());
         Main.show();
         TCmdTestProject *A = Add(Main, QStringLiteral("/d/a.vtw"), 1);
@@ -309,7 +309,7 @@ private slots:
 
     void StartSelkanClosesExternProjectsFirst()
     {
-        TVortanMainForm Main;
+        TVortanMainForm Main(SknPrefs());
         Main.SetProjectFactory(std::make_shared<TStandInProjectFactory>());
         TRecorder R;
         Record(Main, R);
@@ -332,7 +332,7 @@ private slots:
 
     void HomepageOnlyForWebAddresses()
     {
-        TVortanMainForm Main;
+        TVortanMainForm Main(SknPrefs());
         Main.SetProjectFactory(std::make_shared<TStandInProjectFactory>());
         TRecorder R;
         Record(Main, R);
@@ -352,7 +352,7 @@ private slots:
 
     void RunStartsAfterTheTimerAndShowsItsFailure()
     {
-        TVortanMainForm Main;
+        TVortanMainForm Main(SknPrefs());
         Main.SetProjectFactory(std::make_shared<TStandInProjectFactory>());
         Main.show();
         TCmdTestProject *P = Add(Main, QStringLiteral("/d/lauf.vtw"), 1);
@@ -374,7 +374,7 @@ private slots:
 
     void NewProjectAndCancelledNewProject()
     {
-        TVortanMainForm Main;
+        TVortanMainForm Main(SknPrefs());
         auto Factory = std::make_shared<TCmdTestFactory>();
         Main.SetProjectFactory(Factory);
         Main.show();
@@ -390,7 +390,7 @@ private slots:
 
     void ExportWritesTheWorkbookAndOpensIt()
     {
-        TVortanMainForm Main;
+        TVortanMainForm Main(SknPrefs());
         Main.SetProjectFactory(std::make_shared<TStandInProjectFactory>());
         TRecorder R;
         Record(Main, R);
@@ -413,7 +413,7 @@ private slots:
 
     void ViewerGetsOneAbsolutePath()
     {
-        TVortanMainForm Main;
+        TVortanMainForm Main(SknPrefs());
         Main.SetProjectFactory(std::make_shared<TStandInProjectFactory>());
         TRecorder R;
         Record(Main, R);
@@ -435,7 +435,7 @@ private slots:
 
     void PopupOfTheActiveChild()
     {
-        TVortanMainForm Main;
+        TVortanMainForm Main(SknPrefs());
         Main.SetProjectFactory(std::make_shared<TStandInProjectFactory>());
         Main.show();
         TCmdTestProject *P = Add(Main, QStringLiteral("/d/p.vtw"), 1);
@@ -455,7 +455,7 @@ private slots:
 
     void CtrlWShowsTheWindowListAlsoFromAChild()
     {
-        TVortanMainForm Main;
+        TVortanMainForm Main(SknPrefs());
         Main.SetProjectFactory(std::make_shared<TStandInProjectFactory>());
         Main.show();
         QVERIFY(QTest::qWaitForWindowActive(&Main));

@@ -71,7 +71,7 @@ class TestVortanFrame : public QObject
 private slots:
     void FrameStartsAsDesigned()
     {
-        TVortanMainForm Main;
+        TVortanMainForm Main(SknPrefs());
         Main.SetProjectFactory(std::make_shared<TStandInProjectFactory>());
         QCOMPARE(Main.windowTitle(), QStringLiteral("VORTAN"));
         Main.show();
@@ -85,7 +85,7 @@ private slots:
 
     void EmptyWindowList()
     {
-        TVortanMainForm Main;
+        TVortanMainForm Main(SknPrefs());
         Main.SetProjectFactory(std::make_shared<TStandInProjectFactory>());
         Main.show();
         Main.ShowWinList();
@@ -110,7 +110,7 @@ private slots:
 
     void WindowListTabsEntriesAndWrap()
     {
-        TVortanMainForm Main;
+        TVortanMainForm Main(SknPrefs());
         Main.SetProjectFactory(std::make_shared<TStandInProjectFactory>());
         Main.show();
         TStandInProjectForm *A = NewProject(Main, QStringLiteral("/daten/a.vtw"));
@@ -151,7 +151,7 @@ private slots:
 
     void WindowListButtons()
     {
-        TVortanMainForm Main;
+        TVortanMainForm Main(SknPrefs());
         Main.SetProjectFactory(std::make_shared<TStandInProjectFactory>());
         Main.show();
         TStandInProjectForm *A = NewProject(Main, QStringLiteral("/daten/a.vtw"));
@@ -192,7 +192,7 @@ private slots:
 
     void ClosingTheCurrentProjectShowsTheNext()
     {
-        TVortanMainForm Main;
+        TVortanMainForm Main(SknPrefs());
         Main.SetProjectFactory(std::make_shared<TStandInProjectFactory>());
         Main.show();
         TStandInProjectForm *A = NewProject(Main, QStringLiteral("/daten/a.vtw"));
@@ -215,7 +215,7 @@ private slots:
 
     void CloseChildFormsStopsAtARefusal()
     {
-        TVortanMainForm Main;
+        TVortanMainForm Main(SknPrefs());
         Main.SetProjectFactory(std::make_shared<TStandInProjectFactory>());
         Main.show();
         TStandInProjectForm *A = NewProject(Main, QStringLiteral("/daten/a.vtw"));
@@ -239,7 +239,7 @@ private slots:
     // The frame's close: a refusing project keeps everything open; afterwards all goes.
     void FrameCloseAsksProjectsFirst()
     {
-        TVortanMainForm Main;
+        TVortanMainForm Main(SknPrefs());
         Main.SetProjectFactory(std::make_shared<TStandInProjectFactory>());
         Main.show();
         TStandInProjectForm *A = NewProject(Main, QStringLiteral("/daten/a.vtw"));
@@ -261,7 +261,7 @@ private slots:
         TTempDir Dir;
         const QString File = QString::fromStdString(Dir / "ein \"langer\" Name mit Blanks.vtw");
         std::ofstream(File.toStdString()) << "x";
-        TVortanMainForm Main;
+        TVortanMainForm Main(SknPrefs());
         Main.SetProjectFactory(std::make_shared<TStandInProjectFactory>());
         Main.show();
         Main.Settings.Strategie = 4;
@@ -278,6 +278,26 @@ private slots:
         QVERIFY(!Main.findChild<TFileOpenProgressForm *>()->isVisible());
     }
 
+    // The frame reads and writes the settings it was given, not the program's own.
+    void FrameUsesTheGivenSettings()
+    {
+        TTempDir Dir;
+        const QString File = QString::fromStdString(Dir / "a.vtw");
+        std::ofstream(File.toStdString()) << "x";
+        TSKNPreferences Prefs;
+        RegisterSknDefaults(Prefs, "/opt/bvk/");
+        Prefs.WriteVtwSetting("Einstellungen", "Strategie", "3");
+        const std::string Program = SknPrefs().GetText("Directories", "VtwUserDirectory");
+        TVortanMainForm Main(Prefs);
+        QCOMPARE(Main.Settings.Strategie, 3);
+        Main.SetProjectFactory(std::make_shared<TStandInProjectFactory>());
+        Main.show();
+        QVERIFY(Main.OpenProject(File));
+        QCOMPARE(QString::fromStdString(Prefs.GetText("Directories", "VtwUserDirectory")),
+                 QString::fromStdString(Dir.Path.string()) + QLatin1Char('/'));
+        QCOMPARE(SknPrefs().GetText("Directories", "VtwUserDirectory"), Program);
+    }
+
     // The same file under another spelling of its path brings the open project to the front.
     void OpeningAnOpenProjectShowsIt()
     {
@@ -287,7 +307,7 @@ private slots:
         std::ofstream(A.toStdString()) << "x";
         std::ofstream(B.toStdString()) << "x";
         std::filesystem::create_directory_symlink(Dir.Path / "Getriebe", Dir.Path / "Verweis");
-        TVortanMainForm Main;
+        TVortanMainForm Main(SknPrefs());
         Main.SetProjectFactory(std::make_shared<TStandInProjectFactory>());
         Main.show();
         QVERIFY(Main.OpenProject(A));
@@ -313,7 +333,7 @@ private slots:
     // Every entry of the window list shows its whole text.
     void WindowListEntriesInFull()
     {
-        TVortanMainForm Main;
+        TVortanMainForm Main(SknPrefs());
         Main.show();
         NewProject(Main, QStringLiteral("/daten/a.vtw"));
         Main.ShowWinList();
@@ -351,7 +371,7 @@ private slots:
         TTempDir Dir;
         const QString File = QString::fromStdString(Dir / "a.vtw");
         std::ofstream(File.toStdString()) << "x";
-        TVortanMainForm Main;
+        TVortanMainForm Main(SknPrefs());
         Main.SetProjectFactory(std::make_shared<TThrowingFactory>());
         Main.show();
         QString Shown;
@@ -374,7 +394,7 @@ private slots:
         const QString A = QString::fromStdString(Dir / "a.vtw"), B = QString::fromStdString(Dir / "-b.vtw");
         std::ofstream(A.toStdString()) << "x";
         std::ofstream(B.toStdString()) << "x";
-        TVortanMainForm Main;
+        TVortanMainForm Main(SknPrefs());
         Main.SetProjectFactory(std::make_shared<TStandInProjectFactory>());
         Main.SetStartParameters({A, QStringLiteral("/loadextern"), B, QStringLiteral("fehlt.vtw")});
         Main.show();
@@ -403,7 +423,7 @@ private slots:
 
     void WelcomeClosesOnClickAndByItself()
     {
-        TVortanMainForm Main;
+        TVortanMainForm Main(SknPrefs());
         Main.SetProjectFactory(std::make_shared<TStandInProjectFactory>());
         Main.show();
         {

@@ -46,7 +46,7 @@ private slots:
         TTempDir Dir;
         std::filesystem::copy_file(BVK_TEST_DATA "/vtw/saved-403.vtw", Dir.File("fixture.vtw"));
         SknPrefs().SetText("Directories", "VtwUserDirectory", Dir.Path.string() + "/");
-        TVortanMainForm Main;
+        TVortanMainForm Main(SknPrefs());
         auto Factory = std::make_shared<TCmdTestFactory>();
         Main.SetProjectFactory(Factory);
         Main.show();
@@ -90,7 +90,7 @@ private slots:
             PictureFileFolder(QString::fromStdString(Dir.Path.string())) + QStringLiteral("/viergelenk.vtw");
         std::filesystem::copy_file(BVK_TEST_DATA "/vtw/saved-403.vtw", Project.toStdString(),
                                    std::filesystem::copy_options::overwrite_existing);
-        TVortanMainForm Main;
+        TVortanMainForm Main(SknPrefs());
         Main.SetProjectFactory(std::make_shared<TStandInProjectFactory>());
         Main.showMaximized();
         QVERIFY(QTest::qWaitForWindowExposed(&Main));

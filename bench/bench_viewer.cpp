@@ -1,5 +1,6 @@
 // The viewer: opening a full graphics file (5000 path points) with the 243 x 243 picture, and one
 // paint of a 1000 x 800 box with the path overlay.
+#include "shared/SknPreferences.h"
 #include "tsuview/fmMainForm.h"
 #include "vortan/engine/IsoArray.h"
 #include "vortan/engine/IsoGraphicFile.h"
@@ -47,7 +48,7 @@ void BM_ViewerOpen(benchmark::State &State)
 {
     QTemporaryDir Dir;
     const QString Name = FullFile(Dir);
-    TMainForm F;
+    TMainForm F(SknPrefs());
     for (auto _ : State)
         if (!F.OpenGraphicFile(Name))
             State.SkipWithError("open failed");
@@ -57,7 +58,7 @@ BENCHMARK(BM_ViewerOpen)->Unit(benchmark::kMillisecond);
 void BM_ViewerPaint(benchmark::State &State)
 {
     QTemporaryDir Dir;
-    TMainForm F;
+    TMainForm F(SknPrefs());
     F.OpenGraphicFile(FullFile(Dir));
     F.ShowPath();
     QImage Box(1000, 800, QImage::Format_RGB32);

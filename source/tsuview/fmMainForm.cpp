@@ -123,8 +123,8 @@ TExportTarget ViewerExportTarget(const QString &FileName, int FilterIndex)
     return {FileName + QStringLiteral(".bmp"), "BMP"};
 }
 
-TMainForm::TMainForm(QWidget *Parent)
-    : QMainWindow(Parent), FUi(std::make_unique<Ui::TMainForm>()), FPath(std::make_unique<TIsoPath>())
+TMainForm::TMainForm(TSKNPreferences &Prefs, QWidget *Parent)
+    : QMainWindow(Parent), FPrefs(Prefs), FUi(std::make_unique<Ui::TMainForm>()), FPath(std::make_unique<TIsoPath>())
 {
     FGrid = FGridHolder.Grid;
     FUi->setupUi(this);
@@ -412,7 +412,7 @@ void TMainForm::OpenDialog()
     try {
         TOpenDlgParams P;
         P.Owner = this;
-        P.InitialDir = RememberedFolder(SknPrefs(), "TsuUserDirectory");
+        P.InitialDir = RememberedFolder(FPrefs, "TsuUserDirectory");
         P.Filter = QStringLiteral("VORTAN-Grafiken (*.tsu)|*.tsu|Alle Dateien (*.*)|*.*");
         P.DefaultExt = QStringLiteral("tsu");
         P.Title = QStringLiteral("VORTAN-Grafik laden");
@@ -420,7 +420,7 @@ void TMainForm::OpenDialog()
         if (!P.Executed)
             return;
         // Kept in memory only: the viewer writes no settings file.
-        RememberFolderOf(SknPrefs(), "TsuUserDirectory", P.FileName);
+        RememberFolderOf(FPrefs, "TsuUserDirectory", P.FileName);
         OpenGraphicFile(P.FileName, true);
     } catch (const std::exception &) {
         ErrorMessage(OpenMessage());

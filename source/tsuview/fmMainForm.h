@@ -13,6 +13,7 @@ class TMainForm;
 }
 class QLabel;
 class QToolButton;
+class TSKNPreferences;
 class QAction;
 
 // The readout under the mouse: grid point and value, or not valid outside the picture.
@@ -37,7 +38,8 @@ TExportTarget ViewerExportTarget(const QString &FileName, int FilterIndex);
 class TMainForm : public QMainWindow {
     Q_OBJECT
 public:
-    explicit TMainForm(QWidget *Parent = nullptr);
+    // Prefs: the settings the viewer started with (it remembers its folder there, in memory).
+    explicit TMainForm(TSKNPreferences &Prefs, QWidget *Parent = nullptr);
     ~TMainForm() override;
 
     static QString OpenMessage();
@@ -93,6 +95,7 @@ private:
     void SetPathShown(bool Show);
     bool NoGraphic();
 
+    TSKNPreferences &FPrefs;
     std::unique_ptr<Ui::TMainForm> FUi;
     TIsoArrayHolder FGridHolder;
     TIsoArray *FGrid = nullptr;

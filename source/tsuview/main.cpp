@@ -1,3 +1,4 @@
+#include "shared/SknPreferences.h"
 #include "shared/ui/AppStart.h"
 #include "shared/ui/Tools1Ui.h"
 #include "tsuview/fmMainForm.h"
@@ -12,7 +13,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     InitBvkApplication(QStringLiteral("TSUVIEW"));
     try {
-        TMainForm MainForm;
+        TMainForm MainForm(SknPrefs());
         if (const QScreen *S = MainForm.screen())
             MainForm.move(S->availableGeometry().center() - MainForm.rect().center());
         MainForm.show();

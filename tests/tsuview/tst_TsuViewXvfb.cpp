@@ -3,6 +3,7 @@
 #include "tsuview/TsuFixtures.h"
 #include "support/Bildschirmfoto.h"
 #include "support/XvfbSession.h"
+#include "shared/SknPreferences.h"
 #include "tsuview/fmMainForm.h"
 
 #include <QDeadlineTimer>
@@ -59,7 +60,7 @@ private slots:
         QVERIFY(Groesse_setzen());
 
         // Where the picture and the button lie: the same window laid out here at the same size.
-        TMainForm Muster;
+        TMainForm Muster(SknPrefs());
         Muster.resize(Groesse);
         Muster.show();
         QVERIFY(QTest::qWaitForWindowExposed(&Muster));

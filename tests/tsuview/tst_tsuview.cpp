@@ -3,6 +3,7 @@
 #include "shared/graphics/RulersWC.h"
 #include "support/ModalHelper.h"
 #include "tsuview/ViewerRuler.h"
+#include "shared/SknPreferences.h"
 #include "tsuview/fmMainForm.h"
 #include "vortan/graphic/IsoColorForm.h"
 
@@ -92,7 +93,7 @@ private slots:
 
     void startWithoutFile()
     {
-        TMainForm F;
+        TMainForm F(SknPrefs());
         QCOMPARE(F.windowTitle(), QStringLiteral("VORTAN-Grafik-Viewer"));
         QCOMPARE(F.minimumSize(), QSize(640, 480));
         QCOMPARE(F.Label("Label4")->text(), QStringLiteral("<Dateiname>"));
@@ -116,7 +117,7 @@ private slots:
 
     void pictureRulersAndPixelOrder()
     {
-        TMainForm F;
+        TMainForm F(SknPrefs());
         QVERIFY(F.OpenGraphicFile(FLinear, true));
         QCOMPARE(F.FileName(), QFileInfo(FLinear).absoluteFilePath());
         QCOMPARE(F.Label("Label4")->text(), F.FileName());
@@ -149,7 +150,7 @@ private slots:
 
     void readout()
     {
-        TMainForm F;
+        TMainForm F(SknPrefs());
         F.resize(700, 560);
         F.show();
         QVERIFY(QTest::qWaitForWindowExposed(&F));
@@ -186,7 +187,7 @@ private slots:
 
     void pathButtonsAndOverlay()
     {
-        TMainForm F;
+        TMainForm F(SknPrefs());
         F.show();
         QVERIFY(F.OpenGraphicFile(FPfad, true));
         QToolButton *Ein = F.Button("SpeedButtonEinblenden"), *Aus = F.Button("SpeedButtonAusblenden");
@@ -220,7 +221,7 @@ private slots:
 
     void onlyX0WithoutOptimum()
     {
-        TMainForm F;
+        TMainForm F(SknPrefs());
         QVERIFY(F.OpenGraphicFile(FNurX0, true));
         QVERIFY(F.HasPath());
         QVERIFY(!F.HasOptimum());
@@ -234,7 +235,7 @@ private slots:
     void filesWithoutPath()
     {
         for (const QString &N : {FOhnePfad, FV100}) {
-            TMainForm F;
+            TMainForm F(SknPrefs());
             QVERIFY(F.OpenGraphicFile(N, true));
             QVERIFY(!F.HasPath());
             QVERIFY(!F.Button("SpeedButtonEinblenden")->isEnabled());
@@ -242,7 +243,7 @@ private slots:
             QVERIFY(!F.Action("Iterationsverlaufanzeigen1")->isEnabled());
         }
         // Version 1.00: F = x + y read from the hand-written cells; top right is the maximum 3.
-        TMainForm F;
+        TMainForm F(SknPrefs());
         QVERIFY(F.OpenGraphicFile(FV100));
         QCOMPARE(F.YMax(), 2.0);
         QCOMPARE(QColor(F.MemBmp().Image().pixel(242, 0)), QColor(255, 0, 255));
@@ -251,7 +252,7 @@ private slots:
 
     void legend()
     {
-        TMainForm F;
+        TMainForm F(SknPrefs());
         QVERIFY(F.OpenGraphicFile(FLinear, true));
         QStringList Texte;
         QString Titel;
@@ -274,7 +275,7 @@ private slots:
 
     void commandLineLeavesMenus()
     {
-        TMainForm F;
+        TMainForm F(SknPrefs());
         F.OpenCommandLineFile({FPfad});
         QCOMPARE(F.FileName(), QFileInfo(FPfad).absoluteFilePath());
         QVERIFY(F.Button("SpeedButtonEinblenden")->isEnabled());
@@ -289,7 +290,7 @@ private slots:
     {
         const QString Gemischt = Pfad("Gross.Klein.TSU");
         QVERIFY(QFile::copy(FLinear, Gemischt));
-        TMainForm F;
+        TMainForm F(SknPrefs());
         QVERIFY(F.OpenGraphicFile(Gemischt));
         QCOMPARE(F.FileName(), Gemischt);
     }
@@ -337,7 +338,7 @@ private slots:
             QVERIFY(Out.open(QIODevice::WriteOnly));
             Out.write(Daten);
         }
-        TMainForm F;
+        TMainForm F(SknPrefs());
         QVERIFY(F.OpenGraphicFile(FPfad, true));
         F.Button("SpeedButtonEinblenden")->click();
         QCOMPARE(MitMeldung([&] { QVERIFY(!F.OpenGraphicFile(Ziel, true)); }), TMainForm::OpenMessage());
@@ -373,7 +374,7 @@ private slots:
         QFETCH(int, Filter);
         QFETCH(QString, Datei);
         QFETCH(QByteArray, Format);
-        TMainForm F;
+        TMainForm F(SknPrefs());
         QVERIFY(F.OpenGraphicFile(FPfad, true));
         F.Button("SpeedButtonEinblenden")->click();
         QVERIFY(F.ExportPicture(Pfad(qPrintable(Name)), Filter));
@@ -418,7 +419,7 @@ private slots:
     // A value stands on the rulers where the picture draws it, from the first show on.
     void rulersLineUpWithThePicture()
     {
-        TMainForm F;
+        TMainForm F(SknPrefs());
         QVERIFY(F.OpenGraphicFile(FPfad, true));
         F.show();
         QVERIFY(QTest::qWaitForWindowExposed(&F));
@@ -446,7 +447,7 @@ private slots:
     // "Grafik exportieren" asks in German and starts beside the picture.
     void exportDialogCaptionAndFolder()
     {
-        TMainForm F;
+        TMainForm F(SknPrefs());
         QVERIFY(F.OpenGraphicFile(FPfad, true));
         QString Title, Folder;
         OnNextModalOf<QFileDialog>([&](QFileDialog *D) {
@@ -459,9 +460,34 @@ private slots:
         QCOMPARE(Folder, QFileInfo(FPfad).absolutePath());
     }
 
+    // The open dialog starts in the folder of the settings the viewer was given and remembers
+    // the chosen file's folder there, not in the program's own settings.
+    void openDialogUsesTheGivenSettings()
+    {
+        QTemporaryDir Start;
+        QVERIFY(Start.isValid());
+        TSKNPreferences Prefs;
+        RegisterSknDefaults(Prefs, "/opt/bvk/");
+        Prefs.SetText("Directories", "TsuUserDirectory", Start.path().toStdString() + "/");
+        const std::string Program = SknPrefs().GetText("Directories", "TsuUserDirectory");
+        TMainForm F(Prefs);
+        QString Folder;
+        OnNextModalOf<QFileDialog>([&](QFileDialog *D) {
+            Folder = D->directory().absolutePath();
+            D->selectFile(FPfad);
+            static_cast<QDialog *>(D)->accept();
+        });
+        F.OpenDialog();
+        QCOMPARE(Folder, QDir(Start.path()).absolutePath());
+        QCOMPARE(QFileInfo(F.FileName()).absoluteFilePath(), QFileInfo(FPfad).absoluteFilePath());
+        QCOMPARE(QString::fromStdString(Prefs.GetText("Directories", "TsuUserDirectory")),
+                 QFileInfo(FPfad).absolutePath() + QLatin1Char('/'));
+        QCOMPARE(SknPrefs().GetText("Directories", "TsuUserDirectory"), Program);
+    }
+
     void exportIntoMissingFolderFails()
     {
-        TMainForm F;
+        TMainForm F(SknPrefs());
         QVERIFY(F.OpenGraphicFile(FLinear, true));
         QCOMPARE(MitMeldung([&] { QVERIFY(!F.ExportPicture(Pfad("gibtsnicht/x.bmp"), 1)); }),
                  QStringLiteral("Das Speichern der Grafik hat nicht geklappt!"));
@@ -469,7 +495,7 @@ private slots:
 
     void memoryBitmapFails()
     {
-        TMainForm F;
+        TMainForm F(SknPrefs());
         F.MemBmp().Allocate = [](QSize) { return QImage(); };
         QStringList Meldungen;
         OnNextModal([&](QWidget *W) {

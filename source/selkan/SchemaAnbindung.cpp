@@ -33,16 +33,16 @@ TSchemaForm *SchemaOf(const TSknDocForm &D)
 
 QWidget *Rahmen(TSchemaForm *F) { return F->parentWidget() ? F->parentWidget() : F; }
 
-void ShowSchema(TSknDocForm &D)
+void ShowSchema(TSknDocForm &D, TSKNPreferences &Prefs, TSelkanGlobals &Globals)
 {
     ISknDocFrame *m = D.Frame();
     QMdiArea *area = m ? m->MdiArea() : nullptr;
     TSchemaForm *f = SchemaOf(D);
     if (!f) {
-        f = new TSchemaForm(nullptr, SknPrefs(), SelkanGlobals().AktGrafikFarben);
+        f = new TSchemaForm(nullptr, Prefs, Globals.AktGrafikFarben);
         f->setAttribute(Qt::WA_DeleteOnClose);
-        f->OnShowOptions = SchemaEinstellungenZeigen;
-        f->OnShowColors = SchemaFarbenZeigen;
+        f->OnShowOptions = [&Prefs, &Globals](TSchemaForm &F) { return SchemaEinstellungenZeigen(F, Prefs, Globals); };
+        f->OnShowColors = [&Globals](TSchemaForm &F) { return SchemaFarbenZeigen(F, Globals); };
         if (area) {
             QMdiSubWindow *w = area->addSubWindow(f);
             w->setAttribute(Qt::WA_DeleteOnClose);
@@ -71,18 +71,18 @@ TSknDocForm *SchemaDokument(const QWidget *Frame)
     return nullptr;
 }
 
-bool SchemaEinstellungenZeigen(TSchemaForm &F)
+bool SchemaEinstellungenZeigen(TSchemaForm &F, TSKNPreferences &Prefs, TSelkanGlobals &Globals)
 {
     if (!F.Document()) return false;
     bool geaendert = false;
-    ShowSchemaProperties(&F, geaendert, *F.Document(), SknPrefs(), SelkanGlobals().AktGrafikOptionen);
+    ShowSchemaProperties(&F, geaendert, *F.Document(), Prefs, Globals.AktGrafikOptionen);
     return geaendert;
 }
 
-bool SchemaFarbenZeigen(TSchemaForm &F)
+bool SchemaFarbenZeigen(TSchemaForm &F, TSelkanGlobals &Globals)
 {
     bool ok = false;
-    ShowSchemaColors(&F, ok, SelkanGlobals().AktGrafikFarben);
+    ShowSchemaColors(&F, ok, Globals.AktGrafikFarben);
     if (ok) RefreshSchemaForms();
     return ok;
 }
@@ -95,15 +95,15 @@ void RefreshSchemaForms()
     }
 }
 
-void SchemaDruckEinrichten()
+void SchemaDruckEinrichten(const TSelkanGlobals &Globals)
 {
     TTextDruck &druck = SelkanTextDruck();
-    druck.DateiName = SelkanGlobals().PrintFileName.toStdString();
-    druck.Drucken = [](QWidget *W, const QString &Datei) { return SelkanTextDrucken(W, Datei); };
+    druck.DateiName = Globals.PrintFileName.toStdString();
+    druck.Drucken = [&Globals](QWidget *W, const QString &Datei) { return SelkanTextDrucken(W, Datei, Globals.PrintMargins); };
     druck.FehlerMelden = [](QWidget *) { DruckdateiFehlerMelden(); };
 }
 
-void SchemaZeigen(TSknDocForm &D) { ShowSchema(D); }
+void SchemaZeigen(TSknDocForm &D, TSKNPreferences &Prefs, TSelkanGlobals &Globals) { ShowSchema(D, Prefs, Globals); }
 
 void SchemaBinden(TSknDocForm &D, bool Binden)
 {

@@ -3,12 +3,16 @@
 // program's printer.
 class TSchemaForm;
 class TSknDocForm;
+class TSKNPreferences;
+struct TSelkanGlobals;
 
-// Points the text printouts of the result windows at the program's print file and printer.
-void SchemaDruckEinrichten();
+// Points the text printouts of the result windows at the program's print file, margins and
+// printer (Globals must outlive every printout).
+void SchemaDruckEinrichten(const TSelkanGlobals &Globals);
 // The document's schematic window: shown (created when there is none), bound to the document
-// while it is analysed, closed with the document window.
-void SchemaZeigen(TSknDocForm &D);
+// while it is analysed, closed with the document window. A new window keeps Prefs and Globals
+// for its drawing and its settings dialogs; both must outlive it.
+void SchemaZeigen(TSknDocForm &D, TSKNPreferences &Prefs, TSelkanGlobals &Globals);
 void SchemaBinden(TSknDocForm &D, bool Binden);
 void SchemaSchliessen(TSknDocForm &D);
 class QWidget;
@@ -17,7 +21,7 @@ class QWidget;
 TSknDocForm *SchemaDokument(const QWidget *Frame);
 // "Einstellungen" and "Farbeinstellungen" of a schematic window with the program's settings;
 // true when the dialog closed with OK. After new colours every schematic window redraws.
-bool SchemaEinstellungenZeigen(TSchemaForm &F);
-bool SchemaFarbenZeigen(TSchemaForm &F);
+bool SchemaEinstellungenZeigen(TSchemaForm &F, TSKNPreferences &Prefs, TSelkanGlobals &Globals);
+bool SchemaFarbenZeigen(TSchemaForm &F, TSelkanGlobals &Globals);
 // Redraws every schematic window of the program.
 void RefreshSchemaForms();

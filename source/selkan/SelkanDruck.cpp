@@ -1,6 +1,5 @@
 #include "selkan/SelkanDruck.h"
 
-#include "selkan/SelkanGlobals.h"
 #include "shared/ui/TxtPrint.h"
 
 #include <QApplication>
@@ -43,7 +42,7 @@ void DruckdateiFehlerMelden()
     b.exec();
 }
 
-bool SelkanTextDrucken(QWidget *Window, const QString &FileName)
+bool SelkanTextDrucken(QWidget *Window, const QString &FileName, const TPrintMargins &Margins)
 {
     QPrinter &p = SelkanPrinter();
     if (!SelkanDruckOhneDialog) {
@@ -51,7 +50,7 @@ bool SelkanTextDrucken(QWidget *Window, const QString &FileName)
         d.setWindowTitle(QStringLiteral("Drucken"));
         if (d.exec() != QDialog::Accepted) return false;
     }
-    return PrintTextFile(FileName, SelkanGlobals().PrintMargins, Window, p);
+    return PrintTextFile(FileName, Margins, Window, p);
 }
 
 namespace {

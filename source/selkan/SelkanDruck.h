@@ -5,6 +5,8 @@
 
 #include <functional>
 
+struct TPrintMargins;
+
 class QPrinter;
 class QWidget;
 
@@ -16,7 +18,7 @@ extern bool SelkanDruckOhneDialog;
 // "Die Druckdatei konnte nicht erstellt werden." with the error icon.
 void DruckdateiFehlerMelden();
 // Prints the report file with the program's margins; false when cancelled or failed.
-bool SelkanTextDrucken(QWidget *Window, const QString &FileName);
+bool SelkanTextDrucken(QWidget *Window, const QString &FileName, const TPrintMargins &Margins);
 
 // Printer description of the settings dialog.
 struct TDruckerBeschreibung {

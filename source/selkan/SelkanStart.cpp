@@ -29,7 +29,7 @@ int SelkanMain(QApplication &App)
 
     SknPrefs().LoadFromFile(SettingsFileName(ProgramFolder()));
     SelkanGlobals().PrintFileName = SelkanPrintFileName();
-    SchemaDruckEinrichten();
+    SchemaDruckEinrichten(SelkanGlobals());
     TSelkanMainForm main;
     main.SetDocBefehle(std::make_shared<TSelkanDocBefehle>());
     appObject.SetMainForm(&main);

@@ -7,6 +7,7 @@
 #include "selkan/SchemaAnbindung.h"
 #include "selkan/SelkanAutomation.h"
 #include "selkan/SelkanGlobals.h"
+#include "shared/SknPreferences.h"
 #include "selkan/fmAnalyseForm.h"
 #include "selkan/fmSKNDocForm.h"
 #include "selkan/fmSelkanMainForm.h"
@@ -42,7 +43,7 @@ bool TSelkanDocBefehle::AnalyseMitFenster(TSknDocForm &F, bool AutoClose)
     return true;
 }
 
-void TSelkanDocBefehle::ShowSchema(TSknDocForm &F) { SchemaZeigen(F); }
+void TSelkanDocBefehle::ShowSchema(TSknDocForm &F) { SchemaZeigen(F, SknPrefs(), SelkanGlobals()); }
 void TSelkanDocBefehle::SchemaBinden(TSknDocForm &F, bool Binden) { ::SchemaBinden(F, Binden); }
 void TSelkanDocBefehle::SchemaSchliessen(TSknDocForm &F) { ::SchemaSchliessen(F); }
 void TSelkanDocBefehle::AntriebsTabelle(TSknDocForm &F, int Kind) { AntriebsTabelleZeigen(&F, F.Daten(), Kind); }

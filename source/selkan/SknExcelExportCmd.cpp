@@ -38,10 +38,10 @@ bool ExcelExportSchreiben(const TGetriebeDaten &D, const QString &Pfad)
     return Ok;
 }
 
-void DatenFuerExcel(QWidget *Owner, const TGetriebeDaten &D, const QString &ProjektText)
+void DatenFuerExcel(QWidget *Owner, const TSKNPreferences &Prefs, const TGetriebeDaten &D, const QString &ProjektText)
 {
     try {
-        const QString UserDir = RememberedFolder(SknPrefs(), "SknUserDirectory");
+        const QString UserDir = RememberedFolder(Prefs, "SknUserDirectory");
         TSaveDlgParams P;
         P.Owner = Owner;
         P.Title = QStringLiteral("Daten exportieren");

@@ -4,6 +4,7 @@
 #include <QString>
 
 class QWidget;
+class TSKNPreferences;
 struct TGetriebeDaten;
 
 // The dialog's preset: the project text with the extension ".xlsx", in the folder of the
@@ -13,5 +14,6 @@ QString ExcelExportVorgabe(const QString &ProjektText, const QString &DateiName,
 // Writes the workbook; a failed save shows the error box with the writer's text. True on success.
 bool ExcelExportSchreiben(const TGetriebeDaten &D, const QString &Pfad);
 
-// The whole command for the active document (nothing when the dialog is cancelled).
-void DatenFuerExcel(QWidget *Owner, const TGetriebeDaten &D, const QString &ProjektText);
+// The whole command for the active document (nothing when the dialog is cancelled); the user's
+// folder comes from Prefs.
+void DatenFuerExcel(QWidget *Owner, const TSKNPreferences &Prefs, const TGetriebeDaten &D, const QString &ProjektText);

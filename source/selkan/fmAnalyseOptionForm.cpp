@@ -12,14 +12,13 @@ TAnalyseOptionForm::TAnalyseOptionForm(QWidget *Parent) : QDialog(Parent), FUi(n
 
 TAnalyseOptionForm::~TAnalyseOptionForm() { delete FUi; }
 
-void ShowAnalyseOptionenDialog(QWidget *MainWindow, bool &Ok)
+void ShowAnalyseOptionenDialog(QWidget *MainWindow, TSelkanGlobals &Globals, bool &Ok)
 {
-    TSelkanGlobals &g = SelkanGlobals();
     TAnalyseOptionForm f(MainWindow);
-    f.ui()->chkPolAnalyse->setChecked(g.PolAnalyseEnabled);
-    f.ui()->chkAutoAnalyse->setChecked(g.AutoAnalyseEnabled);
+    f.ui()->chkPolAnalyse->setChecked(Globals.PolAnalyseEnabled);
+    f.ui()->chkAutoAnalyse->setChecked(Globals.AutoAnalyseEnabled);
     Ok = f.exec() == QDialog::Accepted;
     if (!Ok) return;
-    g.PolAnalyseEnabled = f.ui()->chkPolAnalyse->isChecked();
-    g.AutoAnalyseEnabled = f.ui()->chkAutoAnalyse->isChecked();
+    Globals.PolAnalyseEnabled = f.ui()->chkPolAnalyse->isChecked();
+    Globals.AutoAnalyseEnabled = f.ui()->chkAutoAnalyse->isChecked();
 }

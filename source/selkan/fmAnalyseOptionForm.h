@@ -15,4 +15,7 @@ private:
     Ui::TAnalyseOptionForm *FUi;
 };
 
-void ShowAnalyseOptionenDialog(QWidget *MainWindow, bool &Ok);
+struct TSelkanGlobals;
+
+// Shows the switches of Globals; OK writes them back.
+void ShowAnalyseOptionenDialog(QWidget *MainWindow, TSelkanGlobals &Globals, bool &Ok);

@@ -14,12 +14,12 @@ TRegFileTypesForm::TRegFileTypesForm(QWidget *Parent) : QDialog(Parent), FUi(new
 
 TRegFileTypesForm::~TRegFileTypesForm() { delete FUi; }
 
-int AskFileRegistration(QWidget *Owner)
+int AskFileRegistration(QWidget *Owner, TSKNPreferences &Prefs)
 {
     TRegFileTypesForm f(Owner);
     const int r = f.exec();
-    if (r == TRegFileTypesForm::Yes) RegisterFileTypes(QString::fromStdString(SknPrefs().GetText("Directories", "AppPath")));
+    if (r == TRegFileTypesForm::Yes) RegisterFileTypes(QString::fromStdString(Prefs.GetText("Directories", "AppPath")));
     if (r != TRegFileTypesForm::Cancel)
-        SknPrefs().SetText("Global", "AskFileRegistration", f.ui()->chkDoNotAsk->isChecked() ? "Nein" : "Ja");
+        Prefs.SetText("Global", "AskFileRegistration", f.ui()->chkDoNotAsk->isChecked() ? "Nein" : "Ja");
     return r;
 }

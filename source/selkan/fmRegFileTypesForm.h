@@ -16,6 +16,8 @@ private:
     Ui::TRegFileTypesForm *FUi;
 };
 
+class TSKNPreferences;
+
 // Shows the question; Yes registers the types; any answer but Cancel stores the check box in
-// Global/AskFileRegistration. Returns the answer.
-int AskFileRegistration(QWidget *Owner);
+// Global/AskFileRegistration of Prefs. Returns the answer.
+int AskFileRegistration(QWidget *Owner, TSKNPreferences &Prefs);

@@ -368,7 +368,7 @@ void TSknDocForm::Print()
     bool ok = false;
     const QString file = SelkanGlobals().PrintFileName;
     ShowDruckenDialog(this, ok, *FDaten, FPrintComment, file);
-    if (ok) SelkanTextDrucken(this, file);
+    if (ok) SelkanTextDrucken(this, file, SelkanGlobals().PrintMargins);
 }
 
 void TSknDocForm::ShowAntriebsdaten(int Kind)

@@ -196,7 +196,7 @@ void TSelkanMainForm::CreateActions()
     h["aAnalyse"] = doc([](TSknDocForm &d) { d.Analyse(); });
     h["aAnalyseOptions"] = [this] {
         bool ok = false;
-        ShowAnalyseOptionenDialog(this, ok);
+        ShowAnalyseOptionenDialog(this, SelkanGlobals(), ok);
     };
     h["aShowDriveData1"] = doc([](TSknDocForm &d) { d.ShowAntriebsdaten(1); });
     h["aShowDriveData2"] = doc([](TSknDocForm &d) { d.ShowAntriebsdaten(2); });
@@ -571,7 +571,7 @@ void TSelkanMainForm::StartTsu()
 void TSelkanMainForm::Export()
 {
     if (TSknDocForm *d = FActDocForm) {
-        DatenFuerExcel(this, d->Daten(), d->GetProjectText());
+        DatenFuerExcel(this, SknPrefs(), d->Daten(), d->GetProjectText());
     }
 }
 
@@ -623,7 +623,7 @@ int TSelkanMainForm::FileTypeQuestion(const QStringList &Arguments)
     if (SknPrefs().GetText("Global", "AskFileRegistration") != "Ja") return -1;
     const QString exe = QString::fromStdString(SknPrefs().GetText("Directories", "AppPath")) + QStringLiteral("selkanw");
     if (QFileInfo(GetSknFileProgram()).absoluteFilePath() == QFileInfo(exe).absoluteFilePath()) return -1;
-    return AskFileRegistration(this);
+    return AskFileRegistration(this, SknPrefs());
 }
 
 void TSelkanMainForm::closeEvent(QCloseEvent *E)

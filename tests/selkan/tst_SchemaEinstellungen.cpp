@@ -115,8 +115,8 @@ class TestSchemaEinstellungen : public QObject {
     std::unique_ptr<TSchemaForm> Fenster(TGetriebeDaten &D)
     {
         auto f = std::make_unique<TSchemaForm>(nullptr, SknPrefs(), SelkanGlobals().AktGrafikFarben, &FMaster);
-        f->OnShowOptions = SchemaEinstellungenZeigen;
-        f->OnShowColors = SchemaFarbenZeigen;
+        f->OnShowOptions = [](TSchemaForm &F) { return SchemaEinstellungenZeigen(F, SknPrefs(), SelkanGlobals()); };
+        f->OnShowColors = [](TSchemaForm &F) { return SchemaFarbenZeigen(F, SelkanGlobals()); };
         f->SetProjektText(QStringLiteral("viergelenk.skn"));
         f->resize(700, 420);
         f->show();

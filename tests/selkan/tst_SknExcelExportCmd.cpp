@@ -11,6 +11,7 @@
 #include <QtTest>
 
 #include "selkan/SknExcelExportCmd.h"
+#include "shared/SknPreferences.h"
 #include "selkan/engine/GetriebeDatei.h"
 #include "selkan/engine/GetriebeDaten.h"
 #include "support/ModalHelper.h"
@@ -29,6 +30,7 @@ private slots:
     void Vorgabe_data();
     void Vorgabe();
     void CommandWritesAndOpensTheWorkbook();
+    void NewDocumentStartsInTheGivenSettingsFolder();
     void FailedSaveShowsTheWriterText();
 };
 
@@ -70,7 +72,7 @@ void tst_SknExcelExportCmd::CommandWritesAndOpensTheWorkbook()
         Vorgabe = Dlg->selectedFiles().value(0);
         static_cast<QDialog *>(Dlg)->accept();
     });
-    DatenFuerExcel(nullptr, *D, QStringLiteral("kurbel.skn"));
+    DatenFuerExcel(nullptr, SknPrefs(), *D, QStringLiteral("kurbel.skn"));
     QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
 
     const QString Xlsx = Dir.filePath(QStringLiteral("kurbel.xlsx"));
@@ -80,6 +82,25 @@ void tst_SknExcelExportCmd::CommandWritesAndOpensTheWorkbook()
     QVERIFY(QFileInfo(Xlsx).size() > 1000);
     QCOMPARE(Faenger.Urls.size(), 1);
     QCOMPARE(QFileInfo(Faenger.Urls.constFirst().toLocalFile()).absoluteFilePath(), QFileInfo(Xlsx).absoluteFilePath());
+}
+
+// A document without a file starts in the user's folder of the settings the command is given.
+void tst_SknExcelExportCmd::NewDocumentStartsInTheGivenSettingsFolder()
+{
+    QTemporaryDir Dir;
+    QVERIFY(Dir.isValid());
+    TSKNPreferences Prefs;
+    RegisterSknDefaults(Prefs, "/opt/bvk/");
+    Prefs.SetText("Directories", "SknUserDirectory", Dir.path().toStdString() + "/");
+    auto D = GetriebeDatenNew();
+    GetriebeDatenClear(*D);
+    QString Vorgabe;
+    OnNextModalOf<QFileDialog>([&](QFileDialog *Dlg) {
+        Vorgabe = Dlg->selectedFiles().value(0);
+        static_cast<QDialog *>(Dlg)->reject();
+    });
+    DatenFuerExcel(nullptr, Prefs, *D, QStringLiteral("Projekt1"));
+    QCOMPARE(QFileInfo(Vorgabe).absoluteFilePath(), QFileInfo(Dir.filePath(QStringLiteral("Projekt1.xlsx"))).absoluteFilePath());
 }
 
 void tst_SknExcelExportCmd::FailedSaveShowsTheWriterText()

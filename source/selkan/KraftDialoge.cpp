@@ -106,7 +106,7 @@ TForm701::TForm701(QWidget *Owner, const TKraftPunkt &P, int Gruppe, const std::
     Nav.Setzen(n, Punkt.Tangential ? 1 : 2);
     ui->ChBox_Tang->setChecked(Punkt.Tangential);
     if (Punkt.Tangential)
-        for (int k = 1; k <= n; ++k) Punkt.Winkel[k] = Punkt.Tangente[k];
+        for (int k = 1; k <= n; ++k) Punkt.Richtung[k] = Punkt.Tangente[k];
     FEditor = new QLineEdit(ui->Tabelle);
     FEditor->setFixedSize(116, 24);
     FEditor->setAlignment(Qt::AlignCenter);
@@ -135,7 +135,7 @@ TForm701::~TForm701() = default;
 
 double TForm701::Wert(int Spalte, int Zeile) const
 {
-    return Spalte == 1 ? Punkt.Kraft[Zeile] : Punkt.Winkel[Zeile];
+    return Spalte == 1 ? Punkt.Betrag[Zeile] : Punkt.Richtung[Zeile];
 }
 
 void TForm701::Uebernehmen()
@@ -146,7 +146,7 @@ void TForm701::Uebernehmen()
         if (FEditor->text() != WertText(Wert(c, z))) FehlerTon();
         return;
     }
-    (c == 1 ? Punkt.Kraft : Punkt.Winkel)[z] = v;
+    (c == 1 ? Punkt.Betrag : Punkt.Richtung)[z] = v;
     ui->Tabelle->update();
 }
 
@@ -174,7 +174,7 @@ void TForm701::Gehe(int Spalte, int Zeile)
 void TForm701::Fuellen()
 {
     Uebernehmen();
-    TGstDoubles &Spalte = Nav.Spalte() == 1 ? Punkt.Kraft : Punkt.Winkel;
+    TGstDoubles &Spalte = Nav.Spalte() == 1 ? Punkt.Betrag : Punkt.Richtung;
     for (int z = Nav.Zeile() + 1; z <= Nav.n(); ++z) Spalte[z] = Spalte[Nav.Zeile()];
     EditorPlatzieren();
 }
@@ -182,7 +182,7 @@ void TForm701::Fuellen()
 void TForm701::Verteilen()
 {
     Uebernehmen();
-    TGstDoubles &Spalte = Nav.Spalte() == 1 ? Punkt.Kraft : Punkt.Winkel;
+    TGstDoubles &Spalte = Nav.Spalte() == 1 ? Punkt.Betrag : Punkt.Richtung;
     TVerteilung V;
     if (!ShowRangeFillDialog(this, std::span<const double>(Spalte.data(), size_t(Nav.n())), 1, Nav.n(), V)) return;
     for (const auto &[z, w] : VerteilungWerte(V)) Spalte[z] = w;
@@ -194,7 +194,7 @@ void TForm701::SetTangential(bool An)
     Uebernehmen();
     Punkt.Tangential = An;
     if (An)
-        for (int k = 1; k <= Nav.n(); ++k) Punkt.Winkel[k] = Punkt.Tangente[k];
+        for (int k = 1; k <= Nav.n(); ++k) Punkt.Richtung[k] = Punkt.Tangente[k];
     Nav.SetSpalten(An ? 1 : 2);
     EditorPlatzieren();
 }
@@ -242,8 +242,8 @@ void ShowKraftTabelleDialog(QWidget *Owner, bool &Ok, TKraftPunkt &Point, int Gr
     Ok = false;
     TForm701 F(Owner, Point, GroupNumber, Name, n);
     if (F.exec() != QDialog::Accepted) return;
-    Point.Kraft = F.Punkt.Kraft;
-    Point.Winkel = F.Punkt.Tangential ? F.Punkt.Tangente : F.Punkt.Winkel;
+    Point.Betrag = F.Punkt.Betrag;
+    Point.Richtung = F.Punkt.Tangential ? F.Punkt.Tangente : F.Punkt.Richtung;
     Point.Tangential = F.Punkt.Tangential;
     Ok = true;
 }
@@ -298,11 +298,11 @@ TForm700::~TForm700()
 void TForm700::Umschalten(int j, bool An)
 {
     TKraftPunkt &P = FKopie->Punkt[j];
-    KraftPunktLeeren(P);
+    KraftAngriffClear(P);
     if (!An) return;
     P.Gesetzt = true;
     if (!TabelleOeffnen(j)) {
-        KraftPunktLeeren(P);
+        KraftAngriffClear(P);
         FSetzen = true;
         findChild<QCheckBox *>(QStringLiteral("CheckBox%1").arg(j))->setChecked(false);
         FSetzen = false;

@@ -19,7 +19,7 @@ namespace {
 TKraftPunkt Punkt()
 {
     TKraftPunkt P;
-    KraftPunktLeeren(P);
+    KraftAngriffClear(P);
     for (int k = 1; k <= MaxStellungen; ++k) P.Tangente[k] = 100 + k;
     return P;
 }
@@ -83,12 +83,12 @@ private slots:
         QCOMPARE(Sb->maximum(), 171);
         Tippen(F, QStringLiteral("12.5"));
         Taste(F, Qt::Key_Return);
-        QCOMPARE(F.Punkt.Kraft[11], 12.5);
+        QCOMPARE(F.Punkt.Betrag[11], 12.5);
         QCOMPARE(F.Nav.Spalte(), 2);
         // "," is not taken here: the old value stays.
         Tippen(F, QStringLiteral("1,5"));
         Taste(F, Qt::Key_Return);
-        QCOMPARE(F.Punkt.Winkel[11], 0.0);
+        QCOMPARE(F.Punkt.Richtung[11], 0.0);
         QCOMPARE(F.Nav.Zeile(), 12);
         // Right moves on only from the end of the text.
         Tippen(F, QStringLiteral("7"));
@@ -98,12 +98,12 @@ private slots:
         Taste(F, Qt::Key_Left);
         QCOMPARE(F.Nav.Zeile(), 11);
         QCOMPARE(F.Nav.Spalte(), 2);
-        QCOMPARE(F.Punkt.Kraft[12], 7.0);
+        QCOMPARE(F.Punkt.Betrag[12], 7.0);
         // Fill down from the current cell.
         F.Gehe(1, 11);
         Taste(F, Qt::Key_F, Qt::ControlModifier);
-        QCOMPARE(F.Punkt.Kraft[181], 12.5);
-        QCOMPARE(F.Punkt.Kraft[10], 0.0);
+        QCOMPARE(F.Punkt.Betrag[181], 12.5);
+        QCOMPARE(F.Punkt.Betrag[10], 0.0);
         // The scroll bar keeps the current cell visible.
         Sb->setValue(100);
         QCOMPARE(F.Nav.Zeile(), 101);
@@ -123,16 +123,16 @@ private slots:
             F->Gehe(2, 3);
             Klick(W, "ChBox_Tang");
             QCOMPARE(F->Nav.Spalte(), 1);
-            QCOMPARE(F->Punkt.Winkel[3], 103.0);
+            QCOMPARE(F->Punkt.Richtung[3], 103.0);
             Klick(W, "ChBox_Tang");  // off again: the directions stay as values
-            QCOMPARE(F->Punkt.Winkel[3], 103.0);
+            QCOMPARE(F->Punkt.Richtung[3], 103.0);
             Klick(W, "Butt_OK");
         });
         S.Start();
         ShowKraftTabelleDialog(nullptr, Ok, P, 1, "K(3)", 5);
         QVERIFY(Ok);
         QVERIFY(!P.Tangential);
-        QCOMPARE(P.Winkel[3], 103.0);
+        QCOMPARE(P.Richtung[3], 103.0);
     }
 
     void OverviewHidesAndCancelUnsets()
@@ -220,7 +220,7 @@ private slots:
             Taste(*F, Qt::Key_Down);
             Tippen(*F, QStringLiteral("x1"));
             Taste(*F, Qt::Key_Up);
-            QCOMPARE(F->Punkt.Winkel[2], 270.0);
+            QCOMPARE(F->Punkt.Richtung[2], 270.0);
             Uebersicht->setProperty("beantwortet", false);
             Druecken(W, TabelleOk ? "Butt_OK" : "Butt_Abbruch", Tastatur);
         });
@@ -279,15 +279,15 @@ private slots:
         });
         S.Dann([&](QWidget *W) {
             auto *F = static_cast<TForm701 *>(W);
-            QCOMPARE(F->Punkt.Kraft[1], 50.0);
+            QCOMPARE(F->Punkt.Betrag[1], 50.0);
             Tippen(*F, QStringLiteral("75"));
             Taste(*F, Qt::Key_Return);
-            QCOMPARE(F->Punkt.Kraft[1], 75.0);
+            QCOMPARE(F->Punkt.Betrag[1], 75.0);
             Uebersicht->setProperty("beantwortet", false);
             Druecken(W, "Butt_OK", false);
         });
         S.Dann([&](QWidget *W) {
-            QCOMPARE(static_cast<TForm700 *>(W)->Kopie().Punkt[1].Kraft[1], 75.0);
+            QCOMPARE(static_cast<TForm700 *>(W)->Kopie().Punkt[1].Betrag[1], 75.0);
             QTest::mouseClick(Kind<QCheckBox>(W, "CheckBox1"), Qt::LeftButton);
             QVERIFY(!Kind<QCheckBox>(W, "CheckBox1")->isChecked());
             QTest::keyClick(W, Qt::Key_Escape);

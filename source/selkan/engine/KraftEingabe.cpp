@@ -12,14 +12,6 @@ bool Abweichend(double a, double b)
 
 }  // namespace
 
-void KraftPunktLeeren(TKraftPunkt &P)
-{
-    P.Kraft.Fill(0);
-    P.Winkel.Fill(0);
-    P.Gesetzt = false;
-    P.Tangential = false;
-}
-
 void KraftArbeitskopieAufbauen(TKraftArbeitskopie &W, const TAeussereKraefte &F, const TAnalyseDaten &R)
 {
     W.Gruppen = std::clamp(int(R.DGBAnzahl), 0, MaxDGB);
@@ -28,7 +20,7 @@ void KraftArbeitskopieAufbauen(TKraftArbeitskopie &W, const TAeussereKraefte &F,
     const int n = W.Stellungen;
     for (int j = 1; j <= MaxKraftPunkte; ++j) {
         TKraftPunkt &P = W.Punkt[j];
-        KraftPunktLeeren(P);
+        KraftAngriffClear(P);
         P.Tangente.Fill(0);
         const int i = (j + 1) / 2;
         if (i > W.Gruppen) continue;
@@ -41,8 +33,8 @@ void KraftArbeitskopieAufbauen(TKraftArbeitskopie &W, const TAeussereKraefte &F,
         if (R.DGB[i]) T = j % 2 == 1 ? &R.DGB[i]->K : &R.DGB[i]->S;
         for (int k = 1; k <= n; ++k) {
             if (P.Gesetzt) {
-                P.Kraft[k] = A.Betrag[k];
-                P.Winkel[k] = P.Tangential ? 0.0 : A.Richtung[k];
+                P.Betrag[k] = A.Betrag[k];
+                P.Richtung[k] = P.Tangential ? 0.0 : A.Richtung[k];
             }
             if (T) P.Tangente[k] = Winkel0bis360(T->vRichtung[k] + 180.0);
         }
@@ -64,14 +56,14 @@ bool KraftArbeitskopieZurueck(const TKraftArbeitskopie &W, TAeussereKraefte &F)
                     A.Richtung[k] = 0;
                     continue;
                 }
-                if (Abweichend(A.Betrag[k], P.Kraft[k])) {
-                    A.Betrag[k] = P.Kraft[k];
+                if (Abweichend(A.Betrag[k], P.Betrag[k])) {
+                    A.Betrag[k] = P.Betrag[k];
                     Geaendert = true;
                 }
                 if (P.Tangential) {
                     A.Richtung[k] = P.Tangente[k];
-                } else if (Abweichend(A.Richtung[k], P.Winkel[k])) {
-                    A.Richtung[k] = P.Winkel[k];
+                } else if (Abweichend(A.Richtung[k], P.Richtung[k])) {
+                    A.Richtung[k] = P.Richtung[k];
                     Geaendert = true;
                 }
             }

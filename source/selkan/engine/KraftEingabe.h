@@ -9,12 +9,10 @@
 
 constexpr int MaxKraftPunkte = 2 * MaxDGB;  // point 2i − 1 is K, 2i is S of group i
 
-struct TKraftPunkt {
-    TGstDoubles Kraft{};
-    TGstDoubles Winkel{};
-    TGstDoubles Tangente{};  // direction against the motion, per position
-    bool Gesetzt = false;
-    bool Tangential = false;
+// A point of application in the working copy: its force record, whose direction column shows 0
+// while the force is tangential, and the direction against the motion per position.
+struct TKraftPunkt : TKraftAngriff {
+    TGstDoubles Tangente{};
 };
 
 struct TKraftArbeitskopie {
@@ -28,8 +26,6 @@ struct TKraftArbeitskopie {
 void KraftArbeitskopieAufbauen(TKraftArbeitskopie &W, const TAeussereKraefte &F, const TAnalyseDaten &R);
 // Copies the working copy back; true when anything changed.
 bool KraftArbeitskopieZurueck(const TKraftArbeitskopie &W, TAeussereKraefte &F);
-// Clears a point's values and both flags.
-void KraftPunktLeeren(TKraftPunkt &P);
 
 // "K(3)", "S(4)", "K(5)" …; from point 3 on one higher for drive type 6.
 std::string KraftPunktName(int j, int Antrieb);

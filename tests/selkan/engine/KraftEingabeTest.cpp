@@ -41,11 +41,11 @@ TEST(KraftEingabeTest, WorkingCopyAndTangentialDirection)
     EXPECT_EQ(X.W->Stellungen, 3);
     const TKraftPunkt &K = X.W->Punkt[1];
     EXPECT_TRUE(K.Gesetzt && K.Tangential);
-    EXPECT_EQ(K.Kraft[2], 50);
-    EXPECT_EQ(K.Winkel[2], 0) << "a tangential point shows angle 0";
+    EXPECT_EQ(K.Betrag[2], 50);
+    EXPECT_EQ(K.Richtung[2], 0) << "a tangential point shows angle 0";
     EXPECT_EQ(K.Tangente[2], 210) << "velocity direction + 180";
     EXPECT_EQ(X.W->Punkt[2].Tangente[1], 90) << "270 + 180 brought into 0 … 360";
-    EXPECT_EQ(X.W->Punkt[2].Kraft[2], 0);
+    EXPECT_EQ(X.W->Punkt[2].Betrag[2], 0);
     EXPECT_FALSE(X.W->Punkt[5].Gesetzt);
 }
 
@@ -69,13 +69,13 @@ TEST(KraftEingabeTest, CopyBackDetectsChanges)
     EXPECT_EQ(X.F->Angriff[1][KraftK].Richtung[1], 210);
     EXPECT_FALSE(KraftArbeitskopieZurueck(*X.W, *X.F));
 
-    X.W->Punkt[2].Winkel[3] = 1e-7;  // within the tolerance
+    X.W->Punkt[2].Richtung[3] = 1e-7;  // within the tolerance
     EXPECT_FALSE(KraftArbeitskopieZurueck(*X.W, *X.F));
-    X.W->Punkt[2].Kraft[3] = 5;
+    X.W->Punkt[2].Betrag[3] = 5;
     EXPECT_TRUE(KraftArbeitskopieZurueck(*X.W, *X.F));
 
-    KraftPunktLeeren(X.W->Punkt[1]);
-    KraftPunktLeeren(X.W->Punkt[2]);
+    KraftAngriffClear(X.W->Punkt[1]);
+    KraftAngriffClear(X.W->Punkt[2]);
     EXPECT_TRUE(KraftArbeitskopieZurueck(*X.W, *X.F));
     EXPECT_FALSE(X.F->Definiert);
     EXPECT_EQ(X.F->Punkte, 0);
@@ -91,8 +91,8 @@ TEST(KraftEingabeTest, FewerPositionsKeepOnlyTheFirst)
     X.F->Angriff[2][KraftS].Gesetzt = true;
     for (int k = 1; k <= 4; ++k) X.F->Angriff[2][KraftS].Betrag[k] = k;
     KraftArbeitskopieAufbauen(*X.W, *X.F, *X.R);
-    EXPECT_EQ(X.W->Punkt[4].Kraft[2], 2);
-    EXPECT_EQ(X.W->Punkt[4].Kraft[3], 0);
+    EXPECT_EQ(X.W->Punkt[4].Betrag[2], 2);
+    EXPECT_EQ(X.W->Punkt[4].Betrag[3], 0);
     KraftArbeitskopieZurueck(*X.W, *X.F);
     EXPECT_EQ(X.F->Angriff[2][KraftS].Betrag[2], 2);
     EXPECT_EQ(X.F->Angriff[2][KraftS].Betrag[3], 0);

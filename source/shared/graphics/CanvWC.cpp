@@ -1073,18 +1073,29 @@ void TCanvasWC::DrawPrintFrame(const TPrintParamsWC &P)
     if (P.Annotations) {
         const double kxmin = std::min(kept.xmin, kept.xmax), kxmax = std::max(kept.xmin, kept.xmax);
         const double kymin = std::min(kept.ymin, kept.ymax), kymax = std::max(kept.ymin, kept.ymax);
+        // A strip in the current area: the drawing's range Lo ... Hi along it, the same scale in
+        // mm across it with 0 at the edge next to the drawing, where its base line and scale go.
+        auto strip = [&](bool AlongY, double Lo, double Hi) {
+            double &along0 = AlongY ? FYMin : FXMin, &along1 = AlongY ? FYMax : FXMax;
+            double &across0 = AlongY ? FXMin : FYMin, &across1 = AlongY ? FXMax : FYMax;
+            double &sAlong = AlongY ? FSY : FSX, &sAcross = AlongY ? FSX : FSY;
+            along0 = Lo;
+            along1 = Hi;
+            sAlong = (AlongY ? FH : FW) / (along1 - along0);
+            sAcross = AlongY ? sAlong * FPPMX / FPPMY : sAlong * FPPMY / FPPMX;
+            across1 = 0;
+            across0 = -(AlongY ? FW : FH) / sAcross;
+            SetClipRegion(false);
+            ResetDrawingState();
+            SetCaptionFont();
+            if (AlongY)
+                VLinePx(FW, 0, FH);
+            else
+                HLinePx(0, FW, 0);
+            DrawScale(AlongY, AlongY ? FW : 1, false, false);
+        };
         SetDrawingArea(FAreaOffX + mmX(20), FAreaOffY + mmY(FAreaHMM - 40), mmX(FAreaWMM - 25), mmY(15));
-        FXMin = kxmin;
-        FXMax = kxmax;
-        FSX = FW / (FXMax - FXMin);
-        FSY = FSX * FPPMY / FPPMX;
-        FYMax = 0;
-        FYMin = -FH / FSY;
-        SetClipRegion(false);
-        ResetDrawingState();
-        SetCaptionFont();
-        HLinePx(0, FW, 0);
-        DrawXScale(1, false, false);
+        strip(false, kxmin, kxmax);
         const int depth1 = mmY(7.5), depth2 = mmY(12.5);
         HLinePx(FW - mmX(10), FW, depth1);
         ArrowHeadWC(FXMax, PixelToWorldY(depth1), 0);
@@ -1095,17 +1106,7 @@ void TCanvasWC::DrawPrintFrame(const TPrintParamsWC &P)
         if (!P.AxisNameY.empty()) TextOutPx(0, depth2, "y:  " + P.AxisNameY);
 
         SetDrawingArea(FAreaOffX + mmX(5), FAreaOffY + mmY(5), mmX(15), mmY(FAreaHMM - 45));
-        FYMin = kymin;
-        FYMax = kymax;
-        FSY = FH / (FYMax - FYMin);
-        FSX = FSY * FPPMX / FPPMY;
-        FXMax = 0;
-        FXMin = -FW / FSX;
-        SetClipRegion(false);
-        ResetDrawingState();
-        SetCaptionFont();
-        VLinePx(FW, 0, FH);
-        DrawYScale(FW, false, false);
+        strip(true, kymin, kymax);
         const int col = FW - mmX(12.5);
         VLinePx(col, 0, mmY(10));
         ArrowHeadWC(PixelToWorldX(col), FYMax, 90);

@@ -10,6 +10,7 @@
 #include <QtTest>
 
 #include <cmath>
+#include <set>
 
 namespace {
 
@@ -569,6 +570,46 @@ private slots:
         QCOMPARE(xName, annotations);
         QVERIFY(!yName);
         QVERIFY(!scale); // not to scale
+        c.EndPrint();
+    }
+
+    // Landscape page, area 250 x 160 mm at 10 px/mm. The x strip (origin 350, 1400) is 225 x 15 mm,
+    // the y strip (origin 200, 250) 15 x 115 mm; each scales 0 ... 10 over its length (224.9 and
+    // 114.9 px per unit) with a step of 1, ticks reaching 1 mm either side of its edge.
+    void printStripsScaleAlongTheDrawingsEdges()
+    {
+        FakeTarget target;
+        TCanvasWC c;
+        TPrintParamsWC p;
+        p.Window = {0, 10, 10, 0};
+        p.Isotropic = false;
+        p.Annotations = true;
+        p.Target = &target;
+        c.BeginPrint(p);
+        std::set<std::string> lines;
+        int ox = 0, oy = 0;
+        for (const TDrawCall &d : target.Rec.Calls) {
+            if (d.Op == "SetOrigin") {
+                ox = d.Args[0];
+                oy = d.Args[1];
+            } else if (d.Op == "Line") {
+                lines.insert(QString("%1,%2: %3 %4 %5 %6").arg(ox).arg(oy).arg(d.Args[0]).arg(d.Args[1])
+                                 .arg(d.Args[2]).arg(d.Args[3]).toStdString());
+            }
+        }
+        const char *expected[] = {
+            "350,1400: 0 0 2249 0",          // x strip: base line on its top edge,
+            "350,1400: 450 -9 450 11",       // ticks at 2, 4, 8 (449.8, 899.6, 1799.2 px)
+            "350,1400: 900 -9 900 11",
+            "350,1400: 1799 -9 1799 11",
+            "350,1400: 2149 75 2249 75",     // arrow shaft 10 mm long, 7.5 mm down
+            "200,250: 149 0 149 1149",       // y strip: base line on its right edge,
+            "200,250: 139 919 159 919",      // ticks at 2, 4, 8 from the bottom (1149 px)
+            "200,250: 139 689 159 689",
+            "200,250: 139 230 159 230",
+            "200,250: 24 0 24 100",          // arrow shaft 12.5 mm from the edge, 10 mm long
+        };
+        for (const char *e : expected) QVERIFY2(lines.count(e), e);
         c.EndPrint();
     }
 

@@ -152,6 +152,15 @@ bool TVortanProject::CalcGFunctions()
     return EvalUsed(FGUsed.data(), FGUsedCount, FG.data(), FoHCount + 1);
 }
 
+// h, then g; a failed h leaves every g undefined. True when all used ones are defined.
+bool TVortanProject::CalcConstraints()
+{
+    if (CalcHFunctions()) return CalcGFunctions();
+    ClearGValues(FG.data());
+    FGCleared = true;
+    return false;
+}
+
 bool TVortanProject::CalcObjective(double &F, double &Raw)
 {
     if (IsExtern()) {
@@ -169,13 +178,7 @@ bool TVortanProject::CalcObjective(double &F, double &Raw)
 
 bool TVortanProject::CalcObjectivePlain(double &F, double &Raw)
 {
-    bool Ok = false;
-    if (!CalcHFunctions()) {
-        ClearGValues(FG.data());
-        FGCleared = true;
-    } else if (CalcGFunctions()) {
-        Ok = CalcObjective(F, Raw);
-    }
+    const bool Ok = CalcConstraints() && CalcObjective(F, Raw);
     if (Ok) FoValueSet(FFParts[FPartF], F);
     else {
         FoValueClear(FFParts[FPartF]);
@@ -283,14 +286,8 @@ TFxFlags TVortanProject::CalcFXInside(double &F)
 {
     double f = 0;
     bool Ok = false;
-    if (FHUsedCount == 0 && FGUsedCount == 0 && !FGCleared) {
+    if ((FHUsedCount == 0 && FGUsedCount == 0 && !FGCleared) || CalcConstraints())
         Ok = EvalFormula(0, f);
-    } else if (!CalcHFunctions()) {
-        ClearGValues(FG.data());
-        FGCleared = true;
-    } else if (CalcGFunctions()) {
-        Ok = EvalFormula(0, f);
-    }
     if (!Ok) {
         F = 0;
         for (TFoValue &V : FFParts) FoValueClear(V);

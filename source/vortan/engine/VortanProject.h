@@ -124,6 +124,7 @@ private:
     bool EvalFormula(int Index, double &Value);
     bool EvalUsed(const int16_t *Used, int Count, TFoValue *Values, int First);
     bool NoFormulas(TFoValue *Values, int Count) const;
+    bool CalcConstraints();
     // CalcFX and EvaluateFX for a caller that holds the lock.
     TFxFlags CalcFXLocked(const double *X, double &F, double &Raw);
     void EvaluateLocked(const double *X, TFxResult &Result);

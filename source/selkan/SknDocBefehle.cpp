@@ -37,8 +37,7 @@ bool TSelkanDocBefehle::OptAufgabeBearbeiten(TSknDocForm &F, int Part)
 
 bool TSelkanDocBefehle::AnalyseMitFenster(TSknDocForm &F, bool AutoClose)
 {
-    AnalyseAusfuehrenMitFenster(F.Daten(), &F, AutoClose, SelkanGlobals().PolAnalyseEnabled,
-                                [&F](int Z) { F.SetState(Z); });
+    AnalyseAusfuehrenMitFenster(F.Dokument(), &F, AutoClose, F.Frame()->Globals().PolAnalyseEnabled);
     return true;
 }
 

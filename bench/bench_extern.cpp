@@ -114,7 +114,7 @@ void BM_ExternWait(benchmark::State &State)
                 });
             });
         };
-        if (!S.Auto->StartOptimization(*S.Doc)) {
+        if (!S.Auto->StartOptimization(S.Doc->Dokument())) {
             State.SkipWithError("the optimisation did not run");
             break;
         }
@@ -138,7 +138,7 @@ void BM_ExternRoundTrip(benchmark::State &State)
     };
     double Analyse = 0;
     for (auto _ : State) {
-        if (!S.Auto->StartOptimization(*S.Doc)) {
+        if (!S.Auto->StartOptimization(S.Doc->Dokument())) {
             State.SkipWithError("the optimisation did not run");
             break;
         }

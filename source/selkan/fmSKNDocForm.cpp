@@ -4,8 +4,6 @@
 #include "selkan/Form_220.h"
 #include "selkan/SelkanDruck.h"
 #include "selkan/SelkanGlobals.h"
-#include "selkan/engine/GetrAnalyse.h"
-#include "selkan/engine/GetriebeDatei.h"
 #include "selkan/engine/GetriebeDaten.h"
 #include "selkan/engine/PolAnalyse.h"
 #include "selkan/engine/PolDatei.h"

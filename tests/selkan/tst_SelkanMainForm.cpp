@@ -85,6 +85,34 @@ void AnswerMessage(QString *Text)
 class TestSelkanMainForm : public QObject {
     Q_OBJECT
 private slots:
+    void OwnSettingsReachTheDocuments()
+    {
+        // The settings and values handed to the main window are the ones its documents use: the
+        // program's own stay untouched.
+        TTempDir T;
+        const QString file = CopyFixture(T, "kurbel_tabellen.skn");
+        const std::string ordner = SknPrefs().GetText("Directories", "SknUserDirectory");
+        TSKNPreferences P;
+        TSelkanGlobals G;
+        TSelkanMainForm M(P, G);
+        G.AutoAnalyseEnabled = false;
+        QVERIFY(M.OpenDocument(file));
+        QVERIFY(M.ActDocForm()->HasData());
+        QVERIFY(!M.ActDocForm()->IsAnalysed());
+        QCOMPARE(M.ActDocForm()->State(), 0);
+        QCOMPARE(QString::fromStdString(P.GetText("Directories", "SknUserDirectory")),
+                 QString::fromStdString(T.Path.string()) + '/');
+        QCOMPARE(SknPrefs().GetText("Directories", "SknUserDirectory"), ordner);
+
+        G.AutoAnalyseEnabled = true;
+        const std::string zweite = T.File("zweite.skn");
+        std::filesystem::copy_file(Fixture("kurbel_tabellen.skn").toStdString(), zweite);
+        QVERIFY(M.OpenDocument(QString::fromStdString(zweite)));
+        QVERIFY(M.ActDocForm()->IsAnalysed());
+        QCOMPARE(M.ActDocForm()->State(), 4);
+        QCOMPARE(M.SelkanDocuments().Count(), 2);
+    }
+
     void init()
     {
         SelkanGlobals().AutoAnalyseEnabled = true;

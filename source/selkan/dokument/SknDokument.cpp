@@ -1,35 +1,27 @@
 #include "selkan/dokument/SknDokument.h"
 
-#include "selkan/engine/GetrAnalyse.h"
 #include "selkan/engine/GetriebeDatei.h"
 #include "selkan/engine/OptiAufgabe.h"
-#include "selkan/engine/PolAnalyse.h"
 
 #include <algorithm>
 #include <new>
-
-void AnalyseSchritte(TGetriebeDaten &D, bool PolAnalyse, const TAnalyseWeiter &Weiter)
-{
-    const TAnalyseDaten &R = D.Analyse;
-    try {
-        while (!R.Fertig && R.Stellung <= R.Stellungen) {
-            AnalyseSchritt(D, PolAnalyse);
-            if (Weiter && !Weiter(D)) break;
-        }
-    } catch (...) {
-        // A step that cannot go on ends the run as a stop does: the results stay invalid.
-    }
-}
 
 bool AnalyseLauf(TGetriebeDaten &D, bool PolAnalyse, const TAnalyseWeiter &Weiter,
                  const std::function<void(TDokZustand)> &Zustand)
 {
     if (!D.DatenGueltig) return false;
     if (Zustand) Zustand(TDokZustand::AnalyseLaeuft);
-    AnalyseVorbereiten(D);
-    AnalyseSchritte(D, PolAnalyse, Weiter);
-    PoleVollstaendigPruefen(D);
-    IstWerteBerechnen(D);
+    // A notice that fails ends the run as a stop does: the state must not stay "running".
+    TAnalyseWeiter Sicher;
+    if (Weiter)
+        Sicher = [&Weiter](const TGetriebeDaten &X) {
+            try {
+                return Weiter(X);
+            } catch (...) {
+                return false;
+            }
+        };
+    AnalyseAusfuehren(D, PolAnalyse, TAnalyseUmfang::Vollstaendig, Sicher);
     if (Zustand) Zustand(D.AnalyseGueltig ? TDokZustand::Analysiert : TDokZustand::Fehlerhaft);
     return true;
 }

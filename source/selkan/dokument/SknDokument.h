@@ -1,6 +1,7 @@
 #pragma once
 // One open linkage document without its windows: the record, its project text, its analysis
 // state, loading, saving and the analysis run. Windows show a document and listen to its notices.
+#include "selkan/engine/GetrAnalyse.h"
 #include "selkan/engine/GetriebeDaten.h"
 
 #include <functional>
@@ -22,16 +23,11 @@ enum class TDokZustand : int {
 // What changed: the state, or the results of a finished run (the outline and actions follow).
 enum class TDokAenderung { Zustand, Analyse };
 
-// Called after every step of a run with the record; false stops the run after that step.
-using TAnalyseWeiter = std::function<bool(const TGetriebeDaten &)>;
-
-// The sequence of one analysis run of a record with valid data: state 2, prepare, steps until
-// done or stopped (a failing step stops too), poles and actual values, state 4 when the results
-// are valid, else 3. Nothing happens to invalid data (false, no state reported).
+// The sequence of one analysis run of a record with valid data: state 2, the whole run (stopped
+// when Weiter says so or fails), state 4 when the results are valid, else 3. Nothing happens to
+// invalid data (false, no state reported).
 bool AnalyseLauf(TGetriebeDaten &D, bool PolAnalyse, const TAnalyseWeiter &Weiter,
                  const std::function<void(TDokZustand)> &Zustand);
-// Only the steps of a prepared run, until it is done or Weiter says stop.
-void AnalyseSchritte(TGetriebeDaten &D, bool PolAnalyse, const TAnalyseWeiter &Weiter);
 
 class TSknDokument {
 public:

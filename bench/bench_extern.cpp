@@ -1,6 +1,7 @@
 // The external optimisation of the main program against a scripted workbench on the session
 // bus (run under dbus-run-session). CpuShare: processor time of the whole process per wall time.
 #include "support/ModalHelper.h"
+#include "shared/SknPreferences.h"
 #include "support/TempDir.h"
 #include "support/VortanDouble.h"
 
@@ -58,7 +59,7 @@ struct TSelkan {
     {
         SelkanGlobals().AutoAnalyseEnabled = true;
         if (!Instance.Claim(&Application, {}) || !Instance.OwnsName()) return;
-        Main = std::make_unique<TSelkanMainForm>();
+        Main = std::make_unique<TSelkanMainForm>(SknPrefs(), SelkanGlobals());
         Main->show();
         Auto = std::make_unique<TSelkanAutomation>(*Main, QDBusConnection::sessionBus());
         Auto->Export();
@@ -113,7 +114,7 @@ void BM_ExternWait(benchmark::State &State)
                 });
             });
         };
-        if (!S.Auto->StartOptimization(*S.Doc)) {
+        if (!S.Auto->StartOptimization(S.Doc->Dokument())) {
             State.SkipWithError("the optimisation did not run");
             break;
         }
@@ -137,7 +138,7 @@ void BM_ExternRoundTrip(benchmark::State &State)
     };
     double Analyse = 0;
     for (auto _ : State) {
-        if (!S.Auto->StartOptimization(*S.Doc)) {
+        if (!S.Auto->StartOptimization(S.Doc->Dokument())) {
             State.SkipWithError("the optimisation did not run");
             break;
         }

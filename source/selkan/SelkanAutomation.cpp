@@ -1,7 +1,6 @@
 #include "selkan/SelkanAutomation.h"
 
 #include "selkan/SelkanGlobals.h"
-#include "selkan/engine/GetrAnalyse.h"
 #include "selkan/engine/GetriebeDaten.h"
 #include "selkan/fmSKNDocForm.h"
 #include "selkan/fmSelkanLocked.h"
@@ -39,8 +38,6 @@ QDBusMessage ErrorReply(const QDBusMessage &Call, const QString &Text)
 {
     return Call.createErrorReply(QString::fromLatin1(BvkDBus::ErrorName), Text);
 }
-
-TSknDocForm *DocFormOf(const TSelkanDocument *E) { return E ? dynamic_cast<TSknDocForm *>(E->DocForm()) : nullptr; }
 
 // /Documents and every /Documents/<id>: the paths below follow the list, so a closed document's
 // path answers with an error instead of reaching a freed entry.
@@ -132,7 +129,7 @@ private:
         if (Member == QLatin1String("ProjectName")) return Call.createReply(QString::fromStdString(E->GetProjectName()));
         if (Member == QLatin1String("HasOptimizationProject")) return Call.createReply(E->Project() != nullptr);
         if (Member == QLatin1String("FehlerKriterium"))
-            return Call.createReply(SelkanGlobals().GlobalFehlerkrit == FKR_Tschebyschev ? 1 : 0);
+            return Call.createReply(Main->Fehlerkrit() == FKR_Tschebyschev ? 1 : 0);
         TOptimizationProject *P = E->Project();
         if (Member == QLatin1String("TemporaryProjectFile")) return Call.createReply(QString::fromStdString(P->TempFileName()));
         if (Member == QLatin1String("MueMinSoll")) return Call.createReply(P->MueMinSoll());
@@ -287,18 +284,21 @@ bool TSelkanAutomation::ConnectVortan(QString &Error, const std::function<bool()
     return true;
 }
 
-bool TSelkanAutomation::StartOptimization(TSknDocForm &Form)
+bool TSelkanAutomation::StartOptimization(TSknDokument &Dok)
 {
     if (!FMain) return false;
     TSelkanDocuments &L = FMain->SelkanDocuments();
-    TSelkanDocument *E = L.Items(L.IndexOf(&Form));
+    TSelkanDocument *E = L.Items(L.IndexOf(&Dok));
     if (!E || E->Project()) return false;
     const uint64_t Id = E->Id();
-    QPointer<TSknDocForm> Doc(&Form);
-    TGetriebeDaten &D = Form.Daten();
+    // The document lives as long as its window: the window's end is the document's.
+    TSknDocForm *Form = FMain->DocFormOf(&Dok);
+    if (!Form) return false;
+    QPointer<TSknDocForm> Doc(Form);
+    TGetriebeDaten &D = Dok.Daten();
     const bool Restrikt = D.Aufgabe.MueMinSollRestriktEnabled;
     const std::string DateiName = D.DateiName;
-    if (!Form.HasOptAufgabe()) return false;
+    if (!DokHasOptAufgabe(&D)) return false;
 
     // The document may be closed in any of the waits below (by the user or by Close): its entry,
     // project and record are gone then, and the start ends quietly.
@@ -311,7 +311,7 @@ bool TSelkanAutomation::StartOptimization(TSknDocForm &Form)
         if (FVortanConnected) CallVortan(QStringLiteral("BringToFront"), ShortTimeout, nullptr);
     };
     FLocks[Id] = Lock;
-    const QMetaObject::Connection DocClosed = connect(&Form, &QObject::destroyed, this, [this, Lock] {
+    const QMetaObject::Connection DocClosed = connect(Form, &QObject::destroyed, this, [this, Lock] {
         if (Lock) Lock->done(QDialog::Rejected);
         emit StateChanged();
     });
@@ -377,11 +377,8 @@ bool TSelkanAutomation::StartOptimization(TSknDocForm &Form)
 
     D.Aufgabe.MueMinSollRestriktEnabled = Restrikt;
     D.DateiName = DateiName;
-    Form.SetState(2);
-    AnalyseAusfuehren(D, SelkanGlobals().PolAnalyseEnabled);
-    Form.SetState(D.AnalyseGueltig ? 4 : 3);
-    Form.UpdateOutline();
-    FMain->DocFormChanged(&Form, 2);
+    // The run tells the windows; without one (invalid data) the restored name still shows.
+    if (!Dok.Analyse(FMain->Globals().PolAnalyseEnabled)) FMain->DocFormChanged(Doc, 2);
     BringToFront();
     return true;
 }
@@ -391,7 +388,7 @@ QString TSelkanAutomation::SaveOptimization(uint64_t Id)
     TSelkanDocument *E = FMain ? FMain->SelkanDocuments().ItemById(Id) : nullptr;
     TOptimizationProject *P = E ? E->Project() : nullptr;
     if (!P) return QString::fromStdString(AutoAufrufPruefen({TAutoObjekt::Document, "SaveOptimization", "", E != nullptr, true, false}));
-    if (!P->LoadResult(&SelkanGlobals().AktGrafikOptionen, SelkanGlobals().PolAnalyseEnabled)) {
+    if (!P->LoadResult(&FMain->Globals().AktGrafikOptionen, FMain->Globals().PolAnalyseEnabled)) {
         // The caller gets its answer first; the message waits for the event loop.
         const QString Name = QString::fromStdString(P->TempFileName());
         QTimer::singleShot(0, FMain, [Name] { ErrorMessage(SknLadeFehlerText(Name)); });
@@ -401,8 +398,9 @@ QString TSelkanAutomation::SaveOptimization(uint64_t Id)
     CloseLockedForm(Id);
     // The workbench may stay open long after the take-over: every window of the document shows
     // the new linkage now, not only once the workbench has quit.
-    if (TSknDocForm *F = DocFormOf(E)) {
-        F->SetState(F->Daten().AnalyseGueltig ? 4 : 3);
+    TSknDokument &Dok = *E->Dokument();
+    Dok.SetZustand(Dok.Daten().AnalyseGueltig ? TDokZustand::Analysiert : TDokZustand::Fehlerhaft);
+    if (TSknDocForm *F = FMain->DocFormOf(&Dok)) {
         FMain->DocBefehle().SchemaBinden(*F, true);
         F->UpdateOutline();
         F->NotifyMainForm(2);
@@ -504,5 +502,5 @@ void TAutoSelkanApplication::Quit(const QDBusMessage &Call)
 
 void OptimierungStarten(TSknDocForm &F)
 {
-    if (TSelkanAutomation *A = TSelkanAutomation::Instance()) A->StartOptimization(F);
+    if (TSelkanAutomation *A = TSelkanAutomation::Instance()) A->StartOptimization(F.Dokument());
 }

@@ -20,6 +20,7 @@ class TSelkanDocument;
 class TSelkanLockedForm;
 class TSelkanMainForm;
 class TSknDocForm;
+class TSknDokument;
 
 class TSelkanAutomation : public QObject {
     Q_OBJECT
@@ -38,9 +39,9 @@ public:
     QString TempFolder;
     int NameWaitMs = 30000;
 
-    // The external optimisation of the document in Form: returns once it has ended (true) or when
-    // it could not start, runs already or its document was closed meanwhile (false).
-    bool StartOptimization(TSknDocForm &Form);
+    // The external optimisation of an open document: returns once it has ended (true) or when it
+    // could not start, runs already or the document was closed meanwhile (false).
+    bool StartOptimization(TSknDokument &Dok);
 
     // The members behind the bus objects; "" or the German refusal.
     QString SaveOptimization(uint64_t Id);

@@ -8,12 +8,11 @@ TSelkanGlobals &SelkanGlobals()
     return g;
 }
 
-bool OptionenLaden()
+bool OptionenLaden(TSKNPreferences &Prefs, TSelkanGlobals &g)
 {
-    TSelkanGlobals &g = SelkanGlobals();
-    GrafikFarbenLaden(g.AktGrafikFarben, SknPrefs());
-    GrafikOptionenLaden(g.AktGrafikOptionen, SknPrefs());
-    const TSelkanOptionen o = OptionenLesen(SknPrefs());
+    GrafikFarbenLaden(g.AktGrafikFarben, Prefs);
+    GrafikOptionenLaden(g.AktGrafikOptionen, Prefs);
+    const TSelkanOptionen o = OptionenLesen(Prefs);
     g.GlobalFehlerkrit = o.Fehlerkrit;
     g.PrintMargins = o.Margins;
     g.PolAnalyseEnabled = o.PolAnalyse;
@@ -21,18 +20,17 @@ bool OptionenLaden()
     return o.Begruessung;
 }
 
-void OptionenSpeichern(bool Begruessung)
+void OptionenSpeichern(TSKNPreferences &Prefs, const TSelkanGlobals &g, bool Begruessung)
 {
-    const TSelkanGlobals &g = SelkanGlobals();
-    GrafikFarbenSpeichern(g.AktGrafikFarben, SknPrefs());
-    GrafikOptionenSpeichern(g.AktGrafikOptionen, SknPrefs());
+    GrafikFarbenSpeichern(g.AktGrafikFarben, Prefs);
+    GrafikOptionenSpeichern(g.AktGrafikOptionen, Prefs);
     TSelkanOptionen o;
     o.Begruessung = Begruessung;
     o.Fehlerkrit = g.GlobalFehlerkrit;
     o.Margins = g.PrintMargins;
     o.PolAnalyse = g.PolAnalyseEnabled;
     o.AutoAnalyse = g.AutoAnalyseEnabled;
-    OptionenSchreiben(SknPrefs(), o);
+    OptionenSchreiben(Prefs, o);
 }
 
 QString SelkanPrintFileName()

@@ -6,6 +6,8 @@
 
 #include <QString>
 
+class TSKNPreferences;
+
 struct TSelkanGlobals {
     TFehlerkrit GlobalFehlerkrit = FKR_Gauss;
     bool PolAnalyseEnabled = true;
@@ -19,8 +21,8 @@ TSelkanGlobals &SelkanGlobals();
 
 // Options and graphics settings from and into the program's settings; OptionenLaden returns the
 // welcome switch, which the main window keeps.
-bool OptionenLaden();
-void OptionenSpeichern(bool Begruessung);
+bool OptionenLaden(TSKNPreferences &Prefs, TSelkanGlobals &G);
+void OptionenSpeichern(TSKNPreferences &Prefs, const TSelkanGlobals &G, bool Begruessung);
 
 // The report file of the text printouts: "" when the private temporary folder is not usable.
 QString SelkanPrintFileName();

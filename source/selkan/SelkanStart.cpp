@@ -30,7 +30,7 @@ int SelkanMain(QApplication &App)
     SknPrefs().LoadFromFile(SettingsFileName(ProgramFolder()));
     SelkanGlobals().PrintFileName = SelkanPrintFileName();
     SchemaDruckEinrichten(SelkanGlobals());
-    TSelkanMainForm main;
+    TSelkanMainForm main(SknPrefs(), SelkanGlobals());
     main.SetDocBefehle(std::make_shared<TSelkanDocBefehle>());
     appObject.SetMainForm(&main);
 

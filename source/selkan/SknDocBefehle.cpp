@@ -38,12 +38,11 @@ bool TSelkanDocBefehle::OptAufgabeBearbeiten(TSknDocForm &F, int Part)
 
 bool TSelkanDocBefehle::AnalyseMitFenster(TSknDocForm &F, bool AutoClose)
 {
-    AnalyseAusfuehrenMitFenster(F.Daten(), &F, AutoClose, SelkanGlobals().PolAnalyseEnabled,
-                                [&F](int Z) { F.SetState(Z); });
+    AnalyseAusfuehrenMitFenster(F.Dokument(), &F, AutoClose, F.Frame()->Globals().PolAnalyseEnabled);
     return true;
 }
 
-void TSelkanDocBefehle::ShowSchema(TSknDocForm &F) { SchemaZeigen(F, SknPrefs(), SelkanGlobals()); }
+void TSelkanDocBefehle::ShowSchema(TSknDocForm &F) { SchemaZeigen(F, F.Frame()->Prefs(), F.Frame()->Globals()); }
 void TSelkanDocBefehle::SchemaBinden(TSknDocForm &F, bool Binden) { ::SchemaBinden(F, Binden); }
 void TSelkanDocBefehle::SchemaSchliessen(TSknDocForm &F) { ::SchemaSchliessen(F); }
 void TSelkanDocBefehle::AntriebsTabelle(TSknDocForm &F, int Kind) { AntriebsTabelleZeigen(&F, F.Daten(), Kind); }

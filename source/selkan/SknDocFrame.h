@@ -1,14 +1,17 @@
 #pragma once
 // What a document window may ask of the frame it lives in (the owner of its dialogs, its project
-// number, the notices of its changes and of its end, the recent-file list, the close question), and
-// the document commands whose windows other parts of the program supply. The main window hands
-// itself to each document window; the program's start hands the main window its commands.
+// number, the notices of its changes and of its end, the recent-file list, the close question, the
+// settings), and the document commands whose windows other parts of the program supply. The main
+// window hands itself to each document window; the program's start hands the main window its
+// commands and settings.
 #include <QString>
 
 class QMdiArea;
 class QWidget;
 class TMdiWindow;
 class TSknDocForm;
+class TSKNPreferences;
+struct TSelkanGlobals;
 
 // The commands of a document window that open windows of other parts of the program. Each does
 // nothing here: an edit then reports "not changed", the analysis runs without a window.
@@ -56,4 +59,7 @@ public:
     // The close question of a modified document: 0 cancelled, 1 do not save, 2 save, 3 save as.
     virtual int CloseQuestion(const QString &Caption) = 0;
     virtual ISknDocBefehle &DocBefehle() = 0;
+    // The program's settings and program-wide values, handed to the frame at the start.
+    virtual TSKNPreferences &Prefs() = 0;
+    virtual TSelkanGlobals &Globals() = 0;
 };

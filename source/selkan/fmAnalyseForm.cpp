@@ -12,7 +12,6 @@
 #include "selkan/EingabeHilfe.h"
 #include "selkan/engine/GetrAnalyse.h"
 #include "selkan/engine/GetriebeDaten.h"
-#include "selkan/engine/PolAnalyse.h"
 #include "shared/FlEditCo.h"
 #include "ui_fmAnalyseForm.h"
 
@@ -164,9 +163,9 @@ void TAnalysePaintBox::paintEvent(QPaintEvent *E)
     if (Clip == rect()) FForm->SetPainted();
 }
 
-TAnalyseForm::TAnalyseForm(QWidget *Owner, bool AutoClose, TGetriebeDaten &Document, bool PolAnalyse)
-    : QDialog(Owner), ui(std::make_unique<Ui::TAnalyseForm>()), FDoc(Document), FAutoClose(AutoClose),
-      FPolAnalyse(PolAnalyse)
+TAnalyseForm::TAnalyseForm(QWidget *Owner, bool AutoClose, TGetriebeDaten &Document, bool PolAnalyse, TLauf Lauf)
+    : QDialog(Owner), ui(std::make_unique<Ui::TAnalyseForm>()), FDoc(Document), FLauf(std::move(Lauf)),
+      FAutoClose(AutoClose), FPolAnalyse(PolAnalyse)
 {
     ui->setupUi(this);
     setWindowFlags(windowFlags() | Qt::WindowStaysOnTopHint);
@@ -217,31 +216,16 @@ void TAnalyseForm::Run()
     QElapsedTimer Uhr;
     Uhr.start();
     bool Erster = true;
+    const TAnalyseWeiter Weiter = [&](const TGetriebeDaten &) { return NachSchritt(Erster, Uhr, Self); };
     try {
-        for (;;) {
-            AnalyseSchritt(FDoc, FPolAnalyse);
-            if (R.StellungFertig && FPainted) {
-                for (int i = 0; i <= std::min(6, int(R.DGBAnzahl)); ++i)
-                    if (FCodes[size_t(i)] != R.Fehlercode[i]) {
-                        FCodes[size_t(i)] = R.Fehlercode[i];
-                        Box->update(TAnalysePaintBox::StatusRect(i, Box->width()));
-                    }
-                Box->update(Box->MarkRect(R.Stellung - 1));
-                Box->update(Box->BarRect());
-            }
-            if (R.Fertig || FStop) break;
-            // Pending messages after the first step and then every few milliseconds, so that the
-            // window repaints and "Stop" works without slowing the analysis down.
-            if (Erster || Uhr.elapsed() >= 15) {
-                Erster = false;
-                QCoreApplication::processEvents();
-                if (!Self) return;  // the window went with its owner: touch nothing
-                Uhr.restart();
-            }
-        }
+        if (FLauf)
+            FLauf(Weiter);
+        else
+            AnalyseSchritte(FDoc, FPolAnalyse, Weiter);
     } catch (...) {
         FStop = true;
     }
+    if (!Self) return;  // the window went with its owner: touch nothing
     FRunning = false;
     for (int i = 0; i <= 6; ++i) FCodes[size_t(i)] = R.Fehlercode[i];
     Box->update();
@@ -253,6 +237,36 @@ void TAnalyseForm::Run()
         return;
     }
     if (R.ExtremaGueltig && FAutoClose) QTimer::singleShot(0, this, &TAnalyseForm::accept);
+}
+
+bool TAnalyseForm::NachSchritt(bool &Erster, QElapsedTimer &Uhr, const QPointer<TAnalyseForm> &Self)
+{
+    TAnalysePaintBox *Box = ui->PaintBox1;
+    const auto &R = FDoc.Analyse;
+    if (Erster && FLauf) {
+        // The run was prepared after the window was made: its positions and rows count now.
+        FPositions = std::clamp(int(R.Stellungen), 1, 181);
+        for (int i = 0; i <= 6; ++i) FCodes[size_t(i)] = R.Fehlercode[i];
+        Box->update();
+    } else if (R.StellungFertig && FPainted) {
+        for (int i = 0; i <= std::min(6, int(R.DGBAnzahl)); ++i)
+            if (FCodes[size_t(i)] != R.Fehlercode[i]) {
+                FCodes[size_t(i)] = R.Fehlercode[i];
+                Box->update(TAnalysePaintBox::StatusRect(i, Box->width()));
+            }
+        Box->update(Box->MarkRect(R.Stellung - 1));
+        Box->update(Box->BarRect());
+    }
+    if (R.Fertig || FStop) return false;
+    // Pending messages after the first step and then every few milliseconds, so that the window
+    // repaints and "Stop" works without slowing the analysis down.
+    if (Erster || Uhr.elapsed() >= 15) {
+        Erster = false;
+        QCoreApplication::processEvents();
+        if (!Self) return false;  // the window went with its owner
+        Uhr.restart();
+    }
+    return true;
 }
 
 void TAnalyseForm::ButtonClick()
@@ -287,18 +301,29 @@ void TAnalyseForm::reject()
     QDialog::reject();
 }
 
+namespace {
+void MitFenster(TGetriebeDaten &D, QWidget *DocForm, bool AutoClose, bool PolAnalyse, TAnalyseForm::TLauf Lauf)
+{
+    // Nothing to run: no window either.
+    if (!D.DatenGueltig) return;
+    QPointer<TAnalyseForm> F = new TAnalyseForm(DocForm, AutoClose, D, PolAnalyse, std::move(Lauf));
+    F->exec();
+    delete F.data();
+}
+}  // namespace
+
 void AnalyseAusfuehrenMitFenster(TGetriebeDaten &D, QWidget *DocForm, bool AutoClose, bool PolAnalyse,
                                  const std::function<void(int)> &Zustand)
 {
-    if (!D.DatenGueltig) return;
-    if (Zustand) Zustand(2);
-    AnalyseVorbereiten(D);
-    {
-        QPointer<TAnalyseForm> F = new TAnalyseForm(DocForm, AutoClose, D, PolAnalyse);
-        F->exec();
-        delete F.data();
-    }
-    PoleVollstaendigPruefen(D);
-    IstWerteBerechnen(D);
-    if (Zustand) Zustand(D.AnalyseGueltig ? 4 : 3);
+    MitFenster(D, DocForm, AutoClose, PolAnalyse, [&](const TAnalyseWeiter &W) {
+        AnalyseLauf(D, PolAnalyse, W, [&Zustand](TDokZustand Z) {
+            if (Zustand) Zustand(int(Z));
+        });
+    });
+}
+
+void AnalyseAusfuehrenMitFenster(TSknDokument &Dok, QWidget *DocForm, bool AutoClose, bool PolAnalyse)
+{
+    MitFenster(Dok.Daten(), DocForm, AutoClose, PolAnalyse,
+               [&](const TAnalyseWeiter &W) { Dok.Analyse(PolAnalyse, W); });
 }

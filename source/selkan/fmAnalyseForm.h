@@ -5,15 +5,17 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "selkan/dokument/SknDokument.h"
+
 #include <array>
 #include <functional>
 #include <memory>
 
-struct TGetriebeDaten;
 namespace Ui {
 class TAnalyseForm;
 }
 class TAnalyseForm;
+class QElapsedTimer;
 
 // The drawing of the progress window.
 class TAnalysePaintBox : public QWidget {
@@ -41,7 +43,10 @@ private:
 class TAnalyseForm : public QDialog {
     Q_OBJECT
 public:
-    TAnalyseForm(QWidget *Owner, bool AutoClose, TGetriebeDaten &Document, bool PolAnalyse = false);
+    // The run the window drives: it gets the window's notice after every step and runs the
+    // steps. Without one the window steps through the prepared run of Document.
+    using TLauf = std::function<void(const TAnalyseWeiter &)>;
+    TAnalyseForm(QWidget *Owner, bool AutoClose, TGetriebeDaten &Document, bool PolAnalyse = false, TLauf Lauf = {});
     ~TAnalyseForm() override;
 
     bool Running() const { return FRunning; }
@@ -62,10 +67,13 @@ protected:
 
 private:
     void Run();
+    // The step notice of a run; false stops it.
+    bool NachSchritt(bool &Erster, QElapsedTimer &Uhr, const QPointer<TAnalyseForm> &Self);
     void ButtonClick();
 
     std::unique_ptr<Ui::TAnalyseForm> ui;
     TGetriebeDaten &FDoc;
+    TLauf FLauf;
     int FPositions = 0;
     std::array<int, 7> FCodes{};
     bool FAutoClose = false;
@@ -77,8 +85,9 @@ private:
     bool FCloseAfterRun = false;
 };
 
-// Runs the analysis of a document with valid data in the progress window, then completes the
-// poles and the actual values of the synthesis task. Zustand gets the document window's state:
-// 2 while running, then 4 when the analysis is valid, else 3.
+// Runs the analysis of a document with valid data in the progress window (see AnalyseLauf):
+// Zustand gets the state, 2 while running, then 4 when the analysis is valid, else 3.
 void AnalyseAusfuehrenMitFenster(TGetriebeDaten &D, QWidget *DocForm, bool AutoClose, bool PolAnalyse = false,
                                  const std::function<void(int)> &Zustand = {});
+// The same for a document, which takes its state and tells its observers.
+void AnalyseAusfuehrenMitFenster(TSknDokument &Dok, QWidget *DocForm, bool AutoClose, bool PolAnalyse);

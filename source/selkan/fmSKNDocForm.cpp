@@ -4,8 +4,6 @@
 #include "selkan/Form_220.h"
 #include "selkan/SelkanDruck.h"
 #include "selkan/SelkanGlobals.h"
-#include "selkan/engine/GetrAnalyse.h"
-#include "selkan/engine/GetriebeDatei.h"
 #include "selkan/engine/GetriebeDaten.h"
 #include "selkan/engine/PolAnalyse.h"
 #include "selkan/engine/PolDatei.h"
@@ -35,19 +33,23 @@ namespace {
 constexpr int KindRole = Qt::UserRole + 1;
 const QString SknFilter = QStringLiteral("SELKAN-Dateien (*.skn)|*.skn|Alle Dateien (*.*)|*.*");
 
+ISknDocFrame *Geprueft(ISknDocFrame *Frame)
+{
+    if (!Frame) throw std::invalid_argument("TSknDocForm.FFrame is invalid");
+    return Frame;
+}
+
 } // namespace
 
-TSknDocForm::TSknDocForm(ISknDocFrame *Frame) : QMdiSubWindow(nullptr), FFrame(Frame)
+TSknDocForm::TSknDocForm(ISknDocFrame *Frame)
+    : QMdiSubWindow(nullptr), FFrame(Geprueft(Frame)), FDok(&Frame->Globals().AktGrafikOptionen)
 {
-    if (!FFrame) throw std::invalid_argument("TSknDocForm.FFrame is invalid");
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Neues Getriebe"));
     setWindowIcon(QApplication::style()->standardIcon(QStyle::SP_FileIcon));
     FProjectNumber = FFrame->NextProjectNumber();
-    FProjectText = QStringLiteral("Projekt ") + QString::number(FProjectNumber);
-    FDaten = GetriebeDatenNew();
-    if (!FDaten) throw std::bad_alloc();
-    GetriebeDatenClear(*FDaten, &SelkanGlobals().AktGrafikOptionen);
+    FDok.SetProjektText("Projekt " + std::to_string(FProjectNumber));
+    FAbo = FDok.Abonnieren([this](TSknDokument &, TDokAenderung A) { DokumentGeaendert(A); });
 
     auto *body = new QWidget;
     auto *lay = new QVBoxLayout(body);
@@ -63,7 +65,7 @@ TSknDocForm::TSknDocForm(ISknDocFrame *Frame) : QMdiSubWindow(nullptr), FFrame(F
     setWidget(body);
     resize(265, 320);
     setMinimumSize(200, 200);
-    setWindowTitle(FProjectText);
+    setWindowTitle(GetProjectText());
     connect(FOutline, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *i) { OutlineClick(i); });
     connect(FOutline, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *i) {
         try {
@@ -79,33 +81,44 @@ TSknDocForm::TSknDocForm(ISknDocFrame *Frame) : QMdiSubWindow(nullptr), FFrame(F
 
 TSknDocForm::~TSknDocForm()
 {
+    FDok.Abbestellen(FAbo);
     if (!FClosed && FFrame) FFrame->DocFormGone(this);
     FMdi.reset();
 }
 
-QString TSknDocForm::GetFileName() const { return QString::fromStdString(FDaten->DateiName); }
+QString TSknDocForm::GetFileName() const { return QString::fromStdString(FDok.DateiName()); }
 
 void TSknDocForm::SetFileName(const QString &Name)
 {
-    FProjectText = Name;
+    FDok.SetProjektText(Name.toStdString());
     setWindowTitle(Name);
 }
 
-bool TSknDocForm::HasData() const { return DokHasData(FDaten.get()); }
-bool TSknDocForm::IsModified() const { return DokIsModified(FDaten.get()); }
-bool TSknDocForm::IsAnalysed() const { return DokIsAnalysed(FDaten.get()); }
-bool TSknDocForm::HasPoles() const { return DokHasPoles(FDaten.get()); }
-bool TSknDocForm::HasOptAufgabe() const { return DokHasOptAufgabe(FDaten.get()); }
-bool TSknDocForm::HasIstWerte() const { return DokHasIstWerte(FDaten.get()); }
-TActionFlags TSknDocForm::GetActionFlags() const { return ::GetActionFlags(FDaten.get()); }
+bool TSknDocForm::HasData() const { return DokHasData(&FDok.Daten()); }
+bool TSknDocForm::IsModified() const { return DokIsModified(&FDok.Daten()); }
+bool TSknDocForm::IsAnalysed() const { return DokIsAnalysed(&FDok.Daten()); }
+bool TSknDocForm::HasPoles() const { return DokHasPoles(&FDok.Daten()); }
+bool TSknDocForm::HasOptAufgabe() const { return DokHasOptAufgabe(&FDok.Daten()); }
+bool TSknDocForm::HasIstWerte() const { return DokHasIstWerte(&FDok.Daten()); }
+TActionFlags TSknDocForm::GetActionFlags() const { return ::GetActionFlags(&FDok.Daten()); }
 
 void TSknDocForm::SetState(int State)
 {
-    if (State == FState) return;
-    FState = State;
+    FDok.SetZustand(TDokZustand(State));
+}
+
+void TSknDocForm::DokumentGeaendert(TDokAenderung A)
+{
+    if (A == TDokAenderung::Analyse) {
+        // The outline and the frame's actions follow the finished run.
+        UpdateOutline();
+        NotifyMainForm(2);
+        return;
+    }
+    const TDokZustand Z = FDok.Zustand();
     ISknDocBefehle &B = FFrame->DocBefehle();
-    if (State == 1 || State == 2) B.SchemaBinden(*this, false);
-    if (State == 3 || State == 4) B.SchemaBinden(*this, true);
+    if (Z == TDokZustand::Geaendert || Z == TDokZustand::AnalyseLaeuft) B.SchemaBinden(*this, false);
+    if (Z == TDokZustand::Fehlerhaft || Z == TDokZustand::Analysiert) B.SchemaBinden(*this, true);
 }
 
 void SetDocFormState(QWidget *Form, int State)
@@ -122,19 +135,17 @@ void TSknDocForm::AnalyseLaufen(bool AutoClose)
 {
     if (!HasData()) return;
     if (FFrame->DocBefehle().AnalyseMitFenster(*this, AutoClose)) return;
-    SetState(2);
-    AnalyseAusfuehren(*FDaten, SelkanGlobals().PolAnalyseEnabled);
-    SetState(FDaten->AnalyseGueltig ? 4 : 3);
+    FDok.Analyse(FFrame->Globals().PolAnalyseEnabled);
 }
 
 void TSknDocForm::DataEdited(bool Changed)
 {
     if (Changed) {
-        if (SelkanGlobals().AutoAnalyseEnabled) {
+        if (FFrame->Globals().AutoAnalyseEnabled) {
             NotifyMainForm(0);
             AnalyseLaufen(true);
         } else {
-            AnalyseVorbereiten(*FDaten);
+            FDok.ErgebnisseVerwerfen();
         }
     }
     NotifyMainForm(2);
@@ -143,7 +154,7 @@ void TSknDocForm::DataEdited(bool Changed)
 void TSknDocForm::UpdateOutline()
 {
     FOutline->clear();
-    const auto roots = OutlineAufbauen(FDaten.get());
+    const auto roots = OutlineAufbauen(&FDok.Daten());
     for (const auto &r : roots) {
         auto *ri = new QTreeWidgetItem(FOutline, QStringList(QString::fromStdString(r.Text)));
         ri->setData(0, KindRole, -1);
@@ -181,7 +192,7 @@ void TSknDocForm::OutlineDblClick(QTreeWidgetItem *Node)
 
 void TSknDocForm::InputNewDocument(bool &Ok)
 {
-    GetriebeDatenClear(*FDaten, &SelkanGlobals().AktGrafikOptionen);
+    FDok.Leeren(&FFrame->Globals().AktGrafikOptionen);
     NotifyMainForm(0);
     Ok = FFrame->DocBefehle().GetriebeDatenBearbeiten(*this, 0);
     if (Ok) UpdateOutline();
@@ -200,14 +211,14 @@ void TSknDocForm::EditDGB(int Index)
 {
     if (!HasData()) return;
     const bool changed = FFrame->DocBefehle().GetriebeDatenBearbeiten(*this, 100 + Index);
-    if (changed) ForderungskatalogBezugSetzen(FDaten->Aufgabe, *FDaten);
+    if (changed) ForderungskatalogBezugSetzen(FDok.Daten().Aufgabe, FDok.Daten());
     DataEdited(changed);
 }
 
 void TSknDocForm::SelectAktDGB()
 {
     if (!HasData()) return;
-    if (FDaten->Struktur.DGBAnzahl < 2) {
+    if (Daten().Struktur.DGBAnzahl < 2) {
         InfoMessage(QStringLiteral(
             "In der vorliegenden Getriebestruktur ist nur ein Dreigelenkbogen enthalten, so daß der Abtrieb nur "
             "dem ersten Dreigelenkbogen zugeordnet werden kann."));
@@ -219,21 +230,14 @@ void TSknDocForm::SelectAktDGB()
 void TSknDocForm::SetAktDGB(int Index)
 {
     if (!HasData()) return;
-    TGetriebeDaten &d = *FDaten;
+    const TGetriebeDaten &d = Daten();
     if (Index == -1) {
         bool ok = false;
         Index = d.Struktur.AktDGB;
         ShowAktDGBDialog(this, ok, Index, d.Struktur.DGBAnzahl);
         if (!ok) return;
     }
-    if (Index < 1 || Index > d.Struktur.DGBAnzahl || Index == d.Struktur.AktDGB) return;
-    d.Struktur.AktDGB = Index;
-    d.Analyse.AktDGB = Index;
-    d.Geaendert = true;
-    if (IsAnalysed())
-        IstWerteBerechnen(d);
-    else
-        IstWerteClear(d.Aufgabe.IstWerte);
+    if (!FDok.SetAktDGB(Index)) return;
     UpdateOutline();
     NotifyMainForm(2);
 }
@@ -261,15 +265,12 @@ void TSknDocForm::Analyse()
 {
     if (!HasData()) return;
     AnalyseLaufen(false);
-    NotifyMainForm(2);
 }
 
 bool TSknDocForm::SaveToFile(const QString &Name)
 {
-    const bool ok = GetriebeDatenSpeichern(*FDaten, Name.toStdString());
+    const bool ok = FDok.Speichern(Name.toStdString());
     if (ok) {
-        FDaten->DateiName = Name.toStdString();
-        FDaten->Geaendert = false;
         FFrame->AddRecentFile(Name);
     } else {
         ErrorMessage(QStringLiteral("Das Speichern der Datei \"") + Name +
@@ -282,18 +283,18 @@ bool TSknDocForm::SaveToFile(const QString &Name)
 
 namespace {
 // The save dialog; "" when cancelled. The chosen folder becomes SknUserDirectory.
-QString SaveDialog(QWidget *Owner, const QString &Title, const QString &Preset)
+QString SaveDialog(QWidget *Owner, TSKNPreferences &Prefs, const QString &Title, const QString &Preset)
 {
     TSaveDlgParams p;
     p.Owner = Owner;
-    p.InitialDir = RememberedFolder(SknPrefs(), "SknUserDirectory");
+    p.InitialDir = RememberedFolder(Prefs, "SknUserDirectory");
     p.FileName = Preset;
     p.Filter = SknFilter;
     p.DefaultExt = QStringLiteral("skn");
     p.Title = Title;
     ExecuteSaveDialog(p);
     if (!p.Executed || p.FileName.isEmpty()) return {};
-    RememberFolderOf(SknPrefs(), "SknUserDirectory", p.FileName);
+    RememberFolderOf(Prefs, "SknUserDirectory", p.FileName);
     return p.FileName;
 }
 } // namespace
@@ -301,15 +302,15 @@ QString SaveDialog(QWidget *Owner, const QString &Title, const QString &Preset)
 bool TSknDocForm::Save()
 {
     if (!HasData()) return false;
-    if (!FDaten->DateiName.empty()) return SaveToFile(GetFileName());
-    const QString f = SaveDialog(this, QStringLiteral("SELKAN-Datei speichern"), QString());
+    if (!FDok.Daten().DateiName.empty()) return SaveToFile(GetFileName());
+    const QString f = SaveDialog(this, FFrame->Prefs(), QStringLiteral("SELKAN-Datei speichern"), QString());
     return !f.isEmpty() && SaveToFile(f);
 }
 
 bool TSknDocForm::SaveAs()
 {
     if (!HasData()) return false;
-    const QString f = SaveDialog(this, QStringLiteral("SELKAN-Datei speichern unter"), GetFileName());
+    const QString f = SaveDialog(this, FFrame->Prefs(), QStringLiteral("SELKAN-Datei speichern unter"), GetFileName());
     if (f.isEmpty()) return false;
     const bool ok = SaveToFile(f);
     // Only a saved document takes the new name.
@@ -329,21 +330,11 @@ QString SknLadeFehlerText(const QString &Name)
 
 bool TSknDocForm::LoadFromFile(const QString &Name)
 {
-    TGetriebeDaten &d = *FDaten;
-    GetriebeDatenClear(d, &SelkanGlobals().AktGrafikOptionen);
-    bool ok = false;
-    try {
-        ok = GetriebeDatenLaden(d, Name.toStdString(), true, &SelkanGlobals().AktGrafikOptionen);
-    } catch (...) {
-        ok = false;
-    }
+    const bool ok = FDok.Laden(Name.toStdString(), &FFrame->Globals().AktGrafikOptionen);
     if (ok) {
         FFrame->AddRecentFile(Name);
-        d.DateiName = Name.toStdString();
-        d.Geaendert = false;
         UpdateOutline();
     } else {
-        GetriebeDatenClear(d, &SelkanGlobals().AktGrafikOptionen);
         NotifyMainForm(0);
         ErrorMessage(SknLadeFehlerText(Name));
     }
@@ -355,9 +346,9 @@ void TSknDocForm::EditFileInfo()
 {
     if (!HasData()) return;
     bool ok = false, changed = false;
-    ShowFileInfoDialog(this, ok, changed, &FDaten->DateiInfo);
+    ShowFileInfoDialog(this, ok, changed, &FDok.Daten().DateiInfo);
     if (ok && changed) {
-        FDaten->Geaendert = true;
+        FDok.SetGeaendert();
         NotifyMainForm(0);
     }
 }
@@ -366,18 +357,18 @@ void TSknDocForm::Print()
 {
     if (!HasData()) return;
     bool ok = false;
-    const QString file = SelkanGlobals().PrintFileName;
-    ShowDruckenDialog(this, ok, *FDaten, FPrintComment, file);
-    if (ok) SelkanTextDrucken(this, file, SelkanGlobals().PrintMargins);
+    const QString file = FFrame->Globals().PrintFileName;
+    ShowDruckenDialog(this, ok, FDok.Daten(), FPrintComment, file);
+    if (ok) SelkanTextDrucken(this, file, FFrame->Globals().PrintMargins);
 }
 
 void TSknDocForm::ShowAntriebsdaten(int Kind)
 {
     if (!HasData()) return;
-    if (Kind == 2 && FDaten->Struktur.Antrieb != 6) return;
-    if ((Kind == 3 || Kind == 4) && !DokHasKraefte(FDaten.get())) return;
+    if (Kind == 2 && FDok.Daten().Struktur.Antrieb != 6) return;
+    if ((Kind == 3 || Kind == 4) && !DokHasKraefte(&FDok.Daten())) return;
     if (Kind == 4) {
-        ShowAntriebskraftDiagram(this, *FDaten, SknPrefs());
+        ShowAntriebskraftDiagram(this, FDok.Daten(), FFrame->Prefs());
         return;
     }
     FFrame->DocBefehle().AntriebsTabelle(*this, Kind);
@@ -387,7 +378,7 @@ void TSknDocForm::ShowUeGroessen(int Kind)
 {
     if (!IsAnalysed()) return;
     if (Kind == 2) {
-        ShowUeGrDiagram(this, *FDaten, SknPrefs());
+        ShowUeGrDiagram(this, FDok.Daten(), FFrame->Prefs());
         return;
     }
     FFrame->DocBefehle().UeGroessenTabelle(*this);
@@ -398,7 +389,7 @@ void TSknDocForm::ShowFGroessen()
     if (!IsAnalysed()) return;
     bool ok = false;
     int code = 0, q = 0;
-    ShowFueGroessenDialog(this, ok, code, *FDaten, q);
+    ShowFueGroessenDialog(this, ok, code, FDok.Daten(), q);
     if (!ok) return;
     FFrame->DocBefehle().FGroessenTabelle(*this, q, code);
 }
@@ -434,16 +425,16 @@ void TSknDocForm::RefreshSollWerte()
         NotifyMainForm(0);
         AnalyseLaufen(true);
     }
-    IstwerteUebernehmen(FDaten->Aufgabe);
-    FDaten->Geaendert = true;
+    IstwerteUebernehmen(FDok.Daten().Aufgabe);
+    FDok.SetGeaendert();
     NotifyMainForm(2);
     InfoMessage(QStringLiteral("Die Sollwerte wurden aktualisiert!"));
 }
 
 QString TSknDocForm::PolDialogOrdner() const
 {
-    if (FDaten->DateiName.empty()) return RememberedFolder(SknPrefs(), "SknUserDirectory");
-    return QString::fromStdString(ExtractUpperDir(FDaten->DateiName));
+    if (FDok.Daten().DateiName.empty()) return RememberedFolder(FFrame->Prefs(), "SknUserDirectory");
+    return QString::fromStdString(ExtractUpperDir(FDok.Daten().DateiName));
 }
 
 namespace {
@@ -469,14 +460,14 @@ void TSknDocForm::ExportPole()
 {
     if (!HasPoles()) return;
     QString preset;
-    if (!FDaten->DateiName.empty()) preset = QFileInfo(GetFileName()).completeBaseName() + QStringLiteral(".POL");
+    if (!FDok.Daten().DateiName.empty()) preset = QFileInfo(GetFileName()).completeBaseName() + QStringLiteral(".POL");
     const QString f = PolDialog(this, QStringLiteral("Momentanpole exportieren"), PolDialogOrdner(), preset, true);
     if (f.isEmpty()) return;
     if (QFileInfo::exists(f) &&
         !ConfirmYesNo(QStringLiteral(
             "Es gibt bereits eine Datei mit dem gleichen Namen. Soll diese Datei überschrieben werden?")))
         return;
-    if (!PolDateiSchreiben(FDaten.get(), f.toStdString()))
+    if (!PolDateiSchreiben(&FDok.Daten(), f.toStdString()))
         ErrorMessage(QStringLiteral("Die Poldaten konnten nicht erfolgreich exportiert werden."));
 }
 
@@ -486,13 +477,13 @@ void TSknDocForm::ImportPole()
     const QString f = PolDialog(this, QStringLiteral("Momentanpole importieren"), PolDialogOrdner(),
                                 QStringLiteral("*.pol"), false);
     if (f.isEmpty()) return;
-    const int code = PolDateiLesen(FDaten.get(), f.toStdString());
+    const int code = PolDateiLesen(&FDok.Daten(), f.toStdString());
     if (code != PolImpOk) {
-        FDaten->PoleVollstaendig = false;
+        FDok.Daten().PoleVollstaendig = false;
         ErrorMessage(QStringLiteral("Die Poldaten konnten nicht erfolgreich importiert werden. ") +
                      QString::fromStdString(PolImpFehlerText(code)));
     } else {
-        PoleVollstaendigPruefen(*FDaten);
+        PoleVollstaendigPruefen(FDok.Daten());
     }
     NotifyMainForm(1);
 }

@@ -2,6 +2,7 @@
 // The document window: one open linkage with its outline, its analysis state and the document
 // commands of the main window.
 #include "selkan/SknDocFrame.h"
+#include "selkan/dokument/SknDokument.h"
 #include "selkan/shell/MdiControl.h"
 #include "selkan/shell/ShellRegeln.h"
 
@@ -15,7 +16,6 @@ class QLabel;
 class QTreeWidget;
 class QTreeWidgetItem;
 class TSknDocForm;
-struct TGetriebeDaten;
 
 class TSknDocForm : public QMdiSubWindow, public TMdiWindow {
     Q_OBJECT
@@ -27,17 +27,20 @@ public:
     // TMdiWindow
     bool IsDocForm() const override { return true; }
     TMdiControl *MdiControl() override { return FMdi.get(); }
-    std::string ProjectText() const override { return FProjectText.toStdString(); }
+    std::string ProjectText() const override { return FDok.ProjektText(); }
 
     ISknDocFrame *Frame() const { return FFrame; }
-    // The document record, alive as long as the window.
-    TGetriebeDaten &Daten() { return *FDaten; }
-    const TGetriebeDaten &Daten() const { return *FDaten; }
+    // The document this window shows, alive as long as the window.
+    TSknDokument &Dokument() { return FDok; }
+    const TSknDokument &Dokument() const { return FDok; }
+    TGetriebeDaten &Daten() { return FDok.Daten(); }
+    const TGetriebeDaten &Daten() const { return FDok.Daten(); }
     int ProjectNumber() const { return FProjectNumber; }
-    QString GetProjectText() const { return FProjectText; }
+    QString GetProjectText() const { return QString::fromStdString(FDok.ProjektText()); }
     QString GetFileName() const;
     void SetFileName(const QString &Name);
-    int State() const { return FState; }
+    // The document's analysis state as its number (see TDokZustand).
+    int State() const { return int(FDok.Zustand()); }
     void SetState(int State);
     void NotifyMainForm(int Kind);
     void DataEdited(bool Changed);
@@ -92,14 +95,14 @@ protected:
 
 private:
     void AnalyseLaufen(bool AutoClose);
+    void DokumentGeaendert(TDokAenderung A);
     QString PolDialogOrdner() const;
 
     ISknDocFrame *FFrame;
     int FProjectNumber = 0;
-    QString FProjectText;
+    TSknDokument FDok;
+    int FAbo = 0;
     std::unique_ptr<TMdiControl> FMdi;
-    std::unique_ptr<TGetriebeDaten> FDaten;
-    int FState = 0;
     QString FPrintComment;
     QTreeWidget *FOutline;
     QLabel *FLabel1;

@@ -46,7 +46,6 @@
 #include <QUrl>
 
 namespace {
-QString Dir(const char *Name) { return RememberedFolder(SknPrefs(), Name); }
 bool FolderExists(const QString &D) { return !D.isEmpty() && QFileInfo(D).isDir(); }
 
 // The window just opened (the document or its schematic) takes the keyboard, and the frame asks
@@ -64,11 +63,12 @@ void NeuesFensterFokussieren(QMainWindow &Main, QMdiArea &Area)
 }
 } // namespace
 
-TSelkanMainForm::TSelkanMainForm(QWidget *Parent) : QMainWindow(Parent)
+TSelkanMainForm::TSelkanMainForm(TSKNPreferences &Prefs, TSelkanGlobals &Globals, QWidget *Parent)
+    : QMainWindow(Parent), FPrefs(Prefs), FGlobals(Globals)
 {
     FMdi = std::make_unique<TMdiControl>(this, nullptr);
     FMdi->OnActiveDocChanged = [this](TMdiWindow *) { ActiveDocChanged(); };
-    SelkanGlobals().GlobalFehlerkrit = FKR_Gauss;
+    FGlobals.GlobalFehlerkrit = FKR_Gauss;
 
     setWindowTitle(QStringLiteral("SELKAN"));
     setObjectName(QStringLiteral("SelkanMainForm"));
@@ -99,8 +99,8 @@ TSelkanMainForm::TSelkanMainForm(QWidget *Parent) : QMainWindow(Parent)
     connect(FStartTimer, &QTimer::timeout, this, &TSelkanMainForm::StartDelayTick);
     FStartTimer->start();
 
-    FRecentFiles->Assign(SknPrefs().LoadRecentSknFiles());
-    FBegruessung = OptionenLaden();
+    FRecentFiles->Assign(FPrefs.LoadRecentSknFiles());
+    FBegruessung = OptionenLaden(FPrefs, FGlobals);
     UpdateWindowActions(3);
     UpdateFehlerkritActions();
     UpdateStatusTexts();
@@ -185,7 +185,7 @@ void TSelkanMainForm::CreateActions()
     h["aPrint"] = doc([](TSknDocForm &d) { d.Print(); });
     h["aPrintOptions"] = [this] {
         bool ok = false;
-        ShowDruckerEinstellenDialog(this, ok, SelkanGlobals().PrintMargins);
+        ShowDruckerEinstellenDialog(this, ok, FGlobals.PrintMargins);
     };
     h["aClose"] = [this] { close(); };
     h["aInputStructure"] = doc([](TSknDocForm &d) { d.EditGetriebe(1); });
@@ -196,7 +196,7 @@ void TSelkanMainForm::CreateActions()
     h["aAnalyse"] = doc([](TSknDocForm &d) { d.Analyse(); });
     h["aAnalyseOptions"] = [this] {
         bool ok = false;
-        ShowAnalyseOptionenDialog(this, SelkanGlobals(), ok);
+        ShowAnalyseOptionenDialog(this, FGlobals, ok);
     };
     h["aShowDriveData1"] = doc([](TSknDocForm &d) { d.ShowAntriebsdaten(1); });
     h["aShowDriveData2"] = doc([](TSknDocForm &d) { d.ShowAntriebsdaten(2); });
@@ -205,9 +205,9 @@ void TSelkanMainForm::CreateActions()
     h["aShowUeGroessenTable"] = doc([](TSknDocForm &d) { d.ShowUeGroessen(1); });
     h["aShowUeGroessenDiagram"] = doc([](TSknDocForm &d) { d.ShowUeGroessen(2); });
     h["aShowFGroessen"] = doc([](TSknDocForm &d) { d.ShowFGroessen(); });
-    h["aShowFueGroessenDiagram"] = doc([](TSknDocForm &d) {
+    h["aShowFueGroessenDiagram"] = doc([this](TSknDocForm &d) {
         if (!d.IsAnalysed()) return;
-        TFueGroessenDiagramForm f(&d, d.Daten(), SknPrefs());
+        TFueGroessenDiagramForm f(&d, d.Daten(), FPrefs);
         f.exec();
     });
     h["aShowShema"] = doc([](TSknDocForm &d) { d.ShowSchema(); });
@@ -232,7 +232,7 @@ void TSelkanMainForm::CreateActions()
     h["aAbout"] = [this] { ShowAbout(); };
     h["aStartVortan"] = [] { StartVortan(QString()); };
     h["aStartTSU"] = [this] { StartTsu(); };
-    h["aShowDirInfo"] = [this] { ShowVerzInfoForm(SknPrefs(), this); };
+    h["aShowDirInfo"] = [this] { ShowVerzInfoForm(FPrefs, this); };
     h["aWindowMax"] = [this] { FitFormToWorkArea(this); };
     h["aWindowArrange"] = [this] { RestoreAllMdiChildren(FMdiArea); };
     h["aWindowArrangeSymbols"] = [this] { MinimizeAllMdiChildren(FMdiArea); };
@@ -338,7 +338,7 @@ void TSelkanMainForm::UpdateStatusTexts()
                                          FProjectCounter));
     FPanel[1]->setText(QString::fromStdString(FStatus.Panel[1]));
     FPanel[2]->setText(d && d->IsAnalysed() ? QStringLiteral("analysiert") : QString());
-    if (d) FDocuments.SetCurrent(d);
+    if (d) FDocuments.SetCurrent(&d->Dokument());
 }
 
 void TSelkanMainForm::UpdateActions()
@@ -362,7 +362,7 @@ void TSelkanMainForm::UpdateWindowActions(int Flags)
 
 void TSelkanMainForm::UpdateFehlerkritActions()
 {
-    const TFehlerkrit k = SelkanGlobals().GlobalFehlerkrit;
+    const TFehlerkrit k = FGlobals.GlobalFehlerkrit;
     Action("aOptiGauss")->setChecked(k == FKR_Gauss);
     Action("aOptiTscheby")->setChecked(k == FKR_Tschebyschev);
 }
@@ -373,18 +373,18 @@ void TSelkanMainForm::SetBegruessung(bool B)
     UpdateWindowActions(2);
 }
 
-TFehlerkrit TSelkanMainForm::Fehlerkrit() const { return SelkanGlobals().GlobalFehlerkrit; }
+TFehlerkrit TSelkanMainForm::Fehlerkrit() const { return FGlobals.GlobalFehlerkrit; }
 
 void TSelkanMainForm::SetFehlerkrit(TFehlerkrit F)
 {
-    SelkanGlobals().GlobalFehlerkrit = F;
+    FGlobals.GlobalFehlerkrit = F;
     UpdateFehlerkritActions();
 }
 
 void TSelkanMainForm::SetActDocForm(TSknDocForm *F)
 {
     FActDocForm = F;
-    FDocuments.SetCurrent(F);
+    FDocuments.SetCurrent(F ? &F->Dokument() : nullptr);
 }
 
 void TSelkanMainForm::ActiveDocChanged()
@@ -403,7 +403,16 @@ void TSelkanMainForm::SubWindowActivated(QWidget *W)
     if (!m) m = SchemaDokument(W);
     if (!m || !m->MdiControl()) return;
     m->MdiControl()->ActivateInParents();
-    if (m->IsDocForm()) FDocuments.SetCurrent(m);
+    if (auto *d = dynamic_cast<TSknDocForm *>(m)) FDocuments.SetCurrent(&d->Dokument());
+}
+
+TSknDocForm *TSelkanMainForm::DocFormOf(const TSknDokument *Dokument) const
+{
+    if (!Dokument) return nullptr;
+    const auto list = FMdiArea->subWindowList();
+    for (QMdiSubWindow *w : list)
+        if (auto *d = qobject_cast<TSknDocForm *>(w); d && &d->Dokument() == Dokument) return d;
+    return nullptr;
 }
 
 void TSelkanMainForm::AddRecentFile(const QString &FileName) { FRecentFiles->AddFile(FileName); }
@@ -431,7 +440,7 @@ void TSelkanMainForm::SetDocBefehle(std::shared_ptr<ISknDocBefehle> Befehle)
 void TSelkanMainForm::DocFormGone(TSknDocForm *DocForm)
 {
     if (FClosing) return;
-    FDocuments.Remove(DocForm);
+    FDocuments.Remove(&DocForm->Dokument());
     if (FActDocForm == DocForm) FActDocForm = nullptr;
     UpdateWindowActions(1);
     UpdateStatusTexts();
@@ -454,8 +463,8 @@ bool TSelkanMainForm::DokumentAufnehmen(TSknDocForm *D, bool Ok)
     FMdiArea->addSubWindow(D);
     D->show();
     FMdiArea->setActiveSubWindow(D);
-    FDocuments.Add(D);
-    FDocuments.SetCurrent(D);
+    FDocuments.Add(&D->Dokument());
+    FDocuments.SetCurrent(&D->Dokument());
     UpdateWindowActions(1);
     return true;
 }
@@ -482,7 +491,7 @@ bool TSelkanMainForm::OpenDocument(const QString &Name)
     const QString FileName = QFileInfo(Name).absoluteFilePath();
     // A second copy of an open document would overwrite the first one's changes when saved.
     for (int i = 0; i < FDocuments.Count(); ++i) {
-        auto *Open = dynamic_cast<TSknDocForm *>(FDocuments.Items(i)->DocForm());
+        TSknDocForm *Open = DocFormOf(FDocuments.Items(i)->Dokument());
         if (Open && SameFile(Open->GetFileName().toStdString(), FileName.toStdString())) {
             if (Open->isMinimized()) Open->showNormal();
             FMdiArea->setActiveSubWindow(Open);
@@ -499,7 +508,7 @@ bool TSelkanMainForm::OpenDocument(const QString &Name)
         ok = false;
     }
     if (!DokumentAufnehmen(d, ok)) return false;
-    RememberFolderOf(SknPrefs(), "SknUserDirectory", FileName);
+    RememberFolderOf(FPrefs, "SknUserDirectory", FileName);
     Run("aShowShema");
     UpdateStatusTexts();
     UpdateActions();
@@ -535,8 +544,8 @@ void TSelkanMainForm::FileOpen()
 {
     TOpenDlgParams p;
     p.Owner = this;
-    p.InitialDir = Dir("SknUserDirectory");
-    if (!FolderExists(p.InitialDir)) p.InitialDir = Dir("SknDataDirectory");
+    p.InitialDir = RememberedFolder(FPrefs, "SknUserDirectory");
+    if (!FolderExists(p.InitialDir)) p.InitialDir = RememberedFolder(FPrefs, "SknDataDirectory");
     p.Filter = QStringLiteral("SELKAN-Dateien (*.skn)|*.skn|Alle Dateien (*.*)|*.*");
     p.DefaultExt = QStringLiteral("skn");
     p.Title = QStringLiteral("SELKAN-Datei öffnen");
@@ -556,29 +565,29 @@ void TSelkanMainForm::StartTsu()
 {
     TOpenDlgParams p;
     p.Owner = this;
-    p.InitialDir = Dir("TsuUserDirectory");
+    p.InitialDir = RememberedFolder(FPrefs, "TsuUserDirectory");
     const bool userDir = FolderExists(p.InitialDir);
-    if (!userDir) p.InitialDir = Dir("TsuDataDirectory");
+    if (!userDir) p.InitialDir = RememberedFolder(FPrefs, "TsuDataDirectory");
     p.Filter = QStringLiteral("VORTAN-Grafiken (*.tsu)|*.tsu|Alle Dateien (*.*)|*.*");
     p.DefaultExt = QStringLiteral("tsu");
     p.Title = QStringLiteral("VORTAN-Grafik anzeigen");
     ExecuteOpenDialog(p);
     if (!p.FileOk) return;
-    if (userDir) SetRememberedFolder(SknPrefs(), "TsuUserDirectory", p.InitialDir);
+    if (userDir) SetRememberedFolder(FPrefs, "TsuUserDirectory", p.InitialDir);
     StartTsuView(p.FileName);
 }
 
 void TSelkanMainForm::Export()
 {
     if (TSknDocForm *d = FActDocForm) {
-        DatenFuerExcel(this, SknPrefs(), d->Daten(), d->GetProjectText());
+        DatenFuerExcel(this, FPrefs, d->Daten(), d->GetProjectText());
     }
 }
 
 void TSelkanMainForm::OptiStart()
 {
     TSelkanDocument *c = FDocuments.Current();
-    auto *d = c ? static_cast<TSknDocForm *>(c->DocForm()) : nullptr;
+    TSknDocForm *d = c ? DocFormOf(c->Dokument()) : nullptr;
     if (!d) {
         QMessageBox::information(this, QStringLiteral("SELKAN"), QStringLiteral("Kein Dokument zur Optimierung ausgewählt."));
         return;
@@ -598,7 +607,7 @@ void TSelkanMainForm::ShowNutzerInformationen()
 void TSelkanMainForm::ShowHomepage()
 {
     // The address is a setting shared with the workbench; there is no built-in one.
-    const std::string a = SknPrefs().GetText("Global", "Homepage");
+    const std::string a = FPrefs.GetText("Global", "Homepage");
     if (!OpenHomepage(QString::fromStdString(a)))
         ErrorMessage(QStringLiteral("Die Adresse der Homepage kann nicht geöffnet werden: ") + QString::fromStdString(a));
 }
@@ -620,10 +629,10 @@ void TSelkanMainForm::ShowAbout() { ShowProgInfo(this); }
 int TSelkanMainForm::FileTypeQuestion(const QStringList &Arguments)
 {
     if (Arguments.size() > 1 || Arguments.contains(QString::fromLatin1(BvkDBus::AutomationArgument))) return -1;
-    if (SknPrefs().GetText("Global", "AskFileRegistration") != "Ja") return -1;
-    const QString exe = QString::fromStdString(SknPrefs().GetText("Directories", "AppPath")) + QStringLiteral("selkanw");
+    if (FPrefs.GetText("Global", "AskFileRegistration") != "Ja") return -1;
+    const QString exe = QString::fromStdString(FPrefs.GetText("Directories", "AppPath")) + QStringLiteral("selkanw");
     if (QFileInfo(GetSknFileProgram()).absoluteFilePath() == QFileInfo(exe).absoluteFilePath()) return -1;
-    return AskFileRegistration(this, SknPrefs());
+    return AskFileRegistration(this, FPrefs);
 }
 
 void TSelkanMainForm::closeEvent(QCloseEvent *E)
@@ -638,9 +647,9 @@ void TSelkanMainForm::closeEvent(QCloseEvent *E)
     }
     FClosing = true;
     try {
-        SknPrefs().SaveRecentSknFiles(FRecentFiles->Files());
-        OptionenSpeichern(FBegruessung);
-        SknPrefs().SaveToFile();
+        FPrefs.SaveRecentSknFiles(FRecentFiles->Files());
+        OptionenSpeichern(FPrefs, FGlobals, FBegruessung);
+        FPrefs.SaveToFile();
     } catch (...) {
         // A failed settings save is silent.
     }

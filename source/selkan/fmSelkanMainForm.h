@@ -20,12 +20,16 @@ class QTimer;
 class QToolBar;
 class TPrjCloseForm;
 class TRecentFiles;
+class TSKNPreferences;
+struct TSelkanGlobals;
 
 
 class TSelkanMainForm : public QMainWindow, public TMdiWindow, public ISknDocFrame {
     Q_OBJECT
 public:
-    explicit TSelkanMainForm(QWidget *Parent = nullptr);
+    // The settings and program-wide values live as long as the window; its document windows get
+    // them from it.
+    TSelkanMainForm(TSKNPreferences &Prefs, TSelkanGlobals &Globals, QWidget *Parent = nullptr);
     ~TSelkanMainForm() override;
 
     // TMdiWindow
@@ -36,6 +40,8 @@ public:
     TMdiWindow *MdiParent() override { return this; }
     int CloseQuestion(const QString &Caption) override;
     ISknDocBefehle &DocBefehle() override { return *FDocBefehle; }
+    TSKNPreferences &Prefs() override { return FPrefs; }
+    TSelkanGlobals &Globals() override { return FGlobals; }
     // The commands the document windows run (the program's start hands them over; without them
     // the commands do nothing).
     void SetDocBefehle(std::shared_ptr<ISknDocBefehle> Befehle);
@@ -46,6 +52,8 @@ public:
     TSknDocForm *ActDocForm() const { return FActDocForm; }
     void SetActDocForm(TSknDocForm *F);
     TSelkanDocuments &SelkanDocuments() { return FDocuments; }
+    // The window that shows the document; nullptr when it has none (any more).
+    TSknDocForm *DocFormOf(const TSknDokument *Dokument) const;
     TPrjCloseForm *PrjCloseForm() const { return FPrjCloseForm; }
     TRecentFiles *RecentFiles() const { return FRecentFiles; }
     // The action of the given name ("aFileOpen" …); nullptr for an unknown name.
@@ -115,6 +123,8 @@ private:
     void OptiStart();
     void Export();
 
+    TSKNPreferences &FPrefs;
+    TSelkanGlobals &FGlobals;
     int FProjectCounter = 0;
     std::unique_ptr<TMdiControl> FMdi;
     TSelkanDocuments FDocuments;

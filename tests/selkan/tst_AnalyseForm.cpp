@@ -12,24 +12,29 @@
 
 namespace {
 
-std::unique_ptr<TGetriebeDaten> Viergelenk(int n, double L2 = 30)
+void ViergelenkFuellen(TGetriebeDaten &D, int n, double L2 = 30)
 {
-    auto D = GetriebeDatenNew();
-    GetriebeDatenClear(*D);
-    GetrStrukturFromString(D->Struktur, "RR_RRR_$");
-    D->Steuerung.Stellungen = n;
-    D->Steuerung.Gesetzt = true;
+    GetriebeDatenClear(D);
+    GetrStrukturFromString(D.Struktur, "RR_RRR_$");
+    D.Steuerung.Stellungen = n;
+    D.Steuerung.Gesetzt = true;
     for (int k = 1; k <= n; ++k) {
-        D->Steuerung.Tabelle1.Lage[k] = (k - 1) * 2.0;
-        D->Steuerung.Tabelle1.Geschw[k] = 10;
+        D.Steuerung.Tabelle1.Lage[k] = (k - 1) * 2.0;
+        D.Steuerung.Tabelle1.Geschw[k] = 10;
     }
-    D->Abmessungen.Antrieb[1].r2 = L2;
-    TDGBAbm &G = D->Abmessungen.DGB[1];
+    D.Abmessungen.Antrieb[1].r2 = L2;
+    TDGBAbm &G = D.Abmessungen.DGB[1];
     G.xB0 = 100;
     G.r3 = 90;
     G.r4 = 70;
-    D->Abmessungen.Gueltig = true;
-    D->DatenGueltig = true;
+    D.Abmessungen.Gueltig = true;
+    D.DatenGueltig = true;
+}
+
+std::unique_ptr<TGetriebeDaten> Viergelenk(int n, double L2 = 30)
+{
+    auto D = GetriebeDatenNew();
+    ViergelenkFuellen(*D, n, L2);
     return D;
 }
 
@@ -62,6 +67,38 @@ private slots:
         AnalyseAusfuehrenMitFenster(*D, nullptr, true, true, [&](int z) { Zustaende.push_back(z); });
         QVERIFY(D->AnalyseGueltig);
         QCOMPARE(Zustaende, (std::vector<int>{2, 4}));
+    }
+
+    void DocumentRunThroughTheWindow()
+    {
+        // The window drives the document's own run: the document takes the states and tells its
+        // observers once the run is over.
+        TSknDokument Dok;
+        ViergelenkFuellen(Dok.Daten(), 181);
+        std::vector<int> Zustaende;
+        int Analysen = 0;
+        Dok.Abonnieren([&](TSknDokument &D, TDokAenderung A) {
+            if (A == TDokAenderung::Zustand) Zustaende.push_back(int(D.Zustand()));
+            if (A == TDokAenderung::Analyse) ++Analysen;
+        });
+        AnalyseAusfuehrenMitFenster(Dok, nullptr, true, false);
+        QVERIFY(Dok.Daten().AnalyseGueltig);
+        QCOMPARE(Zustaende, (std::vector<int>{2, 4}));
+        QCOMPARE(Analysen, 1);
+
+        // A crank too long for the frame: the window waits for OK, the state is 3.
+        ViergelenkFuellen(Dok.Daten(), 20, 120);
+        OnNextModal([](QWidget *W) {
+            auto *F = qobject_cast<TAnalyseForm *>(W);
+            QVERIFY(F);
+            OnceReady(F, [F] { return !F->Running(); },
+                      [F] { F->findChild<QPushButton *>(QStringLiteral("Butt_OK"))->click(); });
+        });
+        AnalyseAusfuehrenMitFenster(Dok, nullptr, true, false);
+        QVERIFY(!Dok.Daten().AnalyseGueltig);
+        QCOMPARE(Dok.Zustand(), TDokZustand::Fehlerhaft);
+        QCOMPARE(Zustaende, (std::vector<int>{2, 4, 2, 3}));
+        QCOMPARE(Analysen, 2);
     }
 
     void RunWithErrorsStaysOpen()

@@ -3,6 +3,7 @@
 // wizard's abort question both ways; the vector editor's keys and limits; the drive page's start
 // value rule; single-part edits that change nothing.
 #include "selkan/DialogSkript.h"
+#include "shared/SknPreferences.h"
 #include "selkan/AufgabeDialoge.h"
 #include "selkan/EingabeHilfe.h"
 #include "selkan/SelkanGlobals.h"
@@ -607,7 +608,7 @@ private slots:
         TTempDir Tmp;
         const std::string Datei = Tmp / "viergelenk.skn";
         std::filesystem::copy_file(BVK_TEST_DATA "/schematic/viergelenk.skn", Datei);
-        TSelkanMainForm M;
+        TSelkanMainForm M(SknPrefs(), SelkanGlobals());
         M.SetDocBefehle(std::make_shared<TSelkanDocBefehle>());
         M.show();
         QVERIFY(M.OpenDocument(Q(Datei)));

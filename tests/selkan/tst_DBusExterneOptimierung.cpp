@@ -3,6 +3,7 @@
 // starts, a document closed meanwhile, and every member of the automation objects; and once
 // against the built workbench.
 #include "selkan/SchemaAnbindung.h"
+#include "shared/SknPreferences.h"
 #include "selkan/SelkanAutomation.h"
 #include "selkan/SelkanGlobals.h"
 #include "selkan/SknDocBefehle.h"
@@ -57,7 +58,7 @@ struct TOptiStartBefehle : ISknDocBefehle {
 
 struct TRig {
     TTempDir Temp;
-    std::unique_ptr<TSelkanMainForm> Main = std::make_unique<TSelkanMainForm>();
+    std::unique_ptr<TSelkanMainForm> Main = std::make_unique<TSelkanMainForm>(SknPrefs(), SelkanGlobals());
     std::unique_ptr<TSelkanAutomation> Auto;
     QPointer<TSknDocForm> Doc;
     uint64_t Id = 0;
@@ -217,7 +218,7 @@ private slots:
         QString Hint;
         int BringsBeforeClick = 0, BringsAfterClick = 0;
         QDBusMessage Saved, Quit;
-        V.DuringFetch = [&](TVortanDouble &) { Second = Rig.Auto->StartOptimization(*Rig.Doc); };
+        V.DuringFetch = [&](TVortanDouble &) { Second = Rig.Auto->StartOptimization(Rig.Doc->Dokument()); };
         V.AfterFetch = [&](TVortanDouble &V) {
             WhenLocked([&](TSelkanLockedForm *L) {
                 QPointer<TSelkanLockedForm> Lock(L);
@@ -250,7 +251,7 @@ private slots:
                 Quit = V.Quit();
             });
         };
-        QVERIFY(Rig.Auto->StartOptimization(*Rig.Doc));
+        QVERIFY(Rig.Auto->StartOptimization(Rig.Doc->Dokument()));
 
         QVERIFY(!Second);
         QVERIFY(ButtonsInside);
@@ -320,7 +321,7 @@ private slots:
                 V.Quit();
             });
         };
-        QVERIFY(Rig.Auto->StartOptimization(*Rig.Doc));
+        QVERIFY(Rig.Auto->StartOptimization(Rig.Doc->Dokument()));
         QCOMPARE(KurbelNachSave, 32.0);
         QVERIFY(GeaendertNachSave);
         QCOMPARE(Kurbel(), 32.0);
@@ -356,7 +357,7 @@ private slots:
                 });
             });
         };
-        QVERIFY(Rig.Auto->StartOptimization(*Rig.Doc));
+        QVERIFY(Rig.Auto->StartOptimization(Rig.Doc->Dokument()));
         QVERIFY(!Running);
         QVERIFY(!Asked);
         QVERIFY(WaitsAfterAbort);
@@ -389,7 +390,7 @@ private slots:
                 });
             });
         };
-        QVERIFY(Rig.Auto->StartOptimization(*Rig.Doc));
+        QVERIFY(Rig.Auto->StartOptimization(Rig.Doc->Dokument()));
         QCOMPARE(Question, QStringLiteral("Soll die Optimierung abgebrochen werden?"));
         QVERIFY(StaysOnNo);
         QVERIFY(Ok(HasAfter));
@@ -421,7 +422,7 @@ private slots:
                 V.Quit();
             });
         };
-        QVERIFY(Rig.Auto->StartOptimization(*Rig.Doc));
+        QVERIFY(Rig.Auto->StartOptimization(Rig.Doc->Dokument()));
         QVERIFY(!Ok(Saved));
         QCOMPARE(Saved.errorMessage(), QString::fromStdString(AutoLeseFehlerText()));
         QVERIFY(StillRunning);
@@ -481,7 +482,7 @@ private slots:
         }
         QString Message;
         AnswerBox(&Message);
-        QVERIFY(!Rig.Auto->StartOptimization(*Rig.Doc));
+        QVERIFY(!Rig.Auto->StartOptimization(Rig.Doc->Dokument()));
         QVERIFY(QTest::qWaitFor([&] { return !Message.isEmpty(); }, 5000));
         QVERIFY2(Message.contains(Expected), qPrintable(Message));
         QVERIFY(!Rig.Project());
@@ -503,7 +504,7 @@ private slots:
                     QTimer::singleShot(0, [&V] { V.Quit(); });
                 });
             };
-            QVERIFY(Rig.Auto->StartOptimization(*Rig.Doc));
+            QVERIFY(Rig.Auto->StartOptimization(Rig.Doc->Dokument()));
         }
     }
 
@@ -541,7 +542,7 @@ private slots:
                 });
             });
         };
-        QCOMPARE(Rig.Auto->StartOptimization(*Rig.Doc), Result);
+        QCOMPARE(Rig.Auto->StartOptimization(Rig.Doc->Dokument()), Result);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCOMPARE(Rig.Doc.isNull(), CloseDocument);
         QVERIFY(!Rig.Auto->LockedForm(Rig.Id));
@@ -718,7 +719,7 @@ private slots:
         });
         Grenze.start(240000);
         qputenv("BVK_VORTANW_TESTLAUF", Uebernehmen ? "Ja" : "Nein");
-        const bool Started = Rig.Auto->StartOptimization(*Rig.Doc);
+        const bool Started = Rig.Auto->StartOptimization(Rig.Doc->Dokument());
         qunsetenv("BVK_VORTANW_TESTLAUF");
         Grenze.stop();
         QVERIFY(!ZuLange);

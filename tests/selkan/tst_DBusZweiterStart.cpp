@@ -2,6 +2,8 @@
 // second time from outside while a message box is up. Also the introspection of the document
 // objects, which generic bus browsers need.
 #include "selkan/SelkanAutomation.h"
+#include "shared/SknPreferences.h"
+#include "selkan/SelkanGlobals.h"
 #include "selkan/fmSKNDocForm.h"
 #include "selkan/fmSelkanMainForm.h"
 #include "selkan/shell/SelkanDocuments.h"
@@ -60,7 +62,7 @@ private slots:
             QVERIFY(F.open(QIODevice::WriteOnly));
             F.write("Dies ist kein Getriebe.\r\n");
         }
-        TSelkanMainForm M;
+        TSelkanMainForm M(SknPrefs(), SelkanGlobals());
         int Uebergaben = 0;
         connect(FInstance.get(), &TSingleInstance::CommandLineReceived, &M, &TSelkanMainForm::CommandLineReceived);
         // Connected after the window's slot: runs when the window has finished a hand-over.
@@ -83,7 +85,7 @@ private slots:
         QCOMPARE(Erstes->windowTitle(), QStringLiteral("kurbel_tabellen.skn"));
         QStringList Titel;
         for (int i = 0; i < M.SelkanDocuments().Count(); ++i)
-            Titel << dynamic_cast<TSknDocForm *>(M.SelkanDocuments().Items(i)->DocForm())->windowTitle();
+            Titel << M.DocFormOf(M.SelkanDocuments().Items(i)->Dokument())->windowTitle();
         Titel.sort();
         QCOMPARE(Titel, (QStringList{"kurbel_polynom.skn", "kurbel_tabellen.skn"}));
         disconnect(FInstance.get(), nullptr, &M, nullptr);
@@ -94,7 +96,7 @@ private slots:
     void documentObjectsAnswerIntrospect()
     {
         TTempDir T;
-        TSelkanMainForm M;
+        TSelkanMainForm M(SknPrefs(), SelkanGlobals());
         M.show();
         TSelkanAutomation Auto(M, QDBusConnection::sessionBus());
         QVERIFY(Auto.Export());

@@ -85,6 +85,34 @@ void AnswerMessage(QString *Text)
 class TestSelkanMainForm : public QObject {
     Q_OBJECT
 private slots:
+    void OwnSettingsReachTheDocuments()
+    {
+        // The settings and values handed to the main window are the ones its documents use: the
+        // program's own stay untouched.
+        TTempDir T;
+        const QString file = CopyFixture(T, "kurbel_tabellen.skn");
+        const std::string ordner = SknPrefs().GetText("Directories", "SknUserDirectory");
+        TSKNPreferences P;
+        TSelkanGlobals G;
+        TSelkanMainForm M(P, G);
+        G.AutoAnalyseEnabled = false;
+        QVERIFY(M.OpenDocument(file));
+        QVERIFY(M.ActDocForm()->HasData());
+        QVERIFY(!M.ActDocForm()->IsAnalysed());
+        QCOMPARE(M.ActDocForm()->State(), 0);
+        QCOMPARE(QString::fromStdString(P.GetText("Directories", "SknUserDirectory")),
+                 QString::fromStdString(T.Path.string()) + '/');
+        QCOMPARE(SknPrefs().GetText("Directories", "SknUserDirectory"), ordner);
+
+        G.AutoAnalyseEnabled = true;
+        const std::string zweite = T.File("zweite.skn");
+        std::filesystem::copy_file(Fixture("kurbel_tabellen.skn").toStdString(), zweite);
+        QVERIFY(M.OpenDocument(QString::fromStdString(zweite)));
+        QVERIFY(M.ActDocForm()->IsAnalysed());
+        QCOMPARE(M.ActDocForm()->State(), 4);
+        QCOMPARE(M.SelkanDocuments().Count(), 2);
+    }
+
     void init()
     {
         SelkanGlobals().AutoAnalyseEnabled = true;
@@ -95,7 +123,7 @@ private slots:
     {
         TTempDir T;
         const QString file = CopyFixture(T, "kurbel_tabellen.skn");
-        TSelkanMainForm M;
+        TSelkanMainForm M(SknPrefs(), SelkanGlobals());
         M.show();
         QCOMPARE(M.StatusPanel(1)->text(), QStringLiteral("Willkommen zu SELKAN."));
 
@@ -160,7 +188,7 @@ private slots:
 
     void closeQuestionCancelKeepsTheFrameOpen()
     {
-        TSelkanMainForm M;
+        TSelkanMainForm M(SknPrefs(), SelkanGlobals());
         M.show();
         QVERIFY(M.OpenDocument(Fixture("kurbel_tabellen.skn")));
         QVERIFY(M.OpenDocument(Fixture("zweikurbel_tabellen.skn")));
@@ -184,7 +212,7 @@ private slots:
         std::filesystem::create_directory(Dir.Path / "Getriebe");
         std::filesystem::copy_file(Fixture("kurbel_tabellen.skn").toStdString(), Dir / "Getriebe/kurbel.skn");
         std::filesystem::create_directory_symlink(Dir.Path / "Getriebe", Dir.Path / "Verweis");
-        TSelkanMainForm M;
+        TSelkanMainForm M(SknPrefs(), SelkanGlobals());
         M.show();
         QVERIFY(M.OpenDocument(QString::fromStdString(Dir / "Getriebe/kurbel.skn")));
         TSknDocForm *First = M.ActDocForm();
@@ -207,7 +235,7 @@ private slots:
 
     void captionsCountOverTheRun()
     {
-        TSelkanMainForm M;
+        TSelkanMainForm M(SknPrefs(), SelkanGlobals());
         QVERIFY(M.OpenDocument(Fixture("kurbel_tabellen.skn")));
         QCOMPARE(M.ActDocForm()->ProjectNumber(), 1);
         M.ActDocForm()->close();
@@ -233,7 +261,7 @@ private slots:
         o.write(Inhalt.toUtf8());
         o.close();
         SknPrefs().SetText("Directories", "SknUserDirectory", "/unverändert/");
-        TSelkanMainForm M;
+        TSelkanMainForm M(SknPrefs(), SelkanGlobals());
         QString text;
         AnswerMessage(&text);
         QVERIFY(!M.OpenDocument(f));
@@ -272,7 +300,7 @@ private slots:
         QFETCH(int, Zustand);
         QFETCH(QStringList, An);
         QFETCH(QStringList, Aus);
-        TSelkanMainForm M;
+        TSelkanMainForm M(SknPrefs(), SelkanGlobals());
         SelkanGlobals().AutoAnalyseEnabled = Zustand >= 2;
         if (Zustand >= 1) {
             QVERIFY(M.OpenDocument(Fixture(Zustand == 3 ? "zweikurbel_tabellen.skn" : "kurbel_tabellen.skn")));
@@ -290,7 +318,7 @@ private slots:
 
     void actionsCarryTheirTexts()
     {
-        TSelkanMainForm M;
+        TSelkanMainForm M(SknPrefs(), SelkanGlobals());
         QCOMPARE(M.Action("aPrintOptions")->statusTip(), QStringLiteral("Druckereingenschaften"));
         QCOMPARE(M.Action("aShowShema")->statusTip(), QStringLiteral("Getriebschema anzeigen"));
         QCOMPARE(M.Action("aFileSave")->shortcut(), QKeySequence(Qt::Key_F2));
@@ -308,7 +336,7 @@ private slots:
     // A hint takes panel 1 only and gives the text back.
     void hintsSwapPanelOne()
     {
-        TSelkanMainForm M;
+        TSelkanMainForm M(SknPrefs(), SelkanGlobals());
         QVERIFY(M.OpenDocument(Fixture("kurbel_tabellen.skn")));
         const QString p0 = M.StatusPanel(0)->text(), p1 = M.StatusPanel(1)->text();
         QStatusTipEvent tip(QStringLiteral("Datei öffnen"));
@@ -322,7 +350,7 @@ private slots:
 
     void outlineClickAndState()
     {
-        TSelkanMainForm M;
+        TSelkanMainForm M(SknPrefs(), SelkanGlobals());
         QVERIFY(M.OpenDocument(Fixture("kurbel_tabellen.skn")));
         TSknDocForm *d = M.ActDocForm();
         QCOMPARE(d->State(), 4);
@@ -362,7 +390,7 @@ private slots:
 
     void printSelectionRules()
     {
-        TSelkanMainForm M;
+        TSelkanMainForm M(SknPrefs(), SelkanGlobals());
         SelkanGlobals().AutoAnalyseEnabled = false;
         QVERIFY(M.OpenDocument(Fixture("kurbel_tabellen.skn")));
         TDruckenForm f(&M, M.ActDocForm()->Daten(), QString());
@@ -389,7 +417,7 @@ private slots:
         SelkanPrinter().setOutputFileName(pdf);
         SelkanDruckOhneDialog = true;
         SelkanGlobals().PrintFileName = QString::fromStdString(T.File("$$PRINT.TXT"));
-        TSelkanMainForm M;
+        TSelkanMainForm M(SknPrefs(), SelkanGlobals());
         QVERIFY(M.OpenDocument(Fixture("kurbel_tabellen.skn")));
         TSknDocForm *d = M.ActDocForm();
         OnNextModal([](QWidget *W) {
@@ -432,7 +460,7 @@ private slots:
     void poleExportAsksBeforeOverwriting()
     {
         TTempDir T;
-        TSelkanMainForm M;
+        TSelkanMainForm M(SknPrefs(), SelkanGlobals());
         QVERIFY(M.OpenDocument(CopyFixture(T, "kurbel_tabellen.skn")));
         TSknDocForm *d = M.ActDocForm();
         QVERIFY(d->HasPoles());
@@ -470,7 +498,7 @@ private slots:
 
     void activatingAWindowMakesItsDocumentCurrent()
     {
-        TSelkanMainForm M;
+        TSelkanMainForm M(SknPrefs(), SelkanGlobals());
         M.show();
         QVERIFY(QTest::qWaitForWindowActive(&M));
         QVERIFY(M.OpenDocument(Fixture("kurbel_tabellen.skn")));
@@ -509,7 +537,7 @@ private slots:
         struct TOhneEingabe : TSelkanDocBefehle {
             bool GetriebeDatenBearbeiten(TSknDocForm &, int) override { return false; }
         };
-        TSelkanMainForm M;
+        TSelkanMainForm M(SknPrefs(), SelkanGlobals());
         if (Schema) M.SetDocBefehle(std::make_shared<TOhneEingabe>());
         M.show();
         QVERIFY(QTest::qWaitForWindowActive(&M));
@@ -544,7 +572,7 @@ private slots:
     {
         QFETCH(bool, MitAlt);
         InstallMenuBarKeys(*qApp);
-        TSelkanMainForm M;
+        TSelkanMainForm M(SknPrefs(), SelkanGlobals());
         M.show();
         QVERIFY(QTest::qWaitForWindowActive(&M));
         QMenuBar *Leiste = M.menuBar();
@@ -575,7 +603,7 @@ private slots:
     {
         TTempDir T;
         const QString F = CopyFixture(T, "kurbel_tabellen.skn");
-        TSelkanMainForm M;
+        TSelkanMainForm M(SknPrefs(), SelkanGlobals());
         M.show();
         QVERIFY(QTest::qWaitForWindowActive(&M));
         QWidget Anderes;
@@ -611,7 +639,7 @@ private slots:
     // as when they work.
     void disabledToolButtonsLookDisabled()
     {
-        TSelkanMainForm M;
+        TSelkanMainForm M(SknPrefs(), SelkanGlobals());
         M.show();
         int Aus = 0;
         for (int t = 0; t < 2; ++t)
@@ -646,7 +674,7 @@ private slots:
     // arguments or an automation start never ask.
     void fileTypeQuestion()
     {
-        TSelkanMainForm M;
+        TSelkanMainForm M(SknPrefs(), SelkanGlobals());
         SknPrefs().SetText("Global", "AskFileRegistration", "Ja");
         QCOMPARE(M.FileTypeQuestion({"a.skn", "b.skn"}), -1);
         QCOMPARE(M.FileTypeQuestion({"--automation"}), -1);

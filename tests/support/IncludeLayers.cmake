@@ -1,5 +1,6 @@
 # Fails when the layers reach where they must not: the workbench's engine includes the linkage
-# engine (it knows only its objective interface), or two units of a program's window layer include
+# engine (it knows only its objective interface), the main program's document includes Qt or a
+# window, or two units of a program's window layer include
 # each other (a unit is a header with its source file; a loop means neither can be read, tested or
 # replaced without the other). Run as: cmake -DROOT=<source folder> -P IncludeLayers.cmake
 cmake_minimum_required(VERSION 3.20)
@@ -10,6 +11,16 @@ foreach(unit IN LISTS engine_units)
   file(STRINGS "${ROOT}/${unit}" hits REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]selkan/")
   if(hits)
     list(APPEND faults "${unit} includes the linkage engine")
+  endif()
+endforeach()
+
+# The main program's document knows no Qt and no window: its tests run without a display.
+file(GLOB_RECURSE document_units RELATIVE "${ROOT}" "${ROOT}/selkan/dokument/*.cpp" "${ROOT}/selkan/dokument/*.h")
+foreach(unit IN LISTS document_units)
+  file(STRINGS "${ROOT}/${unit}" hits REGEX
+    "^[ \t]*#[ \t]*include[ \t]*(<Q|<ui_|\"selkan/[^/\"]+\.h\"|\"selkan/schema/|\"shared/ui/|\"shared/graphics/|\"shared/comautomation/)")
+  if(hits)
+    list(APPEND faults "${unit} includes Qt or a window: ${hits}")
   endif()
 endforeach()
 

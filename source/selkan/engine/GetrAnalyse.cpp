@@ -539,13 +539,21 @@ void AnalyseBetraegeBerechnen(TGetriebeDaten &D)
     R.Umfang = TAnalyseUmfang::Vollstaendig;
 }
 
-void AnalyseAusfuehren(TGetriebeDaten &D, bool PolAnalyse, TAnalyseUmfang Umfang)
+void AnalyseSchritte(TGetriebeDaten &D, bool PolAnalyse, const TAnalyseWeiter &Weiter)
+{
+    while (!D.Analyse.Fertig && D.Analyse.Stellung <= D.Analyse.Stellungen) {
+        AnalyseSchritt(D, PolAnalyse);
+        if (Weiter && !Weiter(D))
+            break;
+    }
+}
+
+void AnalyseAusfuehren(TGetriebeDaten &D, bool PolAnalyse, TAnalyseUmfang Umfang, const TAnalyseWeiter &Weiter)
 {
     if (!D.DatenGueltig)
         return;
     AnalyseVorbereiten(D, Umfang);
-    while (!D.Analyse.Fertig && D.Analyse.Stellung <= D.Analyse.Stellungen)
-        AnalyseSchritt(D, PolAnalyse);
+    AnalyseSchritte(D, PolAnalyse, Weiter);
     PoleVollstaendigPruefen(D);
     IstWerteBerechnen(D);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Kinematic analysis of a linkage over all positions of its drive control, one element (the
 // drive or one group) per step, so that a progress window can keep the interface alive.
+#include <functional>
 #include <string>
 
 #include "selkan/engine/AnalyseDaten.h"
@@ -20,9 +21,14 @@ TPunktTabelle *PunktTabelle(TAnalyseDaten &R, int Code);
 // global state, so the caller hands it to every step.
 void AnalyseVorbereiten(TGetriebeDaten &D, TAnalyseUmfang Umfang = TAnalyseUmfang::Vollstaendig);
 void AnalyseSchritt(TGetriebeDaten &D, bool PolAnalyse = false);
-// The whole run without a window (only for valid data).
+// Called after every step of a run with the record; false stops the run after that step.
+using TAnalyseWeiter = std::function<bool(const TGetriebeDaten &)>;
+// The steps of a prepared run until it is done or Weiter says stop.
+void AnalyseSchritte(TGetriebeDaten &D, bool PolAnalyse, const TAnalyseWeiter &Weiter);
+// The whole run (only for valid data): prepare, steps, then the poles' completeness and the
+// task's actual values. A stopped run leaves invalid results.
 void AnalyseAusfuehren(TGetriebeDaten &D, bool PolAnalyse = false,
-                       TAnalyseUmfang Umfang = TAnalyseUmfang::Vollstaendig);
+                       TAnalyseUmfang Umfang = TAnalyseUmfang::Vollstaendig, const TAnalyseWeiter &Weiter = {});
 // Completes a finished run of the scope Kinematik: the magnitudes and directions of every
 // table the run wrote, and after a run without errors their continuous directions and maxima,
 // exactly as a full run has them. Nothing for a full run.

@@ -1,16 +1,16 @@
 #include "selkan/shell/SelkanDocuments.h"
 
-bool TSelkanDocuments::Add(TMdiWindow *DocForm)
+bool TSelkanDocuments::Add(TSknDokument *Dokument)
 {
-    if (!IsDocForm(DocForm) || IndexOf(DocForm) >= 0) return false;
-    FItems.push_back(std::make_unique<TSelkanDocument>(DocForm, FNextId++));
+    if (!Dokument || IndexOf(Dokument) >= 0) return false;
+    FItems.push_back(std::make_unique<TSelkanDocument>(Dokument, FNextId++));
     Changed();
     return true;
 }
 
-void TSelkanDocuments::Remove(TMdiWindow *DocForm)
+void TSelkanDocuments::Remove(const TSknDokument *Dokument)
 {
-    const int i = IndexOf(DocForm);
+    const int i = IndexOf(Dokument);
     if (i >= 0) {
         FItems.erase(FItems.begin() + i);
         if (i == FCurrent)
@@ -21,9 +21,9 @@ void TSelkanDocuments::Remove(TMdiWindow *DocForm)
     Changed();
 }
 
-void TSelkanDocuments::SetCurrent(TMdiWindow *Form)
+void TSelkanDocuments::SetCurrent(const TSknDokument *Dokument)
 {
-    FCurrent = Form ? IndexOf(Form) : -1;
+    FCurrent = Dokument ? IndexOf(Dokument) : -1;
     Changed();
 }
 
@@ -34,10 +34,10 @@ TSelkanDocument *TSelkanDocuments::Items(int Index) const
     return Index >= 0 && Index < Count() ? FItems[static_cast<size_t>(Index)].get() : nullptr;
 }
 
-int TSelkanDocuments::IndexOf(const TMdiWindow *DocForm) const
+int TSelkanDocuments::IndexOf(const TSknDokument *Dokument) const
 {
     for (size_t i = 0; i < FItems.size(); ++i)
-        if (FItems[i]->DocForm() == DocForm) return static_cast<int>(i);
+        if (FItems[i]->Dokument() == Dokument) return static_cast<int>(i);
     return -1;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
-// The main program's list of open documents: one entry per document window, with the current
-// one. The automation objects of the list and its entries hang on these entries.
-#include "selkan/shell/MdiControl.h"
+// The main program's list of open documents, with the current one. The automation objects of the
+// list and its entries hang on these entries; the windows of a document are found from it.
+#include "selkan/dokument/SknDokument.h"
 #include "selkan/shell/OptimizationProject.h"
 
 #include <cstdint>
@@ -12,9 +12,9 @@
 
 class TSelkanDocument {
 public:
-    TSelkanDocument(TMdiWindow *DocForm, uint64_t Id) : FDocForm(DocForm), FId(Id) {}
-    TMdiWindow *DocForm() const { return FDocForm; }
-    std::string GetProjectName() const { return FDocForm ? FDocForm->ProjectText() : std::string(); }
+    TSelkanDocument(TSknDokument *Dokument, uint64_t Id) : FDokument(Dokument), FId(Id) {}
+    TSknDokument *Dokument() const { return FDokument; }
+    std::string GetProjectName() const { return FDokument ? FDokument->ProjektText() : std::string(); }
     // Stays with the document while it is open (the bus path /Documents/<id>).
     uint64_t Id() const { return FId; }
     // The running external optimisation of this document, nullptr when none runs; it ends with
@@ -23,7 +23,7 @@ public:
     void SetProject(std::unique_ptr<TOptimizationProject> P) { FProject = std::move(P); }
 
 private:
-    TMdiWindow *FDocForm;
+    TSknDokument *FDokument;
     uint64_t FId;
     std::unique_ptr<TOptimizationProject> FProject;
 };
@@ -32,16 +32,17 @@ class TSelkanDocuments {
 public:
     using TChange = std::function<void(TSelkanDocuments &)>;
 
-    // False (and nothing added) for a window that is not a document window or already listed.
-    bool Add(TMdiWindow *DocForm);
-    void Remove(TMdiWindow *DocForm);
-    void SetCurrent(TMdiWindow *Form);
+    // False (and nothing added) for no document or one already listed.
+    bool Add(TSknDokument *Dokument);
+    void Remove(const TSknDokument *Dokument);
+    // No current document for nullptr or an unlisted one.
+    void SetCurrent(const TSknDokument *Dokument);
     TSelkanDocument *Current() const;
     int CurrentIndex() const { return FCurrent; }
     int Count() const { return static_cast<int>(FItems.size()); }
     // 0-based; nullptr outside the list.
     TSelkanDocument *Items(int Index) const;
-    int IndexOf(const TMdiWindow *DocForm) const;
+    int IndexOf(const TSknDokument *Dokument) const;
     // The entry of the given id; nullptr once its document has left the list.
     TSelkanDocument *ItemById(uint64_t Id) const;
     void SetOnChange(TChange Handler) { FOnChange = std::move(Handler); }

@@ -84,7 +84,7 @@ TEST(MdiControl, NullAndUnknownWindowsAreIgnored)
 // The document list: each row an action sequence and the expected current entry afterwards.
 struct ListenFall {
     const char *Name;
-    std::vector<std::pair<char, int>> Schritte;  // 'a' add, 'r' remove, 'c' current (-1 none), window index
+    std::vector<std::pair<char, int>> Schritte;  // 'a' add, 'r' remove, 'c' current (-1, 3 none), document index
     int Anzahl;
     const char *Aktuell;  // "" none
     int Aenderungen;
@@ -95,12 +95,15 @@ class Dokumentliste : public ::testing::TestWithParam<ListenFall> {};
 TEST_P(Dokumentliste, Table)
 {
     const ListenFall &f = GetParam();
-    Fenster w[4] = {{true, "A"}, {true, "B"}, {true, "C"}, {false, "Schema"}};
+    TSknDokument w[3];
+    w[0].SetProjektText("A");
+    w[1].SetProjektText("B");
+    w[2].SetProjektText("C");
     TSelkanDocuments l;
     int n = 0;
     l.SetOnChange([&](TSelkanDocuments &) { ++n; });
     for (auto [op, i] : f.Schritte) {
-        TMdiWindow *x = i < 0 ? nullptr : &w[i];
+        TSknDokument *x = i < 0 || i > 2 ? nullptr : &w[i];
         if (op == 'a') l.Add(x);
         if (op == 'r') l.Remove(x);
         if (op == 'c') l.SetCurrent(x);
@@ -126,7 +129,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Dokumentliste, DebugLinesAndStableIds)
 {
-    Fenster a{true, "Projekt 1"}, b{true, "x.skn"};
+    TSknDokument a, b;
+    a.SetProjektText("Projekt 1");
+    b.SetProjektText("x.skn");
     TSelkanDocuments l;
     l.Add(&a);
     l.Add(&b);

@@ -1,0 +1,226 @@
+// The document without windows: load, save, modified flag, analysis state and its notices, a
+// stopped run, the output group.
+#include "selkan/dokument/SknDokument.h"
+#include "selkan/engine/GetrAnalyse.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// 12 positions 30 degrees apart; crank 20 about the origin, one group.
+const std::string Viergelenk = std::string(BVK_TEST_DATA) + "/schematic/viergelenk.skn";
+// Two groups, the first one the output group.
+const std::string ZweiGruppen = std::string(BVK_TEST_DATA) + "/skn/gleitstein_polynom.skn";
+
+struct Mitschrift {
+    std::vector<int> Zustaende;
+    int Analysen = 0;
+    void Binden(TSknDokument &Dok)
+    {
+        Dok.Abonnieren([this](TSknDokument &D, TDokAenderung A) {
+            if (A == TDokAenderung::Zustand) Zustaende.push_back(int(D.Zustand()));
+            if (A == TDokAenderung::Analyse) ++Analysen;
+        });
+    }
+};
+
+fs::path TempDatei(const char *Name)
+{
+    return fs::temp_directory_path() / (std::string("skndok_") + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + Name);
+}
+
+} // namespace
+
+TEST(SknDokument, NewDocumentIsEmptyAndUnanalysed)
+{
+    TSknDokument Dok;
+    EXPECT_FALSE(Dok.HatDaten());
+    EXPECT_FALSE(Dok.IstGeaendert());
+    EXPECT_EQ(Dok.Zustand(), TDokZustand::Neu);
+    // The numbers the edit sequences and the schematic binding speak.
+    EXPECT_EQ(int(TDokZustand::Geaendert), 1);
+    EXPECT_EQ(int(TDokZustand::AnalyseLaeuft), 2);
+    EXPECT_EQ(int(TDokZustand::Fehlerhaft), 3);
+    EXPECT_EQ(int(TDokZustand::Analysiert), 4);
+}
+
+TEST(SknDokument, LoadGivesUnmodifiedDataWithTheFileName)
+{
+    TSknDokument Dok;
+    ASSERT_TRUE(Dok.Laden(Viergelenk, nullptr));
+    EXPECT_TRUE(Dok.HatDaten());
+    EXPECT_FALSE(Dok.IstGeaendert());
+    EXPECT_EQ(Dok.DateiName(), Viergelenk);
+    EXPECT_EQ(Dok.Daten().Steuerung.Stellungen, 12);
+    EXPECT_EQ(Dok.Zustand(), TDokZustand::Neu);
+}
+
+TEST(SknDokument, FailedLoadLeavesAnEmptyRecord)
+{
+    TSknDokument Dok;
+    ASSERT_TRUE(Dok.Laden(Viergelenk, nullptr));
+    EXPECT_FALSE(Dok.Laden(std::string(BVK_TEST_DATA) + "/gibt_es_nicht.skn", nullptr));
+    EXPECT_FALSE(Dok.HatDaten());
+    EXPECT_TRUE(Dok.DateiName().empty());
+}
+
+TEST(SknDokument, SaveAndLoadRoundTripKeepsDataAndClearsModified)
+{
+    const fs::path Ziel = TempDatei("rund.skn");
+    {
+        TSknDokument Dok;
+        ASSERT_TRUE(Dok.Laden(Viergelenk, nullptr));
+        Dok.Daten().Abmessungen.Antrieb[1].r2 = 22.5;
+        Dok.SetGeaendert();
+        EXPECT_TRUE(Dok.IstGeaendert());
+        ASSERT_TRUE(Dok.Speichern(Ziel.string()));
+        EXPECT_FALSE(Dok.IstGeaendert());
+        EXPECT_EQ(Dok.DateiName(), Ziel.string());
+    }
+    TSknDokument Wieder;
+    ASSERT_TRUE(Wieder.Laden(Ziel.string(), nullptr));
+    EXPECT_FALSE(Wieder.IstGeaendert());
+    EXPECT_EQ(Wieder.Daten().Abmessungen.Antrieb[1].r2, 22.5);
+    EXPECT_EQ(Wieder.Daten().Abmessungen.DGB[1].r3, 50.0);
+    EXPECT_EQ(Wieder.Daten().Steuerung.Stellungen, 12);
+    fs::remove(Ziel);
+}
+
+TEST(SknDokument, FailedSaveKeepsModifiedAndName)
+{
+    TSknDokument Dok;
+    ASSERT_TRUE(Dok.Laden(Viergelenk, nullptr));
+    Dok.SetGeaendert();
+    EXPECT_FALSE(Dok.Speichern((TempDatei("ordner_fehlt") / "x.skn").string()));
+    EXPECT_TRUE(Dok.IstGeaendert());
+    EXPECT_EQ(Dok.DateiName(), Viergelenk);
+}
+
+TEST(SknDokument, WholeRunEndsAnalysedWithOneNotice)
+{
+    TSknDokument Dok;
+    ASSERT_TRUE(Dok.Laden(Viergelenk, nullptr));
+    Mitschrift M;
+    M.Binden(Dok);
+    ASSERT_TRUE(Dok.Analyse(false));
+    EXPECT_TRUE(Dok.Daten().AnalyseGueltig);
+    EXPECT_EQ(Dok.Zustand(), TDokZustand::Analysiert);
+    EXPECT_EQ(M.Zustaende, (std::vector<int>{2, 4}));
+    EXPECT_EQ(M.Analysen, 1);
+}
+
+TEST(SknDokument, StopAfterFiveStepsKeepsTwoPositions)
+{
+    TSknDokument Dok;
+    ASSERT_TRUE(Dok.Laden(Viergelenk, nullptr));
+    Mitschrift M;
+    M.Binden(Dok);
+    int Schritte = 0;
+    // Two steps a position (drive, group): the fifth is the drive of position 3.
+    ASSERT_TRUE(Dok.Analyse(false, [&](const TGetriebeDaten &) { return ++Schritte < 5; }));
+    const TAnalyseDaten &R = Dok.Daten().Analyse;
+    EXPECT_EQ(Schritte, 5);
+    EXPECT_FALSE(R.Fertig);
+    EXPECT_EQ(R.Stellung, 3);
+    EXPECT_EQ(R.Marke[1], 1);
+    EXPECT_EQ(R.Marke[2], 1);
+    EXPECT_EQ(R.Marke[3], 0);
+    // Crank point of position 2 at 30 degrees on the radius 20.
+    EXPECT_NEAR(R.Antrieb[1]->A.x[2], 20 * std::sqrt(3.0) / 2, 1e-9);
+    EXPECT_NEAR(R.Antrieb[1]->A.y[2], 10, 1e-9);
+    EXPECT_FALSE(Dok.Daten().AnalyseGueltig);
+    EXPECT_EQ(Dok.Zustand(), TDokZustand::Fehlerhaft);
+    EXPECT_EQ(M.Zustaende, (std::vector<int>{2, 3}));
+    EXPECT_EQ(M.Analysen, 1);
+}
+
+TEST(SknDokument, FailingStepEndsTheRunAsAStop)
+{
+    TSknDokument Dok;
+    ASSERT_TRUE(Dok.Laden(Viergelenk, nullptr));
+    ASSERT_TRUE(Dok.Analyse(false, [](const TGetriebeDaten &) -> bool { throw std::runtime_error("x"); }));
+    EXPECT_EQ(Dok.Daten().Analyse.Stellung, 1);
+    EXPECT_EQ(Dok.Zustand(), TDokZustand::Fehlerhaft);
+}
+
+TEST(SknDokument, InvalidDataIsNotAnalysedAndKeepsItsState)
+{
+    TSknDokument Dok;
+    Mitschrift M;
+    M.Binden(Dok);
+    Dok.SetZustand(TDokZustand::Geaendert);
+    M.Zustaende.clear();
+    EXPECT_FALSE(Dok.Analyse(true, [](const TGetriebeDaten &) { return true; }));
+    EXPECT_EQ(Dok.Zustand(), TDokZustand::Geaendert);
+    EXPECT_TRUE(M.Zustaende.empty());
+    EXPECT_EQ(M.Analysen, 0);
+    EXPECT_FALSE(Dok.Daten().AnalyseGueltig);
+}
+
+TEST(SknDokument, StateTransitionsNotifyOnlyOnChange)
+{
+    TSknDokument Dok;
+    ASSERT_TRUE(Dok.Laden(Viergelenk, nullptr));
+    Mitschrift M;
+    M.Binden(Dok);
+    Dok.SetZustand(TDokZustand::Neu);
+    ASSERT_TRUE(Dok.Analyse(false));
+    Dok.SetZustand(TDokZustand::Geaendert);
+    Dok.SetZustand(TDokZustand::Geaendert);
+    ASSERT_TRUE(Dok.Analyse(false));
+    EXPECT_EQ(M.Zustaende, (std::vector<int>{2, 4, 1, 2, 4}));
+}
+
+TEST(SknDokument, UnsubscribedObserversHearNothing)
+{
+    TSknDokument Dok;
+    int A = 0, B = 0;
+    int IdB = 0;
+    const int IdA = Dok.Abonnieren([&](TSknDokument &D, TDokAenderung) {
+        ++A;
+        // Unsubscribes the other one while being told.
+        D.Abbestellen(IdB);
+    });
+    IdB = Dok.Abonnieren([&](TSknDokument &, TDokAenderung) { ++B; });
+    Dok.SetZustand(TDokZustand::Geaendert);
+    EXPECT_EQ(A, 1);
+    EXPECT_EQ(B, 0);
+    Dok.Abbestellen(IdA);
+    Dok.SetZustand(TDokZustand::Neu);
+    EXPECT_EQ(A, 1);
+}
+
+struct AktDGBFall {
+    const char *Name;
+    int Index;
+    bool Geaendert;
+    int AktDGB;
+};
+
+class SknDokumentAktDGB : public ::testing::TestWithParam<AktDGBFall> {};
+
+TEST_P(SknDokumentAktDGB, Table)
+{
+    const AktDGBFall &f = GetParam();
+    TSknDokument Dok;
+    ASSERT_TRUE(Dok.Laden(ZweiGruppen, nullptr));
+    ASSERT_EQ(Dok.Daten().Struktur.DGBAnzahl, 2);
+    ASSERT_EQ(Dok.Daten().Struktur.AktDGB, 1);
+    EXPECT_EQ(Dok.SetAktDGB(f.Index), f.Geaendert);
+    EXPECT_EQ(Dok.IstGeaendert(), f.Geaendert);
+    EXPECT_EQ(Dok.Daten().Struktur.AktDGB, f.AktDGB);
+    EXPECT_EQ(Dok.Daten().Analyse.AktDGB, f.Geaendert ? f.AktDGB : Dok.Daten().Analyse.AktDGB);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faelle, SknDokumentAktDGB,
+                         ::testing::Values(AktDGBFall{"Second", 2, true, 2}, AktDGBFall{"Same", 1, false, 1},
+                                           AktDGBFall{"Zero", 0, false, 1}, AktDGBFall{"BeyondGroups", 3, false, 1}),
+                         [](const auto &i) { return std::string(i.param.Name); });

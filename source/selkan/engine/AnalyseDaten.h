@@ -32,6 +32,8 @@ struct TAntriebErgebnis {
     // or A0 - H0 of a piston drive.
     TFuehrung Fuehrung;
     TPolarFest Fest;
+    // The crank angle of each position with its cosine and sine, kept from run to run.
+    RangeArray<TKurbelWinkel, 1, MaxStellungen> Winkel{};
 };
 
 // An input of a group: its point code, the linked table and its values at the current position.

@@ -36,6 +36,13 @@ const TPolarFest &PolarFest(TPolarFest &P, double x, double y)
     return P;
 }
 
+const TKurbelWinkel &KurbelWinkel(TKurbelWinkel &W, double Grad)
+{
+    if (!Gleich(W.Grad, Grad))
+        W = KurbelWinkelBerechnen(Grad);
+    return W;
+}
+
 void PunktBetraege(TPunktTabelle &T, int k)
 {
     PolarForm(T.vx[k], T.vy[k], T.v[k], T.vRichtung[k]);
@@ -261,7 +268,7 @@ void AntriebAnalyse(TAntriebErgebnis &B, int k, int &Code, bool Betraege)
     case 6:
         Code = KurbelLoesen(M.xA0, M.yA0, M.r2,
                             B.H.Benutzt > 0 ? &PolarFest(B.Fest, M.x2H, M.y2H) : nullptr,
-                            B.Lage[k], B.Geschw[k], B.Beschl[k], A, H);
+                            KurbelWinkel(B.Winkel[k], B.Lage[k]), B.Geschw[k], B.Beschl[k], A, H);
         break;
     case 2:
         SchieberLoesen(M.e2, Fuehrung(B.Fuehrung, M.gamma2), M.x2H, M.y2H, B.H.Benutzt > 0,

@@ -9,10 +9,11 @@ namespace {
 constexpr double Grad = 180.0 / std::numbers::pi;
 constexpr double Rad = std::numbers::pi / 180.0;
 
-// A point on a link that turns about P with the angle u (rad), at the distance r.
-void Drehpunkt(double Px, double Py, double r, double u, double w, double alpha, TKinPunkt &P)
+// A point on a link that turns about P with the angle u (rad; c, s its cosine and sine), at the
+// distance r.
+void Drehpunkt(double Px, double Py, double r, double c, double s, double w, double alpha,
+               TKinPunkt &P)
 {
-    const double c = std::cos(u), s = std::sin(u);
     P.x = Px + r * c;
     P.y = Py + r * s;
     P.vx = -r * w * s;
@@ -21,9 +22,14 @@ void Drehpunkt(double Px, double Py, double r, double u, double w, double alpha,
     P.ay = r * (alpha * c - w * w * s);
 }
 
+void Drehpunkt(double Px, double Py, double r, double u, double w, double alpha, TKinPunkt &P)
+{
+    Drehpunkt(Px, Py, r, std::cos(u), std::sin(u), w, alpha, P);
+}
+
 // Point fixed on a link with the angular rate w and acceleration alpha: v = v0 + w x r,
 // a = a0 + alpha x r - w^2 r, r = P - P0.
-void Mitfuehren(const TKinPunkt &P0, double w, double alpha, TKinPunkt &P)
+inline void Mitfuehren(const TKinPunkt &P0, double w, double alpha, TKinPunkt &P)
 {
     const double rx = P.x - P0.x, ry = P.y - P0.y;
     P.vx = P0.vx - w * ry;
@@ -86,20 +92,27 @@ TPolarFest PolarFestBerechnen(double x, double y)
     return P;
 }
 
+TKurbelWinkel KurbelWinkelBerechnen(double PhiGrad)
+{
+    const double phi = PhiGrad * Rad;
+    return TKurbelWinkel{PhiGrad, std::cos(phi), std::sin(phi)};
+}
+
 int KurbelLoesen(double xA0, double yA0, double r2, double x2H, double y2H, bool HBenutzt,
                  double PhiGrad, double Omega, double Alpha, TKinPunkt &A, TKinPunkt &H)
 {
     const TPolarFest h = HBenutzt ? PolarFestBerechnen(x2H, y2H) : TPolarFest{};
-    return KurbelLoesen(xA0, yA0, r2, HBenutzt ? &h : nullptr, PhiGrad, Omega, Alpha, A, H);
+    return KurbelLoesen(xA0, yA0, r2, HBenutzt ? &h : nullptr, KurbelWinkelBerechnen(PhiGrad),
+                        Omega, Alpha, A, H);
 }
 
-int KurbelLoesen(double xA0, double yA0, double r2, const TPolarFest *HFest, double PhiGrad,
-                 double Omega, double Alpha, TKinPunkt &A, TKinPunkt &H)
+int KurbelLoesen(double xA0, double yA0, double r2, const TPolarFest *HFest,
+                 const TKurbelWinkel &Phi, double Omega, double Alpha, TKinPunkt &A, TKinPunkt &H)
 {
     if (r2 == 0.0)
         return 4;
-    const double phi = PhiGrad * Rad;
-    Drehpunkt(xA0, yA0, r2, phi, Omega, Alpha, A);
+    const double phi = Phi.Grad * Rad;
+    Drehpunkt(xA0, yA0, r2, Phi.c, Phi.s, Omega, Alpha, A);
     if (!HFest) {
         H = A;
         return 0;
@@ -166,12 +179,15 @@ int KolbenLoesen(double xA0, double yA0, const TPolarFest &A0H0, double r2, doub
     return 0;
 }
 
-int RRRLoesen(const TDGBAbm &M, const TKinPunkt &Q1, const TKinPunkt &Q2,
+int RRRLoesen(const TDGBAbm &M, const TKinPunkt &Q1Ref, const TKinPunkt &Q2Ref,
               const TEbenenBezug &Bezug, TDGBLoesung &L)
 {
+    // The kinematics first and stored at once, the angles (library calls, after which no
+    // floating register survives) last, when few values are still needed.
     const double r3 = M.r3, r4 = M.r4;
     if (r3 <= 0.0 || r4 <= 0.0)
         return 4;
+    const TKinPunkt Q1 = Q1Ref, Q2 = Q2Ref;
     const double dx = Q2.x - Q1.x, dy = Q2.y - Q1.y;
     const double g = dx * dx + dy * dy;
     const double d = 2.0 * r4 * dx, e = 2.0 * r4 * dy;
@@ -189,15 +205,14 @@ int RRRLoesen(const TDGBAbm &M, const TKinPunkt &Q1, const TKinPunkt &Q2,
     if (std::fabs(det) < 1e-12)
         return 1;
 
-    L.Ab = Richtung(cp, sp);
-    TKinPunkt &D = L.D;
+    TKinPunkt D, K, S;
     D.x = Q2.x + r4 * cp;
     D.y = Q2.y + r4 * sp;
     const double C = (D.x - Q1.x) / r3, S3 = (D.y - Q1.y) / r3;
-    L.K.x = Q1.x + M.x3K * C - M.y3K * S3;
-    L.K.y = Q1.y + M.x3K * S3 + M.y3K * C;
-    L.S.x = Q2.x + M.x4D * cp - M.y4D * sp;
-    L.S.y = Q2.y + M.x4D * sp + M.y4D * cp;
+    K.x = Q1.x + M.x3K * C - M.y3K * S3;
+    K.y = Q1.y + M.x3K * S3 + M.y3K * C;
+    S.x = Q2.x + M.x4D * cp - M.y4D * sp;
+    S.y = Q2.y + M.x4D * sp + M.y4D * cp;
 
     // Velocities.
     const double dvx = Q2.vx - Q1.vx, dvy = Q2.vy - Q1.vy;
@@ -216,25 +231,31 @@ int RRRLoesen(const TDGBAbm &M, const TKinPunkt &Q1, const TKinPunkt &Q2,
     D.ax = Q2.ax + r4 * (-a4 * sp - w4 * w4 * cp);
     D.ay = Q2.ay + r4 * (a4 * cp - w4 * w4 * sp);
     const double a3 = (S3 * (Q1.ax - D.ax) - C * (Q1.ay - D.ay)) / r3;
-    Mitfuehren(Q1, w3, a3, L.K);
-    Mitfuehren(Q2, w4, a4, L.S);
+    Mitfuehren(Q1, w3, a3, K);
+    Mitfuehren(Q2, w4, a4, S);
+    L.D = D;
+    L.K = K;
+    L.S = S;
     L.AbV = w4;
     L.AbA = a4;
+    L.Weg = 0.0;
 
     // Near a dead centre rounding can push the cosine just past 1.
     double c = (r4 * r4 + r3 * r3 - g) / (2.0 * r3 * r4);
     c = std::clamp(c, -1.0, 1.0);
+    const double kx = D.x - Q1.x, ky = D.y - Q1.y;
     L.Mue = std::fabs(c) < 1e-12 ? 90.0 : Uebertragungswinkel(std::sqrt(1.0 - c * c) / c);
-    L.Weg = 0.0;
-
-    L.RichtungK = Richtung(D.x - Q1.x, D.y - Q1.y);
-    L.RichtungS = L.Ab; // D - Q2 = r4 e(psi)
+    const double Ab = Richtung(cp, sp);
+    const double RichtungK = Richtung(kx, ky);
+    L.Ab = Ab;
+    L.RichtungK = RichtungK;
+    L.RichtungS = Ab; // D - Q2 = r4 e(psi)
     if (Bezug.Erste) {
         L.BetaK = M.w3K;
         L.BetaS = M.w4D;
     } else {
-        L.BetaK = L.RichtungK - Bezug.RichtungK0 + M.w3K;
-        L.BetaS = L.RichtungS - Bezug.RichtungS0 + M.w4D;
+        L.BetaK = RichtungK - Bezug.RichtungK0 + M.w3K;
+        L.BetaS = Ab - Bezug.RichtungS0 + M.w4D;
     }
     return 0;
 }

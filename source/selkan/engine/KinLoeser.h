@@ -42,14 +42,24 @@ struct TPolarFest
     double Betrag = 0, Rad = 0, c = 1, s = 0;
 };
 TPolarFest PolarFestBerechnen(double x, double y);
+// A crank angle (degrees) with the cosine and sine of it in radians. The analysis keeps one per
+// position: an optimisation analyses the same drive angles again and again, so only an angle
+// that changed (bit for bit) is taken again. The default is the angle 0.
+struct TKurbelWinkel
+{
+    double Grad = 0;
+    double c = 1, s = 0;
+};
+TKurbelWinkel KurbelWinkelBerechnen(double PhiGrad);
 
 // Crank turning about A0 with the pin A at r2 and the auxiliary point H at (x2H, y2H) in the crank
 // frame. Phi in degrees, Omega rad/s, Alpha rad/s^2. H equals A when it is not used.
 int KurbelLoesen(double xA0, double yA0, double r2, double x2H, double y2H, bool HBenutzt,
                  double PhiGrad, double Omega, double Alpha, TKinPunkt &A, TKinPunkt &H);
-// The same with H in the crank frame given as fixed vector; nullptr when H is not used.
-int KurbelLoesen(double xA0, double yA0, double r2, const TPolarFest *HFest, double PhiGrad,
-                 double Omega, double Alpha, TKinPunkt &A, TKinPunkt &H);
+// The same with H in the crank frame given as fixed vector (nullptr when H is not used) and the
+// angle taken beforehand.
+int KurbelLoesen(double xA0, double yA0, double r2, const TPolarFest *HFest,
+                 const TKurbelWinkel &Phi, double Omega, double Alpha, TKinPunkt &A, TKinPunkt &H);
 
 // Slider on a guide of direction Gamma2 (degrees) at the distance e2 from the origin;
 // s in mm, v mm/s, a mm/s^2.

@@ -88,9 +88,18 @@ void FehlerkriteriumBerechnen(TIstWerte &I, const TForderungskatalog &K, int Kri
                 Term = T1[i] * e + T3[i] * std::fabs(A2[i] - T2[i]) + T5[i] * std::fabs(A3[i] - T4[i]);
             }
         } else if (KlasseFuehrung(Klasse)) {
-            const double v = Speed != nullptr ? std::sqrt(Speed->vx[i] * Speed->vx[i] + Speed->vy[i] * Speed->vy[i]) : 0.0;
             const double a = T1[i] * (A1[i] - T0[i]), b = T3[i] * (A2[i] - T2[i]);
-            const double c = T5[i] * WinkelAbstand(T4[i], A3[i]), d = T7[i] * std::fabs(v - T6[i]);
+            // A term weighted 0 is that 0 (with the weight's sign) whenever its difference is
+            // finite; the angle's remainder and the speed are then not needed.
+            const double c = T5[i] == 0.0 && std::isfinite(A3[i] - T4[i]) ? T5[i] : T5[i] * WinkelAbstand(T4[i], A3[i]);
+            double d;
+            if (T7[i] == 0.0 && std::isfinite(T6[i]) &&
+                (Speed == nullptr || (std::fabs(Speed->vx[i]) < 1e150 && std::fabs(Speed->vy[i]) < 1e150))) {
+                d = T7[i];
+            } else {
+                const double v = Speed != nullptr ? std::sqrt(Speed->vx[i] * Speed->vx[i] + Speed->vy[i] * Speed->vy[i]) : 0.0;
+                d = T7[i] * std::fabs(v - T6[i]);
+            }
             Term = Gauss ? a * a + b * b + c * c + d * d : std::sqrt(a * a + b * b) + c + d;
         }
         if (Gauss)

@@ -222,3 +222,31 @@ TEST(AnalyseUmfang, PartialPositionsCompleteLikeTheFullRun)
     AnalyseBetraegeBerechnen(Kinematik);
     ErgebnisGleich(*Voll, Kinematik, false, "partial");
 }
+
+// The crank angles' cosines and sines are kept from one run to the next: a document that ran
+// with other drive angles before (as in a synthesis over the drive table) must analyse its
+// present angles exactly as a freshly loaded one.
+TEST(AnalyseUmfang, RunAfterOtherDriveAnglesEqualsFreshRun)
+{
+    int analysiert = 0;
+    for (const std::string &Name : Dokumente()) {
+        auto Frisch = GetriebeDatenNew();
+        GetriebeDatenClear(*Frisch);
+        if (!GetriebeDatenLaden(*Frisch, Name, true) || !Frisch->DatenGueltig)
+            continue;
+        auto Vorher = std::make_unique<TGetriebeDaten>(*Frisch);
+        TAntriebSteuerung &C = Vorher->Steuerung;
+        for (int k = 1; k <= MaxStellungen; ++k) {
+            C.Tabelle1.Lage[k] += 7.5;
+            C.Tabelle2.Lage[k] -= 4.25;
+        }
+        AnalyseAusfuehren(*Vorher, false, TAnalyseUmfang::Kinematik);
+        C = Frisch->Steuerung;
+        AnalyseAusfuehren(*Frisch);
+        AnalyseAusfuehren(*Vorher);
+        ++analysiert;
+        SCOPED_TRACE(Name);
+        ErgebnisGleich(*Frisch, *Vorher, false, Name);
+    }
+    EXPECT_GE(analysiert, 10);
+}

@@ -11,10 +11,12 @@ struct TIsoGraphCalc::Pass {
     std::shared_ptr<std::vector<TFxMethod>> Evaluators;
     std::array<double, 250> X {};
     uint64_t Id = 0;
-    std::atomic<bool> Terminated {false};
-    std::atomic<double> Fraction {0};
+    // Every worker reads the stop flag several times per block, and writes the counters below
+    // once per block: apart, so that those writes do not take the flag's line from the readers.
+    alignas(64) std::atomic<bool> Terminated {false};
     std::atomic<bool> Done {false};
     std::atomic<bool> Running {true};
+    alignas(64) std::atomic<double> Fraction {0};
     std::atomic<int> Evaluations {0};
     std::atomic<int> Next {0}; // the first block no worker has taken yet
     int Active = 0;            // workers inside the pass, under QueueLock

@@ -154,10 +154,7 @@ public:
         if (F.FLastGraphic) BringChildToFront(F.FLastGraphic);
     }
     bool RunWindowExists() const override { return TOptiRunForm::Current() != nullptr; }
-    QSize MainClientSize() const override
-    {
-        return F.FMain.MdiArea() ? F.FMain.MdiArea()->viewport()->size() : QSize(800, 600);
-    }
+    QSize MainClientSize() const override { return F.FMain.MainClientSize(); }
     int ClientTopReserve() const override { return F.FMain.ClientTopReserve(); }
     void VectorViewClosed(TOptiVektorForm *View) override
     {
@@ -872,7 +869,18 @@ void TVortanProjectForm::showEvent(QShowEvent *Event)
     TVortanProjectWindow::showEvent(Event);
     if (FShown) return;
     FShown = true;
-    QTimer::singleShot(0, this, [this] { MinimizeChild(this); });
+    QTimer::singleShot(0, this, [this] {
+        QMdiSubWindow *Own = FrameOfChild(this);
+        if (!Own || Own->isMinimized()) return;
+        QMdiArea *Area = Own->mdiArea();
+        QMdiSubWindow *Active = Area ? Area->activeSubWindow() : nullptr;
+        Own->showMinimized();
+        // Going to an icon activates the frame and drops the focus; the window opened last stays
+        // the active one and the one the keys go to.
+        if (!Active || Active == Own || !Area->subWindowList().contains(Active)) return;
+        Area->setActiveSubWindow(Active);
+        if (QWidget *W = Active->widget(); W && !Active->isAncestorOf(W->window()->focusWidget())) W->setFocus();
+    });
 }
 
 void TVortanProjectForm::changeEvent(QEvent *Event)

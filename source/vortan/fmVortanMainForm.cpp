@@ -290,6 +290,13 @@ void TVortanMainForm::ProjectNameChanged(TVortanProjectWindow *Project)
         WinListForm()->ProjectNameChanged(Project);
 }
 
+QSize TVortanMainForm::MainClientSize() const
+{
+    const QWidget *Menu = menuWidget();
+    const int MenuHeight = Menu && Menu->isVisible() ? Menu->height() : 0;
+    return {width(), std::max(0, height() - MenuHeight)};
+}
+
 int TVortanMainForm::ClientTopReserve() const
 {
     return (FToolBar1 ? FToolBar1->height() : 0) + statusBar()->height() + 40;
@@ -301,7 +308,7 @@ void TVortanMainForm::CenterChildWindow(QWidget *Window)
     if (!S)
         return;
     S->showNormal();
-    const QSize C = FMdi->viewport()->size();
+    const QSize C = MainClientSize();
     S->move(std::max(0, (C.width() - S->width()) / 2),
             std::max(0, (C.height() - S->height() - ClientTopReserve()) / 2));
 }

@@ -89,6 +89,9 @@ public:
     TVortanProjectWindow *ActiveProject() const override { return static_cast<TVortanProjectWindow *>(FActiveProject.data()); }
     QList<TVortanProjectWindow *> Projects() const override;
     TWinListForm *WinListForm() const;
+    // The frame's client area below the menu bar, tool bar and status bar included; child windows
+    // place themselves in it less ClientTopReserve.
+    QSize MainClientSize() const;
     int ClientTopReserve() const;
     void CenterChildWindow(QWidget *Window);
     void RestoreActiveChild();

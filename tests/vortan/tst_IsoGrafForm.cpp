@@ -492,6 +492,24 @@ private slots:
         W.StopCalc();
     }
 
+    // The picture takes all of its page but the rulers (46 left, 28 above) and the 10-pixel
+    // margins right and below, at any window size: no empty band beside it.
+    void pictureFillsItsPage()
+    {
+        std::unique_ptr<TIsoTestProject> P(TIsoTestProject::Himmelblau());
+        P->Compiled = false;
+        P->NewGraphicWindow();
+        TIsoGrafForm &W = *P->Window;
+        for (const QSize Size : {QSize(760, 520), QSize(1100, 900), QSize(900, 400)}) {
+            W.resize(Size);
+            W.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&W));
+            const QWidget *Page = W.Plot2D()->parentWidget();
+            QTRY_COMPARE(W.Plot2D()->geometry(),
+                         QRect(46, 28 + 10, Page->width() - 46 - 10, Page->height() - 28 - 10 - 10));
+        }
+    }
+
     void alphaTrackBarEnds()
     {
         std::unique_ptr<TIsoTestProject> P(TIsoTestProject::Himmelblau());

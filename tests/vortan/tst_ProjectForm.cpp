@@ -579,6 +579,33 @@ private slots:
         }
     }
 
+    // The vector views stand in the right-hand strip of the frame's client area down to the
+    // reserve above its bottom: tool bar and status bar are taken off once, not twice.
+    void vectorViewsReachDownToTheReserve()
+    {
+        Main->resize(1000, 720);
+        QTRY_COMPARE(Main->MdiArea()->width(), Main->width());
+        TVortanProjectForm *F = Open(Banana);
+        QVERIFY(F);
+        const int AreaHeight = Main->MdiArea()->height();
+        const QRect X0 = FrameOfChild(F->X0View())->geometry();
+        QCOMPARE(X0.top(), 0);
+        QCOMPARE(X0.height(), 220);
+        const QRect XOpt = FrameOfChild(F->XOptView())->geometry();
+        QCOMPARE(XOpt.top(), 220);
+        QCOMPARE(XOpt.width(), 175);
+        // The X* view ends 40 pixels above the area's bottom (room for the project's icon).
+        QVERIFY2(std::abs(XOpt.bottom() + 1 - (AreaHeight - 40)) <= 2,
+                 qPrintable(QStringLiteral("%1 / %2").arg(XOpt.bottom() + 1).arg(AreaHeight)));
+        // "Maximale Höhe" reaches the same bottom from the top.
+        QMenu *Menu = F->XOptView()->findChild<QMenu *>(QStringLiteral("PopupMenu"), Qt::FindDirectChildrenOnly);
+        QVERIFY(Menu);
+        Menu->actions().at(2)->trigger();
+        const QRect Max = FrameOfChild(F->XOptView())->geometry();
+        QCOMPARE(Max.top(), 0);
+        QVERIFY2(std::abs(Max.bottom() + 1 - (AreaHeight - 40)) <= 2, qPrintable(QString::number(Max.bottom() + 1)));
+    }
+
     // F8 opens the popup menu of a vector view once the view is the active child: when it is
     // created and when it is clicked.
     void popupOfAVectorView()
@@ -586,11 +613,24 @@ private slots:
         TVortanProjectForm *F = Open(Banana);
         QVERIFY(F);
         QAction *F8 = Main->Action("aShowPopUp");
-        // The project window goes to an icon after it was shown; that makes it the active child.
+        // The project window goes to an icon after it was shown; the graphic window opened last
+        // stays the active child and holds the keyboard, without a click. It has no popup menu.
         QTRY_VERIFY(FrameOfChild(F)->isMinimized());
-        QCOMPARE(Main->ActiveChild(), F);
-        QVERIFY(!F8->isEnabled());
         QVERIFY(QTest::qWaitForWindowActive(Main.get()));
+        QWidget *Graphic = F->LastGraphicWindow();
+        QCOMPARE(Main->MdiArea()->activeSubWindow(), FrameOfChild(Graphic));
+        QCOMPARE(Main->ActiveChild(), Graphic);
+        QTRY_VERIFY(Main->focusWidget() && FrameOfChild(Graphic)->isAncestorOf(Main->focusWidget()));
+        QVERIFY(!F8->isEnabled());
+        // A vector view reached from the frame, not by a click, takes F8 at once.
+        BringChildToFront(F->XOptView());
+        QTRY_COMPARE(Main->ActiveChild(), F->XOptView());
+        QVERIFY(F8->isEnabled());
+        F8->trigger();
+        auto *XOptMenu = F->XOptView()->findChild<QMenu *>(QStringLiteral("PopupMenu"), Qt::FindDirectChildrenOnly);
+        QVERIFY(XOptMenu);
+        QTRY_VERIFY(XOptMenu->isVisible());
+        XOptMenu->close();
 
         TOptiVektorForm *X0 = F->X0View();
         auto *List = X0->findChild<QTreeWidget *>(QStringLiteral("lstVars"));

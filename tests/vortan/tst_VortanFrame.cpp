@@ -26,6 +26,7 @@
 #include <QTabBar>
 #include <QtTest>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
@@ -92,6 +93,12 @@ private slots:
         TWinListForm *L = Main.WinListForm();
         QVERIFY(L);
         QCOMPARE(Frame(L)->size(), QSize(TWinListForm::FormWidth, TWinListForm::FormHeight));
+        // Centred in the window area above the 40-pixel reserve at its bottom: tool bar and status
+        // bar are not taken off a second time.
+        const QSize Area = Main.MdiArea()->size();
+        QVERIFY2(std::abs(Frame(L)->y() - (Area.height() - 40 - Frame(L)->height()) / 2) <= 2,
+                 qPrintable(QStringLiteral("%1 in %2").arg(Frame(L)->y()).arg(Area.height())));
+        QVERIFY(std::abs(Frame(L)->x() - (Main.width() - Frame(L)->width()) / 2) <= 2);
         QCOMPARE(Child<QLabel>(L, "Label1")->text(), QStringLiteral("Kein Projekt"));
         QCOMPARE(Child<QLabel>(L, "Label2")->text(), QString());
         QCOMPARE(Child<QTabBar>(L, "tsProjects")->count(), 0);

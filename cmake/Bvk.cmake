@@ -36,6 +36,20 @@ endif()
 # and they compile a third faster. Libraries and programs keep their full debug information.
 set(BVK_TEST_DEBUG_OPTIONS $<$<CONFIG:RelWithDebInfo>:-g1>)
 
+# bvk_unity(target): with BVK_UNITY, the target's files compile in batches.
+function(bvk_unity target)
+  if(BVK_UNITY)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${BVK_UNITY_BATCH})
+  endif()
+endfunction()
+
+# bvk_unity_alone(files...): files (relative to the current folder) whose file-local helpers share
+# a name with another file of their target; they compile alone. The list holds for every batch
+# size: it was found with all files of a target in one batch (-DBVK_UNITY_BATCH=0).
+function(bvk_unity_alone)
+  set_source_files_properties(${ARGN} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+endfunction()
+
 # bvk_uses_widgets(out deps...): whether the dependencies bring Qt Widgets (bvk_library records it).
 function(bvk_uses_widgets out)
   set(w OFF)
@@ -110,6 +124,7 @@ function(bvk_library name)
   if(NOT A_QT)
     set_target_properties(${name} PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
   else()
+    bvk_unity(${name})
     bvk_rerun_moc_on_new_files(${name} "${srcs}")
   endif()
 endfunction()
@@ -139,6 +154,7 @@ function(bvk_gtest name)
     return()
   endif()
   add_executable(${name} ${srcs})
+  bvk_unity(${name})
   target_link_libraries(${name} PRIVATE ${A_DEPS} GTest::gtest GTest::gtest_main bvk_options)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_compile_definitions(${name} PRIVATE BVK_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data")

@@ -36,7 +36,9 @@ endif()
 # and they compile a third faster. Libraries and programs keep their full debug information.
 set(BVK_TEST_DEBUG_OPTIONS $<$<CONFIG:RelWithDebInfo>:-g1>)
 
-# bvk_unity(target): with BVK_UNITY, the target's files compile in batches.
+# bvk_unity(target): with BVK_UNITY, the target's files compile in batches. Only the Qt libraries
+# use it, where every file parses the widget headers again (shared_ui and graphics then compile in
+# a third of the time); the engines parse little, and a GoogleTest program compiled no quicker.
 function(bvk_unity target)
   if(BVK_UNITY)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${BVK_UNITY_BATCH})
@@ -154,7 +156,6 @@ function(bvk_gtest name)
     return()
   endif()
   add_executable(${name} ${srcs})
-  bvk_unity(${name})
   target_link_libraries(${name} PRIVATE ${A_DEPS} GTest::gtest GTest::gtest_main bvk_options)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_compile_definitions(${name} PRIVATE BVK_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data")

@@ -6,7 +6,7 @@
 #   BUILD_DIR=…        the build folder (build/)
 #   ASAN_BUILD_DIR=…   the sanitizer build folder (build-asan/)
 #   FUZZ_SECONDS=…     fuzzing time per target (10); FUZZ_SECONDS=0 replays the corpora only
-# Both builds compile the libraries and GoogleTest programs in batches (-DBVK_UNITY=ON), which
+# Both builds compile the Qt libraries in batches (-DBVK_UNITY=ON), which
 # makes a whole build much quicker; each phase's time is printed as it ends.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)

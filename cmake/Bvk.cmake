@@ -36,6 +36,22 @@ endif()
 # and they compile a third faster. Libraries and programs keep their full debug information.
 set(BVK_TEST_DEBUG_OPTIONS $<$<CONFIG:RelWithDebInfo>:-g1>)
 
+# bvk_unity(target): with BVK_UNITY, the target's files compile in batches. Only the Qt libraries
+# use it, where every file parses the widget headers again (shared_ui and graphics then compile in
+# a third of the time); the engines parse little, and a GoogleTest program compiled no quicker.
+function(bvk_unity target)
+  if(BVK_UNITY)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${BVK_UNITY_BATCH})
+  endif()
+endfunction()
+
+# bvk_unity_alone(files...): files (relative to the current folder) whose file-local helpers share
+# a name with another file of their target; they compile alone. The list holds for every batch
+# size: it was found with all files of a target in one batch (-DBVK_UNITY_BATCH=0).
+function(bvk_unity_alone)
+  set_source_files_properties(${ARGN} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+endfunction()
+
 # bvk_uses_widgets(out deps...): whether the dependencies bring Qt Widgets (bvk_library records it).
 function(bvk_uses_widgets out)
   set(w OFF)
@@ -110,6 +126,7 @@ function(bvk_library name)
   if(NOT A_QT)
     set_target_properties(${name} PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
   else()
+    bvk_unity(${name})
     bvk_rerun_moc_on_new_files(${name} "${srcs}")
   endif()
 endfunction()

@@ -6,22 +6,38 @@
 #   BUILD_DIR=…        the build folder (build/)
 #   ASAN_BUILD_DIR=…   the sanitizer build folder (build-asan/)
 #   FUZZ_SECONDS=…     fuzzing time per target (10); FUZZ_SECONDS=0 replays the corpora only
+# The normal build compiles the Qt libraries in batches (-DBVK_UNITY=ON), which makes it much
+# quicker; the sanitizer build compiles file by file: there the instrumented code, not the
+# headers, takes the time, and batches were no quicker. Each phase's time is printed as it ends.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$root/build}
 asan=${ASAN_BUILD_DIR:-$root/build-asan}
+phase_start=$SECONDS
+phase_log=()
+phase() {
+  local t=$((SECONDS - phase_start))
+  phase_log+=("$(printf '%3d:%02d  %s' $((t / 60)) $((t % 60)) "$1")")
+  echo "-- $1: $((t / 60)) min $((t % 60)) s"
+  phase_start=$SECONDS
+}
 # The code map must describe the headers as they are (scripts/codemap.py writes it anew).
 python3 "$root/scripts/codemap.py" --check
 "$root/scripts/setup-deps.sh"
-BUILD_DIR=$build "$root/scripts/build.sh" -DBVK_WERROR=ON
+phase "code map check and set-up"
+BUILD_DIR=$build "$root/scripts/build.sh" -DBVK_WERROR=ON -DBVK_UNITY=ON
+phase "build"
 export QT_QPA_PLATFORM=offscreen
 jobs=$(nproc)
 echo "== Tests under LC_ALL=de_DE.UTF-8"
 LC_ALL=de_DE.UTF-8 ctest --test-dir "$build" -j "$jobs" --output-on-failure
+phase "tests under de_DE.UTF-8"
 echo "== Tests under the C locale"
 LC_ALL=C.UTF-8 ctest --test-dir "$build" -j "$jobs" --output-on-failure
+phase "tests under C.UTF-8"
 
 FUZZ_SECONDS=${FUZZ_SECONDS:-10} "$root/scripts/fuzz.sh"
+phase "fuzz build, corpus replay and fuzzing"
 
 # The sanitizer build has no benchmarks; the programs are built too, since tests start them.
 # -O1 keeps the build quick and the reports exact.
@@ -30,8 +46,17 @@ cmake -S "$root" -B "$asan" -G Ninja -DCMAKE_BUILD_TYPE=Sanitize -DCMAKE_CXX_FLA
   -DCMAKE_C_FLAGS_SANITIZE="-O1 -g1" -DBVK_SANITIZE=ON -DBVK_BUILD_BENCH=OFF -DBVK_WERROR=ON >/dev/null
 # Everything but the benchmarks: the tests start the programs and helper programs of this build.
 cmake --build "$asan" -j "$jobs"
+phase "sanitizer build"
 echo "== Tests with AddressSanitizer and UndefinedBehaviorSanitizer"
+set +e
 ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1:strict_string_checks=1 \
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 LSAN_OPTIONS=suppressions=$root/scripts/lsan.supp:print_suppressions=0 \
-LC_ALL=de_DE.UTF-8 ctest --test-dir "$asan" -j "$jobs" --output-on-failure
+LC_ALL=de_DE.UTF-8 ctest --test-dir "$asan" -j "$jobs" --output-on-failure 2>&1 | tee "$asan/ctest.log"
+status=${PIPESTATUS[0]}
+set -e
+phase "sanitizer tests"
+printf '%s\n' "== Phase times" "${phase_log[@]}" "$(printf '%3d:%02d  total' $((SECONDS / 60)) $((SECONDS % 60)))"
+# CTest's summary of the sanitizer run stays the last lines.
+grep -E '^[0-9]+% tests passed|^Total Test time' "$asan/ctest.log" || true
+exit "$status"

@@ -34,7 +34,10 @@ endif()
 
 # Test and benchmark programs carry line tables only (-g1): a backtrace still names file and line,
 # and they compile a third faster. Libraries and programs keep their full debug information.
-set(BVK_TEST_DEBUG_OPTIONS $<$<CONFIG:RelWithDebInfo>:-g1>)
+set(BVK_BENCH_DEBUG_OPTIONS $<$<CONFIG:RelWithDebInfo>:-g1>)
+# The tests' own code is optimised lightly (-Og): it compiles a third faster than -O2 or -O1 and
+# keeps the flow warnings; the code under test is built as the programs are.
+set(BVK_TEST_DEBUG_OPTIONS $<$<CONFIG:RelWithDebInfo>:-g1> $<$<CONFIG:RelWithDebInfo,Sanitize>:-Og>)
 
 # bvk_unity(target): with BVK_UNITY, the target's files compile in batches. Only the Qt libraries
 # use it, where every file parses the widget headers again (shared_ui and graphics then compile in

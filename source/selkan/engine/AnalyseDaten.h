@@ -56,6 +56,7 @@ struct TDGBErgebnis {
     TPunktTabelle S;
     TPunktTabelle D;
     TGstDoubles Mue{};  // transmission angle 0 … 90
+    TGstDoubles MueTan{};  // its tangent (see TDGBLoesung); the angle is taken from it later
     double MueMin = 0;
     TGstDoubles Schieberweg{};  // types 3, 4, 6
     double SchieberMin = 0, SchieberMax = 0;
@@ -70,9 +71,10 @@ struct TDGBErgebnis {
 };
 
 // What a run computes: everything, or the kinematics without the magnitudes and directions of
-// velocities and accelerations and their maxima, which only windows, reports and exports read
-// (an objective evaluates thousands of runs and reads none of them). AnalyseBetraegeBerechnen
-// completes such a run afterwards.
+// velocities and accelerations and their maxima and without the transmission angle of each
+// position (only its smallest), which only windows, reports and exports read (an objective
+// evaluates thousands of runs and reads none of them). AnalyseBetraegeBerechnen completes such a
+// run afterwards.
 enum class TAnalyseUmfang : uint8_t { Vollstaendig, Kinematik };
 
 // Per position, which tables a run wrote (TAnalyseDatenTeile::Geloest): the first crank, the

@@ -229,8 +229,16 @@ void AnalyseAbschliessen(TGetriebeDaten &D)
         if (G.Typ != 2 && G.Typ != 4 && G.Typ != 8)
             WinkelStetig(G.Lage, n);
         G.MueMin = 90.0;
-        for (int k = 1; k <= n; ++k)
-            G.MueMin = std::min(G.MueMin, G.Mue[k]);
+        if (R.Umfang == TAnalyseUmfang::Vollstaendig) {
+            for (int k = 1; k <= n; ++k)
+                G.MueMin = std::min(G.MueMin, G.Mue[k]);
+        } else {
+            // The angle grows with |tangent|: one atan for the smallest instead of one a position.
+            double t = MueRecht;
+            for (int k = 1; k <= n; ++k)
+                t = std::min(t, std::fabs(G.MueTan[k]));
+            G.MueMin = std::min(G.MueMin, Uebertragungswinkel(t));
+        }
         R.MueMin = std::min(R.MueMin, G.MueMin);
     }
     R.ExtremaGueltig = true;
@@ -339,6 +347,7 @@ void DGBAnalyse(TDGBErgebnis &B, int k, int &Code, bool Betraege)
         Bezug.Phi1 = B.Lage[B.Bezug];
     }
     TDGBLoesung L;
+    L.MitMue = Betraege;
     switch (B.Typ) {
     case 1:
     case 5:
@@ -366,7 +375,9 @@ void DGBAnalyse(TDGBErgebnis &B, int k, int &Code, bool Betraege)
     B.Lage[k] = L.Ab;
     B.Geschw[k] = L.AbV;
     B.Beschl[k] = L.AbA;
-    B.Mue[k] = L.Mue;
+    B.MueTan[k] = L.MueTan;
+    if (Betraege)
+        B.Mue[k] = L.Mue;
     if (B.Typ == 3 || B.Typ == 4 || B.Typ == 6)
         B.Schieberweg[k] = L.Weg;
     B.K.beta[k] = L.BetaK;
@@ -539,6 +550,7 @@ void AnalyseBetraegeBerechnen(TGetriebeDaten &D)
             PunktBetraege(G.D, k);
             PunktBetraege(G.K, k);
             PunktBetraege(G.S, k);
+            G.Mue[k] = Uebertragungswinkel(G.MueTan[k]);
         }
     }
     if (R.Fehlerzahl == 0)

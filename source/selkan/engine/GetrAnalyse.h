@@ -29,9 +29,9 @@ void AnalyseSchritte(TGetriebeDaten &D, bool PolAnalyse, const TAnalyseWeiter &W
 // task's actual values. A stopped run leaves invalid results.
 void AnalyseAusfuehren(TGetriebeDaten &D, bool PolAnalyse = false,
                        TAnalyseUmfang Umfang = TAnalyseUmfang::Vollstaendig, const TAnalyseWeiter &Weiter = {});
-// Completes a finished run of the scope Kinematik: the magnitudes and directions of every
-// table the run wrote, and after a run without errors their continuous directions and maxima,
-// exactly as a full run has them. Nothing for a full run.
+// Completes a finished run of the scope Kinematik: the transmission angles and the magnitudes
+// and directions of every table the run wrote, and after a run without errors their continuous
+// directions and maxima, exactly as a full run has them. Nothing for a full run.
 void AnalyseBetraegeBerechnen(TGetriebeDaten &D);
 bool StellungAnalysiert(const TGetriebeDaten &D, int k);
 std::string AnalyseFehlerText(int Code);

@@ -244,7 +244,9 @@ int RRRLoesen(const TDGBAbm &M, const TKinPunkt &Q1Ref, const TKinPunkt &Q2Ref,
     double c = (r4 * r4 + r3 * r3 - g) / (2.0 * r3 * r4);
     c = std::clamp(c, -1.0, 1.0);
     const double kx = D.x - Q1.x, ky = D.y - Q1.y;
-    L.Mue = std::fabs(c) < 1e-12 ? 90.0 : Uebertragungswinkel(std::sqrt(1.0 - c * c) / c);
+    L.MueTan = std::fabs(c) < 1e-12 ? MueRecht : std::sqrt(1.0 - c * c) / c;
+    if (L.MitMue)
+        L.Mue = Uebertragungswinkel(L.MueTan);
     const double Ab = Richtung(cp, sp);
     const double RichtungK = Richtung(kx, ky);
     L.Ab = Ab;
@@ -323,7 +325,9 @@ int RRPLoesen(const TDGBAbm &M, const TFuehrung &F, const TKinPunkt &Q1,
     L.AbV = sp;
     L.AbA = spp;
 
-    L.Mue = std::fabs(delta) < 1e-12 ? 90.0 : Uebertragungswinkel(std::sqrt(G) / delta);
+    L.MueTan = std::fabs(delta) < 1e-12 ? MueRecht : std::sqrt(G) / delta;
+    if (L.MitMue)
+        L.Mue = Uebertragungswinkel(L.MueTan);
     L.Weg = 0.0;
     L.RichtungK = Richtung(px, py);
     L.BetaK = Bezug.Erste ? M.w3K : L.RichtungK - Bezug.RichtungK0 + M.w3K;
@@ -371,10 +375,9 @@ int RPRLoesen(const TDGBAbm &M, const TKinPunkt &Q1, const TKinPunkt &Q2,
     L.AbV = w;
     L.AbA = a;
 
-    if (std::fabs(M.e4) < 1e-12)
-        L.Mue = 90.0;
-    else
-        L.Mue = Uebertragungswinkel(std::hypot(Q1.x - D.x, Q1.y - D.y) / M.e4);
+    L.MueTan = std::fabs(M.e4) < 1e-12 ? MueRecht : std::hypot(Q1.x - D.x, Q1.y - D.y) / M.e4;
+    if (L.MitMue)
+        L.Mue = Uebertragungswinkel(L.MueTan);
     // Travel along the slide line, whose direction is phi + 90 degrees.
     const double cpsi = -sp, spsi = cp;
     if (cpsi * cpsi - spsi * spsi > 0.0)
@@ -420,6 +423,7 @@ int RPPLoesen(const TDGBAbm &M, const TFuehrung &F, const TKinPunkt &Q1, TDGBLoe
     L.Ab = s;
     L.AbV = sp;
     L.AbA = spp;
+    L.MueTan = MueRecht;
     L.Mue = 90.0;
     if (F.Cos2Positiv)
         L.Weg = (Q1.y - L.D.y) / cg;

@@ -6,6 +6,8 @@
 
 #include "selkan/engine/Abmessungen.h"
 
+#include <limits>
+
 // Position, velocity and acceleration of one point.
 struct TKinPunkt
 {
@@ -19,8 +21,10 @@ double Richtung(double x, double y);
 double RichtungRad(double x, double y);
 // Magnitude and half-angle direction (degrees) of a vector.
 void PolarForm(double x, double y, double &Betrag, double &Winkel);
-// |atan(t)| in degrees, 0 ... 90.
+// |atan(t)| in degrees, 0 ... 90; exactly 90 for an infinite t.
 double Uebertragungswinkel(double t);
+// The tangent of a right transmission angle.
+constexpr double MueRecht = std::numeric_limits<double>::infinity();
 
 // Fixed geometry of an element, the same in every position of a run. The analysis keeps it in
 // the result block and computes it again only when the dimension it comes from changes; the
@@ -93,7 +97,12 @@ struct TDGBLoesung
 {
     TKinPunkt D, K, S;
     double Ab = 0, AbV = 0, AbA = 0; // output: angle (deg, rad/s, rad/s^2) or path (mm ...)
-    double Mue = 90;                 // transmission angle, degrees
+    double Mue = 90;                 // transmission angle, degrees; left as it is without MitMue
+    // The tangent the transmission angle comes from (infinite at 90 degrees):
+    // Mue = Uebertragungswinkel(MueTan). Without MitMue the solver leaves the atan to its caller,
+    // who needs only the smallest angle of a run and takes it from the smallest |MueTan|.
+    double MueTan = 0;
+    bool MitMue = true;
     double Weg = 0;                  // slider travel (RPR, RPP)
     double BetaK = 0, BetaS = 0;     // plane angles of K and S, degrees
     double RichtungK = 0, RichtungS = 0; // directions of D - Q1 and D - Q2 (RRR, RRP)

@@ -6,9 +6,9 @@
 #   BUILD_DIR=…        the build folder (build/)
 #   ASAN_BUILD_DIR=…   the sanitizer build folder (build-asan/)
 #   FUZZ_SECONDS=…     fuzzing time per target (10); FUZZ_SECONDS=0 replays the corpora only
-# The normal build compiles the Qt libraries in batches (-DBVK_UNITY=ON), which makes it much
-# quicker; the sanitizer build compiles file by file: there the instrumented code, not the
-# headers, takes the time, and batches were no quicker. Each phase's time is printed as it ends.
+# Both builds compile the Qt libraries in batches (-DBVK_UNITY=ON), which makes them much quicker
+# (scripts/build.sh compiles file by file, as a developer does). Each phase's time is printed as
+# it ends.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$root/build}
@@ -43,7 +43,8 @@ phase "fuzz build, corpus replay and fuzzing"
 # -O1 keeps the build quick and the reports exact.
 echo "== Sanitizer build of the tests (AddressSanitizer, UndefinedBehaviorSanitizer) in $asan"
 cmake -S "$root" -B "$asan" -G Ninja -DCMAKE_BUILD_TYPE=Sanitize -DCMAKE_CXX_FLAGS_SANITIZE="-O1 -g1" \
-  -DCMAKE_C_FLAGS_SANITIZE="-O1 -g1" -DBVK_SANITIZE=ON -DBVK_BUILD_BENCH=OFF -DBVK_WERROR=ON >/dev/null
+  -DCMAKE_C_FLAGS_SANITIZE="-O1 -g1" -DBVK_SANITIZE=ON -DBVK_BUILD_BENCH=OFF -DBVK_WERROR=ON \
+  -DBVK_UNITY=ON >/dev/null
 # Everything but the benchmarks: the tests start the programs and helper programs of this build.
 cmake --build "$asan" -j "$jobs"
 phase "sanitizer build"

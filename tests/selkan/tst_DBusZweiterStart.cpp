@@ -73,12 +73,8 @@ private slots:
         QVERIFY(Erstes);
 
         const TStartsWaehrendBox R = StartsWaehrendBox(Selkanw(), Kaputt, B, [&Uebergaben] { return Uebergaben == 2; });
-        QVERIFY(R.Fertig);
-        QVERIFY(R.ZweiterRechtzeitig);
-        QVERIFY(R.DritterRechtzeitig);
-        QCOMPARE(R.ZweiterExit, 0);
-        QCOMPARE(R.DritterExit, 0);
-        QCOMPARE(R.Texte.size(), 1);
+        StartsWaehrendBoxPruefen(R);
+        if (QTest::currentTestFailed()) return;
         // The broken file is not open; the document open before is untouched, the good file opened.
         QCOMPARE(M.SelkanDocuments().Count(), 2);
         QVERIFY(Erstes);

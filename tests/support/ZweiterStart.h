@@ -103,3 +103,15 @@ inline TStartsWaehrendBox StartsWaehrendBox(const QString &Programm, const QStri
     R.Texte = W.Texte;
     return R;
 }
+
+// Both later starts ended in time and cleanly, and one box was shown: the one for Kaputt. The
+// caller returns when QTest::currentTestFailed().
+inline void StartsWaehrendBoxPruefen(const TStartsWaehrendBox &R)
+{
+    QVERIFY(R.Fertig);
+    QVERIFY(R.ZweiterRechtzeitig);
+    QVERIFY(R.DritterRechtzeitig);
+    QCOMPARE(R.ZweiterExit, 0);
+    QCOMPARE(R.DritterExit, 0);
+    QCOMPARE(R.Texte.size(), 1);
+}

@@ -45,13 +45,9 @@ private slots:
 
         const TStartsWaehrendBox R = StartsWaehrendBox(QStringLiteral(BVK_PROGRAM_DIR "/vortanw"), Kaputt,
                                                        QString::fromStdString(Gut2), [&Uebergaben] { return Uebergaben == 2; });
-        QVERIFY(R.Fertig);
-        QVERIFY(R.ZweiterRechtzeitig);
-        QVERIFY(R.DritterRechtzeitig);
-        QCOMPARE(R.ZweiterExit, 0);
-        QCOMPARE(R.DritterExit, 0);
+        StartsWaehrendBoxPruefen(R);
+        if (QTest::currentTestFailed()) return;
         // One box for the broken file; the open task stays and the good one is opened.
-        QCOMPARE(R.Texte.size(), 1);
         QCOMPARE(R.Texte.first(), QStringLiteral("Fehler beim Lesen der VORTAN-Datei!"));
         QCOMPARE(Main->Projects().size(), 2);
 

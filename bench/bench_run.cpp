@@ -25,7 +25,7 @@ namespace {
 const char *Banana = "100*(x2-x1^2)^2+(1-x1)^2";
 const double Lower[2] = {-2, -0.75}, Upper[2] = {2, 3.25}, Start[2] = {0, 1.25};
 
-TOptParams Params(TOptCallback Callback)
+TOptParams Params(TOptCallback Callback = {})
 {
     TOptParams P;
     P.N = 2;
@@ -52,10 +52,10 @@ void RunProject(benchmark::State &State)
     Project.CompileFormulas();
     TRunCallbackAdaptor Adaptor(Project);
     Adaptor.PollStop = [] { return false; };
-    const TOptParams P = Params(Adaptor.Callback());
+    const TOptParams P = Params();
     for (auto _ : State) {
         D.FCalls = D.BestValues = 0;
-        benchmark::DoNotOptimize(RunStrategy(P));
+        benchmark::DoNotOptimize(Adaptor.Run(P));
     }
     State.counters["calls"] = D.FCalls;
     State.counters["x1"] = D.XStar[0];
@@ -188,7 +188,6 @@ void Run250Bare(benchmark::State &State)
     TOptParams P;
     P.N = Vars250;
     P.Strategy = stNelderMead;
-    P.Callback = Adaptor.Callback();
     P.X = D.X0.data();
     P.XMin = D.XMin.data();
     P.XMax = D.XMax.data();
@@ -196,7 +195,7 @@ void Run250Bare(benchmark::State &State)
     for (auto _ : State) {
         D.FCalls = D.BestValues = 0;
         D.XStar = D.X0;
-        benchmark::DoNotOptimize(RunStrategy(P));
+        benchmark::DoNotOptimize(Adaptor.Run(P));
         Calls += D.FCalls;
     }
     State.counters["calls"] = D.FCalls;

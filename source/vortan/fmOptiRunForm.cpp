@@ -125,7 +125,6 @@ uint16_t TOptiRunForm::ExecuteStrategy()
         P.Strategy = int16_t(FStrategy);
         P.MCBase = FMCBase;
         FAdaptor.Minimize = FProject.RunProject().Data().Minimize;
-        P.Callback = FAdaptor.Callback();
         P.X = FStart.data();
         P.XMin = FProject.RunProject().Data().XMin.data();
         P.XMax = FProject.RunProject().Data().XMax.data();
@@ -133,7 +132,7 @@ uint16_t TOptiRunForm::ExecuteStrategy()
         P.M0Modus = FM0Modus ? 1 : 0;
         P.M0Zahl = FM0Zahl;
         P.Params = ProgramStrategyParams();
-        return RunStrategy(P);
+        return FAdaptor.Run(P);
     } catch (const std::exception &E) {
         FError = QString::fromUtf8(E.what());
     } catch (...) {
@@ -149,6 +148,8 @@ bool TOptiRunForm::PollStop()
     // the graphic window's OpenGL); the displays' own timers run at the same pace.
     if (FPollClock.isValid() && FPollClock.elapsed() < PollEventInterval && !FPauseRequest) return FStopRequest;
     FPollClock.start();
+    // Events may close or restart a graphic whose workers evaluate this project.
+    const auto Open = FAdaptor.Unlocked();
     QCoreApplication::processEvents();
     if (FPauseRequest && !FStopRequest) {
         SetState(TState::Paused);

@@ -32,6 +32,7 @@
 #include <QtTest>
 
 #include <cmath>
+#include <future>
 #include <fstream>
 
 namespace {
@@ -384,6 +385,30 @@ private slots:
         QCOMPARE(F->LastRunResult(), orException);
         QCOMPARE(M.Texts, QStringList{QStringLiteral("Die Optimierung wurde durch einen Fehler abgebrochen:\r\nSpeicher erschöpft")});
         QVERIFY(!TOptiRunForm::Current());
+    }
+
+    // The run holds the project while it computes; while it takes events, a graphic's workers
+    // on other threads may evaluate the project.
+    void runLetsOtherThreadsInWhileTakingEvents()
+    {
+        TVortanProjectForm *F = Open(Banana);
+        QVERIFY(F);
+        UseEndlessRun(*Main);
+        TVortanProject &P = F->RunProject();
+        int FreeWhileTakingEvents = -1;
+        OnNextModalOf<TOptiRunForm>([&](TOptiRunForm *R) {
+            QTimer::singleShot(0, R, [&, R] {
+                FreeWhileTakingEvents = std::async(std::launch::async, [&P] {
+                                            if (!P.Lock().try_lock()) return 0;
+                                            P.Lock().unlock();
+                                            return 1;
+                                        }).get();
+                R->ButtonStopp()->click();
+            });
+        });
+        F->RunOptimisation();
+        QCOMPARE(F->LastRunResult(), orStopped);
+        QCOMPARE(FreeWhileTakingEvents, 1);
     }
 
     void pauseContinueStop()

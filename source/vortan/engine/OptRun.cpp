@@ -8,7 +8,9 @@ void TRunCallbackAdaptor::operator()(TOptMessage &Message)
     switch (Message.Code) {
     case omEvaluate: {
         auto *R = static_cast<TFxResult *>(Message.P2);
-        FProject.EvaluateForStrategy(static_cast<const double *>(Message.P1), *R, Minimize);
+        const auto *X = static_cast<const double *>(Message.P1);
+        if (FHeld) FProject.EvaluateForStrategyLocked(X, *R, Minimize);
+        else FProject.EvaluateForStrategy(X, *R, Minimize);
         if (EvalCounted)
             EvalCounted();
         else
@@ -40,4 +42,16 @@ void TRunCallbackAdaptor::operator()(TOptMessage &Message)
     default:
         break;
     }
+}
+
+uint16_t TRunCallbackAdaptor::Run(TOptParams P)
+{
+    P.Callback = Callback();
+    std::unique_lock<std::recursive_mutex> Held(FProject.Lock());
+    struct TRelease {
+        std::unique_lock<std::recursive_mutex> *&Held;
+        ~TRelease() { Held = nullptr; }
+    } Release{FHeld};
+    FHeld = &Held;
+    return RunStrategy(P);
 }

@@ -411,6 +411,11 @@ void TVortanProject::CopyValues(TProjectValues &Values)
 void TVortanProject::EvaluateForStrategy(const double *X, TFxResult &Result, bool Minimize)
 {
     std::lock_guard<std::recursive_mutex> Guard(FLock);
+    EvaluateForStrategyLocked(X, Result, Minimize);
+}
+
+void TVortanProject::EvaluateForStrategyLocked(const double *X, TFxResult &Result, bool Minimize)
+{
     EvaluateLocked(X, Result);
     if (Minimize) return;
     if (!Result.Valid) return;

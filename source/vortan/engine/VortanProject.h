@@ -88,6 +88,8 @@ public:
     // point and -f(clamped X) + penalty at a penalised one, so a penalised point never ranks above
     // a feasible one.
     void EvaluateForStrategy(const double *X, TFxResult &Result, bool Minimize);
+    // The same for a caller that holds Lock().
+    void EvaluateForStrategyLocked(const double *X, TFxResult &Result, bool Minimize);
 
     // Start := F(X0), then Best := F(X*); Notify (when given) runs after each, with 1 for X0 and
     // 2 for X*, while the values still belong to that vector.

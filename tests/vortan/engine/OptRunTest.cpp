@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <future>
+#include <stdexcept>
+
 namespace {
 
 void Make(TVortanProject &P, const std::string &F, double Lo, double Hi)
@@ -99,4 +102,85 @@ TEST(RunCallbackAdaptor, PollAsksTheReceiver)
     A.PollStop = [] { return true; };
     A(M);
     EXPECT_EQ(M.Area.Stop, 1);
+}
+
+namespace {
+
+// Whether another thread can take the project's lock now.
+bool FreeForOthers(TVortanProject &P)
+{
+    return std::async(std::launch::async, [&P] {
+               if (!P.Lock().try_lock()) return false;
+               P.Lock().unlock();
+               return true;
+           })
+        .get();
+}
+
+TOptParams BananaRun(TVortanProject &P)
+{
+    Make(P, "100*(x2-x1^2)^2+(1-x1)^2", -2, 2);
+    TOptParams O;
+    O.N = 2;
+    O.Strategy = stNelderMead;
+    O.X = P.Data().X0.data();
+    O.XMin = P.Data().XMin.data();
+    O.XMax = P.Data().XMax.data();
+    return O;
+}
+
+} // namespace
+
+// A run holds the lock between its polls, opens it where the receiver asks, and leaves it free.
+TEST(RunCallbackAdaptor, RunHoldsTheLockExceptWhereOpened)
+{
+    TVortanProject P;
+    const TOptParams O = BananaRun(P);
+    TRunCallbackAdaptor A(P);
+    int Evaluations = 0, HeldWhileEvaluating = 0, FreeInPoll = 0, Polls = 0;
+    A.EvalCounted = [&] {
+        VortanDataCountFCall(P.Data());
+        if (++Evaluations % 50 == 1 && !FreeForOthers(P)) ++HeldWhileEvaluating;
+    };
+    A.PollStop = [&] {
+        if (++Polls % 20 != 1) return false;
+        const auto Open = A.Unlocked();
+        if (FreeForOthers(P)) ++FreeInPoll;
+        return false;
+    };
+    EXPECT_EQ(A.Run(O), orFinished);
+    EXPECT_GT(Evaluations, 100);
+    EXPECT_EQ(HeldWhileEvaluating, (Evaluations + 49) / 50);
+    EXPECT_EQ(FreeInPoll, (Polls + 19) / 20);
+    EXPECT_TRUE(FreeForOthers(P));
+}
+
+// The same run through Run() and through a callback of its own: the same calls, the same best.
+TEST(RunCallbackAdaptor, RunUnderTheLockGivesTheSameResult)
+{
+    TVortanProject Held, Each;
+    TOptParams O = BananaRun(Held);
+    TRunCallbackAdaptor A(Held);
+    EXPECT_EQ(A.Run(O), orFinished);
+    O = BananaRun(Each);
+    TRunCallbackAdaptor B(Each);
+    O.Callback = B.Callback();
+    EXPECT_EQ(RunStrategy(O), orFinished);
+    EXPECT_EQ(Held.Data().FCalls, Each.Data().FCalls);
+    EXPECT_EQ(Held.Data().XStar, Each.Data().XStar);
+    EXPECT_EQ(Held.Data().Best.Value, Each.Data().Best.Value);
+    EXPECT_NEAR(Held.Data().XStar[0], 1, 1e-3);
+}
+
+TEST(RunCallbackAdaptor, RunLeavesTheLockFreeAfterAnException)
+{
+    TVortanProject P;
+    const TOptParams O = BananaRun(P);
+    TRunCallbackAdaptor A(P);
+    A.EvalCounted = [] { throw std::runtime_error("Speicher erschöpft"); };
+    EXPECT_THROW(A.Run(O), std::runtime_error);
+    EXPECT_TRUE(FreeForOthers(P));
+    // Outside a run there is nothing to open.
+    const auto Open = A.Unlocked();
+    EXPECT_TRUE(FreeForOthers(P));
 }

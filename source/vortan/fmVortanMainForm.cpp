@@ -84,6 +84,9 @@ TVortanMainForm::TVortanMainForm(TSKNPreferences &Prefs, QDBusConnection Bus, QW
     resize(804, 470 + 80);
     FMdi = new QMdiArea(this);
     setCentralWidget(FMdi);
+    // A closed child hands the activation to the window beneath it, the one the user sees in
+    // front, not to the oldest child (often an icon).
+    FMdi->setActivationOrder(QMdiArea::StackingOrder);
     connect(FMdi, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow *S) {
         if (S && S->widget())
             ChildActivated(S->widget());

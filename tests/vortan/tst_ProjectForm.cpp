@@ -549,6 +549,32 @@ private slots:
         }
     }
 
+    // Closing the front project hands the activation to the window in front of the others (not
+    // to the oldest child, an icon), the frame's active project is that window's project, and F7
+    // runs that project.
+    void closingTheFrontProjectActivatesTheWindowInFront()
+    {
+        QApplication::setActiveWindow(Main.get());
+        TVortanProjectForm *A = Open(Banana, "a.vtw");
+        TVortanProjectForm *B = Open(Banana, "b.vtw");
+        Main->HandleSecondStart({QString::fromStdString(WriteVtw(Dir, "c.vtw", Banana))});
+        QCOMPARE(Main->Projects().size(), 3);
+        QTRY_COMPARE(Main->ActiveProject(), Main->Projects().last());
+        Main->Action("aFileClose")->trigger();
+        QCOMPARE(Main->Projects().size(), 2);
+        QMdiSubWindow *Active = Main->MdiArea()->activeSubWindow();
+        QVERIFY(Active);
+        QCOMPARE(Active->widget(), B->LastGraphicWindow());
+        QCOMPARE(Main->ActiveProject(), B);
+
+        const int CallsA = A->Project()->Data().FCalls;
+        Main->Settings.Strategie = stNelderMead;
+        TMessageAnswers M;
+        Main->Action("aOptiStart")->trigger();
+        QTRY_VERIFY(B->Project()->Data().FCalls > 0 && !TOptiRunForm::Current());
+        QCOMPARE(A->Project()->Data().FCalls, CallsA);
+    }
+
     // Projects opened while the window list is open, by the open command and by a second start:
     // the list takes each as its current project with its windows.
     void windowListFollowsOpenedProjects()

@@ -153,7 +153,10 @@ void TIsoGrafForm::BuildWindow()
         StartCalc(false);
         UpdateActions();
     });
-    connect(FActStop, &QAction::triggered, this, [this] { StopCalc(); });
+    connect(FActStop, &QAction::triggered, this, [this] {
+        StopCalc();
+        FBatch.Settled();
+    });
     connect(FActCross, &QAction::toggled, this, [this](bool On) {
         if (On)
             FFrozen = false;
@@ -358,12 +361,15 @@ void TIsoGrafForm::showEvent(QShowEvent *Event)
     QWidget::showEvent(Event);
     if (FSubWindowHooked)
         return;
-    // In the window area the frame carries the activation; losing it stops the calculation.
+    // In the window area the frame carries the activation; losing it stops the calculation,
+    // getting it back computes a picture that was left unfinished.
     if (auto *Frame = qobject_cast<QMdiSubWindow *>(parentWidget())) {
         FSubWindowHooked = true;
         connect(Frame, &QMdiSubWindow::windowStateChanged, this, [this](Qt::WindowStates Old, Qt::WindowStates New) {
             if ((Old & Qt::WindowActive) && !(New & Qt::WindowActive))
                 Deactivated();
+            else if (!(Old & Qt::WindowActive) && (New & Qt::WindowActive) && FBatch.ResumeDue())
+                StartCalcIfIdle();
         });
     }
 }
@@ -509,7 +515,7 @@ void TIsoGrafForm::UpdateBracket(int Kind)
 {
     switch (Kind) {
     case 1:
-        FBatch.Begin(FCalc->TimerEnabled());
+        FBatch.Begin();
         StopCalc();
         break;
     case 2:
@@ -596,6 +602,7 @@ void TIsoGrafForm::StartCalc(bool RedrawOnly)
         ++FCalcStarts;
         FBlockSize = TIsoGraphCalc::BlockSizeOf(std::min(Start, Final));
         FCalcTimer->Start(std::min(Start, Final), Final);
+        FBatch.Settled();
     }
     UpdatePlaneLabels();
     UpdateActions();
@@ -613,10 +620,13 @@ void TIsoGrafForm::StartCalcIfIdle()
     UpdateActions();
 }
 
+// Every stop but the user's own leaves the picture waiting to be computed anew.
 void TIsoGrafForm::StopCalc()
 {
-    if (FCalc->TimerEnabled())
-        FCalcTimer->Stop();
+    if (!FCalc->TimerEnabled())
+        return;
+    FCalcTimer->Stop();
+    FBatch.Interrupted();
 }
 
 bool TIsoGrafForm::CalcRunning() const

@@ -66,6 +66,8 @@ public:
 
     // Starts the grid calculation when none runs.
     void StartCalcIfIdle();
+    // Stops a running calculation; its picture is computed anew with the next dispatch or the
+    // window's next activation (the toolbar's stop is the user's and leaves it stopped).
     void StopCalc();
     // Also true for a stopped worker still inside F(X).
     bool CalcRunning() const;

@@ -541,12 +541,16 @@ bool TVortanProjectForm::EditProblemDialog(bool Recompile)
             D.FormulasValid = true;
         }
         ShowSummary();
+        // The graphic windows take bounds, objective and vectors as one change, so they compute
+        // the new objective once, over its new bounds.
         ViewsBatch(1);
+        GraphicsBracket(1);
         PassBounds(Display & 1);
         MethodToChildren();
         TFxResult R;
         FProject->EvaluateFX(D.X0.data(), R);
         SetStartVector(D.X0.data(), R);
+        GraphicsBracket(2);
         ViewsBatch(2);
     } else if (Display & 1) {
         PassBounds(1);

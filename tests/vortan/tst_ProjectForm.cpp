@@ -182,6 +182,39 @@ private slots:
         VortanDataDone(D);
     }
 
+    // A new objective from the problem dialog ends as the picture of the new objective, also
+    // when the focus leaves the graphic window and comes back while it is computed.
+    void problemDialogGivesThePictureOfTheNewObjective()
+    {
+        TVortanProjectForm *F = Open({"x1^2+x2^2", {-1, -1}, {1, 1}, {0.5, 0.5}});
+        QVERIFY(F);
+        TIsoGrafForm *G = F->LastGraphicWindow();
+        const auto Done = [G] {
+            return !G->CalcRunning() &&
+                   G->StatusText().startsWith(QStringLiteral("Berechnung der Isoflächengrafik ist abgeschlossen."));
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(Done(), 20000);
+        OnNextModalOf<TInputZFForm>([](TInputZFForm *Z) {
+            Z->findChild<QPlainTextEdit *>(QStringLiteral("memF"))->setPlainText(QStringLiteral("(x1-0.5)^2+x2^2"));
+            Button(Z, "btnOK")->click();
+        });
+        F->EditProblem();
+        QMdiArea *Area = Main->MdiArea();
+        Area->setActiveSubWindow(FrameOfChild(F->X0View()));
+        Area->setActiveSubWindow(FrameOfChild(G));
+        QTRY_VERIFY_WITH_TIMEOUT(Done(), 20000);
+        // The grid's cells against (x1 - 0.5)^2 + x2^2, the grid's step being 2 / 242.
+        const double Step = 2.0 / 242;
+        for (const auto &[I, J] : {std::pair{0, 0}, {181, 121}, {242, 242}, {60, 200}}) {
+            const double X = -1 + I * Step, Y = -1 + J * Step;
+            double V = 0;
+            uint16_t Flags = 0;
+            QVERIFY(IsoArrayValueAt(G->Grid(), V, Flags, X, Y));
+            QCOMPARE(Flags & 3, 3);
+            QVERIFY2(std::fabs(V - ((X - 0.5) * (X - 0.5) + Y * Y)) < 1e-9, qPrintable(QString::number(V)));
+        }
+    }
+
     void saveProposesProjectName()
     {
         OnNextModalOf<TDimensionForm>([](TDimensionForm *F) { Button(F, "btnOK")->click(); });

@@ -38,10 +38,9 @@ bool TIsoBatch::Add(unsigned Flags)
     return FDepth == 0;
 }
 
-void TIsoBatch::Begin(bool Running)
+void TIsoBatch::Begin()
 {
     if (FDepth == 0) FFlags = 0;
-    if (Running) FFlags |= cfCalcStopped;
     ++FDepth;
 }
 
@@ -77,7 +76,7 @@ bool TIsoBatch::AnimationEnd()
 
 unsigned TIsoBatch::Take()
 {
-    const unsigned F = FFlags;
+    const unsigned F = FFlags | (FInterrupted ? cfCalcStopped : 0);
     FFlags = 0;
     return F;
 }

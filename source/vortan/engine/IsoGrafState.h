@@ -47,7 +47,7 @@ inline constexpr unsigned cfShowOpt = 0x20;
 inline constexpr unsigned cfHistory = 0x40;
 inline constexpr unsigned cfOptRole3 = 0x80;
 inline constexpr unsigned cfAnimationEnd = 0x100;
-inline constexpr unsigned cfCalcStopped = 0x200; // a batch began over a running calculation
+inline constexpr unsigned cfCalcStopped = 0x200; // a calculation was stopped before its picture was complete
 
 // What a dispatch of the change flags does.
 struct TIsoDispatch {
@@ -63,17 +63,24 @@ class TIsoBatch {
 public:
     // A setter's flags; true when they are to be dispatched at once (no batch open).
     bool Add(unsigned Flags);
-    // Kind 1. The caller stops a running calculation and says so (Running): the batch then
-    // restarts it at its end even when nothing changed, so no picture is left half computed.
-    void Begin(bool Running = false);
+    // Kind 1. The caller stops a running calculation and reports it (Interrupted).
+    void Begin();
     // Kind 2; true when the batch closed and is to be dispatched (the auto-start timer idle).
     bool End(bool AutoStartPending);
     // Kind 3; true when this window owns the animation (the caller repaints the 2D plot).
     bool AnimationBegin();
     // Kind 4; true when the batch closed and is to be dispatched.
     bool AnimationEnd();
-    // The collected flags, cleared.
+    // The collected flags, cleared; with cfCalcStopped while a stopped picture waits.
     unsigned Take();
+    // A running calculation was stopped before its picture was complete, by anything but the
+    // user's own stop (a batch, the window's deactivation, a run, a dialog): every dispatch starts
+    // it anew, and so does the window's next activation, until a calculation starts.
+    void Interrupted() { FInterrupted = true; }
+    // A calculation started, or the user stopped it: no picture waits.
+    void Settled() { FInterrupted = false; }
+    // The window's activation is to start the stopped picture anew: no batch holds it back.
+    bool ResumeDue() const { return FInterrupted && FDepth == 0; }
 
     bool Open() const { return FDepth > 0; }
     int Depth() const { return FDepth; }
@@ -86,6 +93,7 @@ private:
     unsigned FFlags = 0;
     bool FAnimating = false;
     bool FOwnAnimation = false;
+    bool FInterrupted = false;
 };
 
 // Copies the N values of Source that differ by more than 1e-16 from Target; true when any did.

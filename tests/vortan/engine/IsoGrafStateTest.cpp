@@ -72,18 +72,48 @@ TEST(IsoGrafState, BatchOverARunningCalculationRestartsIt)
     // A batch that stopped a running calculation and changed nothing must not leave the picture
     // half computed: its end asks for a new calculation (only for a compiled objective).
     TIsoBatch B;
-    B.Begin(true);
-    B.Begin(false); // a nested one over the already stopped calculation adds nothing
+    B.Begin();
+    B.Interrupted();
+    B.Begin(); // a nested one over the already stopped calculation adds nothing
     EXPECT_FALSE(B.End(false));
     EXPECT_TRUE(B.End(false));
     const unsigned F = B.Take();
     EXPECT_TRUE(IsoDispatch(F, true).StartCalc);
     EXPECT_FALSE(IsoDispatch(F, false).StartCalc);
     EXPECT_FALSE(IsoDispatch(F, false).Repaint2D);
-    // Over an idle window nothing is dispatched.
-    B.Begin(false);
+    // Over an idle window (the calculation has started again) nothing is dispatched.
+    B.Settled();
+    B.Begin();
     EXPECT_TRUE(B.End(false));
     EXPECT_EQ(B.Take(), 0u);
+}
+
+TEST(IsoGrafState, AStoppedPictureWaitsUntilACalculationStarts)
+{
+    // Stopped outside any batch (a deactivation, the project before a new start vector): the
+    // next dispatch, even of a bare start vector, computes the picture anew, and so would the
+    // window's activation while no batch is open.
+    TIsoBatch B;
+    B.Interrupted();
+    EXPECT_TRUE(B.ResumeDue());
+    B.Begin();
+    EXPECT_FALSE(B.ResumeDue()); // the batch's end decides
+    B.Add(cfStartVector);
+    EXPECT_TRUE(B.End(false));
+    EXPECT_TRUE(B.ResumeDue());
+    const unsigned F = B.Take();
+    EXPECT_TRUE(IsoDispatch(F, true).StartCalc);
+    EXPECT_TRUE(IsoDispatch(F, true).Rebuild3DPath);
+    // Not compiled: nothing starts, and the picture still waits.
+    EXPECT_FALSE(IsoDispatch(F, false).StartCalc);
+    EXPECT_TRUE(B.ResumeDue());
+    // Once a calculation started (or the user stopped it) a start vector only repaints.
+    B.Settled();
+    EXPECT_FALSE(B.ResumeDue());
+    EXPECT_TRUE(B.Add(cfStartVector));
+    const TIsoDispatch D = IsoDispatch(B.Take(), true);
+    EXPECT_FALSE(D.StartCalc);
+    EXPECT_TRUE(D.Repaint2D);
 }
 
 TEST(IsoGrafState, AnimationOwnOrNested)

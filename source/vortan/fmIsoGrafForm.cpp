@@ -236,7 +236,7 @@ void TIsoGrafForm::BuildWindow()
     FTbAlpha->setValue(TrackBarPosition(FConfig.Alpha, 1, 100, 10, kAlphaMin, kAlphaMax));
     AlphaChanged(FTbAlpha->value());
     FSetting = false;
-    resize(760, 520);
+    resize(sizeHint());
 }
 
 QWidget *TIsoGrafForm::Build2DPanel()
@@ -351,9 +351,10 @@ void TIsoGrafForm::Create3DPlot(QWidget *Panel)
     FPlot3D->SetActive(false);
 }
 
-QRect FirstGraphicPlacement(QSize Client)
+QRect GraphicPlacement(int Index, QSize Frame, QSize Client, int Step)
 {
-    return {0, 0, std::max(300, Client.width() - 181), std::max(250, Client.height() - 40)};
+    const TIsoPlace P = IsoGraphicPlace(Index, Frame.width(), Frame.height(), Client.width(), Client.height(), Step);
+    return {P.X, P.Y, P.W, P.H};
 }
 
 void TIsoGrafForm::showEvent(QShowEvent *Event)

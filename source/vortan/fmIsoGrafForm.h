@@ -31,9 +31,10 @@ class QTabWidget;
 class QTimer;
 class QToolBar;
 
-// Where the first graphic window of a project stands in a window area of size Client: its top
-// left, leaving 181 pixels beside it for the vector views and 40 below; at least 300 x 250.
-QRect FirstGraphicPlacement(QSize Client);
+// Where a project's graphic window with Index (its graphic windows before it) stands in a window
+// area of size Client (IsoGraphicPlace): the first fills the top left, a later one of size Frame
+// cascades from there by Step pixels and stays inside the area.
+QRect GraphicPlacement(int Index, QSize Frame, QSize Client, int Step);
 
 class TIsoGrafForm : public QWidget
 {
@@ -46,8 +47,8 @@ public:
 
     // The per-project running number of the window ("ZF-Grafik " + number in the window list).
     int ProjectNumber() const { return FProjectNumber; }
-    // True for the first graphic window of a project (it fills the frame, see
-    // FirstGraphicPlacement; the project places it once it is in the window area).
+    // True for the first graphic window of a project (it fills the frame, see GraphicPlacement;
+    // the project places it once it is in the window area).
     bool FillsFrame() const { return FFillsFrame; }
 
     // Setters of the project; each collects change flags, dispatched at once outside a batch.
@@ -126,6 +127,8 @@ protected:
     bool event(QEvent *Event) override;
     void closeEvent(QCloseEvent *Event) override;
     void showEvent(QShowEvent *Event) override;
+    // The size a window frame gives a new graphic window (the layout's own would squeeze the plot).
+    QSize sizeHint() const override { return {760, 520}; }
 
 private:
     void BuildWindow();

@@ -31,6 +31,7 @@
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -399,8 +400,9 @@ void TVortanProjectForm::NewGraphicWindow()
         return;
     }
     TIsoGrafForm *G = nullptr;
+    const int Index = GraphicWindowCount();
     try {
-        G = new TIsoGrafForm(*this, GraphicWindowCount(), FMain.Prefs());
+        G = new TIsoGrafForm(*this, Index, FMain.Prefs());
     } catch (const ENotEnoughIsoMem &) {
         ShowIsoMemError();
         return;
@@ -409,9 +411,13 @@ void TVortanProjectForm::NewGraphicWindow()
         return;
     }
     AddChild(G, [G] { return QStringLiteral("ZF-Grafik %1").arg(G->ProjectNumber()); });
-    // Placed after AddChild, which moves a new child beside the project window.
-    if (QWidget *Frame = G->parentWidget(); Frame && G->FillsFrame() && FMain.MdiArea())
-        Frame->setGeometry(FirstGraphicPlacement(FMain.MdiArea()->viewport()->size()));
+    // Placed after AddChild, which moves a new child beside the project window (for a graphic
+    // window that would be the icons' row at the bottom); a later one cascades a title bar's
+    // height at a time.
+    if (QWidget *Frame = G->parentWidget(); Frame && FMain.MdiArea()) {
+        const int Step = Frame->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, Frame) + 4;
+        Frame->setGeometry(GraphicPlacement(Index, Frame->size(), FMain.MdiArea()->viewport()->size(), Step));
+    }
     G->setWindowTitle(windowTitle());
     const TVortanData &D = FProject->Data();
     G->UpdateBracket(1);

@@ -663,6 +663,30 @@ private slots:
         }
     }
 
+    // Eight graphic windows of one project: every one lies wholly inside the window area, and
+    // the later ones cascade from the first one's corner, each title bar below the one before.
+    void graphicWindowsCascadeInsideTheArea()
+    {
+        Main->resize(1000, 720);
+        QTRY_COMPARE(Main->MdiArea()->width(), Main->width());
+        TVortanProjectForm *F = Open(Banana);
+        QVERIFY(F);
+        for (int i = 1; i < 8; ++i)
+            F->NewGraphicWindow();
+        QCOMPARE(F->GraphicWindowCount(), 8);
+        const QRect Area(QPoint(0, 0), Main->MdiArea()->viewport()->size());
+        QList<QRect> Places;
+        for (QWidget *C : F->ChildWindows())
+            if (qobject_cast<TIsoGrafForm *>(C)) Places << C->parentWidget()->geometry();
+        QCOMPARE(Places.size(), 8);
+        for (const QRect &R : Places)
+            QVERIFY2(Area.contains(R), qPrintable(QStringLiteral("%1,%2 %3x%4").arg(R.x()).arg(R.y()).arg(R.width()).arg(R.height())));
+        QCOMPARE(Places[0].topLeft(), QPoint(0, 0));
+        QVERIFY(Places[1].top() > Places[0].top() && Places[1].left() > Places[0].left());
+        for (int i = 2; i < 8; ++i)
+            QVERIFY(Places[i].top() > Places[i - 1].top() || Places[i].topLeft() == QPoint(0, 0));
+    }
+
     // The vector views stand in the right-hand strip of the frame's client area down to the
     // reserve above its bottom: tool bar and status bar are taken off once, not twice.
     void vectorViewsReachDownToTheReserve()

@@ -346,3 +346,15 @@ TIsoSaveTarget IsoSaveTarget(const std::string &FileName, int FilterIndex)
     if (FilterIndex == 3) return {FileName + ".jpg", TIsoSaveKind::Jpeg};
     return {FileName + ".tsu", TIsoSaveKind::Tsu};
 }
+
+TIsoPlace IsoGraphicPlace(int Index, int W, int H, int ClientW, int ClientH, int Step)
+{
+    if (Index <= 0) return {0, 0, std::max(300, ClientW - 181), std::max(250, ClientH - 40)};
+    W = std::max(1, std::min(W, ClientW));
+    H = std::max(1, std::min(H, ClientH));
+    Step = std::max(1, Step);
+    // The steps that still leave the window wholly inside the area, the corner itself included.
+    const int Places = std::min((ClientW - W) / Step, (ClientH - H) / Step) + 1;
+    const int K = Places > 0 ? Index % Places : 0;
+    return {K * Step, K * Step, W, H};
+}

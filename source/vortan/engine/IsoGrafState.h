@@ -163,3 +163,14 @@ struct TIsoSaveTarget {
 // A typed .tsu, .bmp, .jpg or .jpeg decides; without one the chosen filter (1 *.tsu, 2 *.bmp,
 // 3 *.jpg, 4 all files) gives the format and its extension is added.
 TIsoSaveTarget IsoSaveTarget(const std::string &FileName, int FilterIndex);
+
+// A window's place in the window area, in pixels.
+struct TIsoPlace {
+    int X = 0, Y = 0, W = 0, H = 0;
+};
+// The place of a project's graphic window with Index (the number of its graphic windows before
+// it) in a window area of ClientW x ClientH. The first fills the top left, leaving 181 pixels on
+// the right for the vector views and 40 below for the icons, at least 300 x 250. A later one keeps
+// its size W x H, made to fit the area, and stands Index steps of Step pixels right and down from
+// the first one's corner; where it would leave the area the cascade starts again at that corner.
+TIsoPlace IsoGraphicPlace(int Index, int W, int H, int ClientW, int ClientH, int Step);

@@ -361,3 +361,35 @@ TEST(IsoGrafState, TextsAndSaveTargets)
     EXPECT_STREQ(IsoResolutionName(27), "Sehr grob");
     EXPECT_STREQ(IsoResolutionName(1), "Sehr fein");
 }
+
+TEST(IsoGrafState, GraphicWindowPlaces)
+{
+    struct Case {
+        int Index, W, H, ClientW, ClientH, Step;
+        TIsoPlace Expected;
+    };
+    const Case Cases[] = {
+        // The first fills the top left beside the vector views' strip and above the icons' row.
+        {0, 770, 560, 1100, 640, 26, {0, 0, 919, 600}},
+        {0, 770, 560, 400, 200, 26, {0, 0, 300, 250}}, // never below 300 x 250
+        // Later ones step down and right from its corner...
+        {1, 770, 560, 1100, 640, 26, {26, 26, 770, 560}},
+        {3, 770, 560, 1100, 640, 26, {78, 78, 770, 560}},
+        // ...while they fit: 640 - 560 = 80 leaves the corner and three steps (0, 26, 52, 78),
+        // so the fourth step starts again at the corner.
+        {4, 770, 560, 1100, 640, 26, {0, 0, 770, 560}},
+        {7, 770, 560, 1100, 640, 26, {78, 78, 770, 560}},
+        // The width can limit the cascade too: 800 - 770 = 30 leaves one step.
+        {2, 770, 560, 800, 2000, 26, {0, 0, 770, 560}},
+        {3, 770, 560, 800, 2000, 26, {26, 26, 770, 560}},
+        // A window larger than the area is made to fit and stays at the corner.
+        {5, 770, 560, 600, 400, 26, {0, 0, 600, 400}},
+    };
+    for (const Case &C : Cases) {
+        const TIsoPlace P = IsoGraphicPlace(C.Index, C.W, C.H, C.ClientW, C.ClientH, C.Step);
+        EXPECT_EQ(P.X, C.Expected.X) << C.Index << " in " << C.ClientW << "x" << C.ClientH;
+        EXPECT_EQ(P.Y, C.Expected.Y) << C.Index << " in " << C.ClientW << "x" << C.ClientH;
+        EXPECT_EQ(P.W, C.Expected.W) << C.Index << " in " << C.ClientW << "x" << C.ClientH;
+        EXPECT_EQ(P.H, C.Expected.H) << C.Index << " in " << C.ClientW << "x" << C.ClientH;
+    }
+}

@@ -186,6 +186,10 @@ private slots:
     // when the focus leaves the graphic window and comes back while it is computed.
     void problemDialogGivesThePictureOfTheNewObjective()
     {
+        // Quick passes: the picture is finished within a few ticks.
+        const int Refresh = SknPrefs().GetInteger("IsoCalc", "RefreshTimer", 500);
+        SknPrefs().SetInteger("IsoCalc", "RefreshTimer", 20);
+        const auto Restore = qScopeGuard([Refresh] { SknPrefs().SetInteger("IsoCalc", "RefreshTimer", Refresh); });
         TVortanProjectForm *F = Open({"x1^2+x2^2", {-1, -1}, {1, 1}, {0.5, 0.5}});
         QVERIFY(F);
         TIsoGrafForm *G = F->LastGraphicWindow();

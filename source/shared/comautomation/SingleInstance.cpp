@@ -52,7 +52,7 @@ public:
     using TInstanceAdaptorBase::TInstanceAdaptorBase;
 };
 
-TSingleInstance::THandOver TSingleInstance::HandOverOutcome(const QDBusMessage &Answer)
+TSingleInstance::THandOver TSingleInstance::HandOverOutcome(const QDBusMessage &Answer, bool OwnerConnected)
 {
     if (Answer.type() == QDBusMessage::ReplyMessage)
         return THandOver::Done;
@@ -61,11 +61,12 @@ TSingleInstance::THandOver TSingleInstance::HandOverOutcome(const QDBusMessage &
     if (Name == QLatin1String("org.freedesktop.DBus.Error.ServiceUnknown") ||
         Name == QLatin1String("org.freedesktop.DBus.Error.NameHasNoOwner"))
         return THandOver::OwnerGone;
-    // The owner is alive but busy: the call waits in its queue and is served when it can. A
-    // second complete program beside it would open the files twice.
+    // No answer from an owner that is still there: it is busy and the call waits in its queue.
+    // A second complete program beside it would open the files twice. An owner that ended
+    // without answering (killed, crashed) took the command line with it.
     if (Name == QLatin1String("org.freedesktop.DBus.Error.NoReply") ||
         Name == QLatin1String("org.freedesktop.DBus.Error.Timeout"))
-        return THandOver::Done;
+        return OwnerConnected ? THandOver::Done : THandOver::OwnerGone;
     // Whoever owns the name does not take command lines: run on our own.
     return THandOver::Refused;
 }
@@ -98,7 +99,7 @@ bool TSingleInstance::Claim(QObject *ApplicationObject, const QStringList &Argum
                        QDBusConnection::ExportAdaptors);
 
     // Two starts at the same moment race for the name: the loser hands over. Should the owner
-    // vanish between the refusal and the hand-over, the name is tried once more.
+    // vanish before it took the command line, the name is tried once more.
     for (int Attempt = 0; Attempt < 2; ++Attempt) {
         QDBusReply<QDBusConnectionInterface::RegisterServiceReply> Reply =
             Bus.interface()->registerService(FService, QDBusConnectionInterface::DontQueueService,
@@ -109,13 +110,20 @@ bool TSingleInstance::Claim(QObject *ApplicationObject, const QStringList &Argum
             FOwnsName = true;
             return true;
         }
+        // Addressed to the owner's own connection: whether that one is still there afterwards
+        // tells a busy owner from one that ended, and a later owner never gets the call twice.
+        const QDBusReply<QString> Owner = Bus.interface()->serviceOwner(FService);
+        if (!Owner.isValid())
+            continue; // the owner left meanwhile
         QDBusMessage Call = QDBusMessage::createMethodCall(
-            FService, QString::fromLatin1(BvkDBus::ApplicationPath),
+            Owner.value(), QString::fromLatin1(BvkDBus::ApplicationPath),
             FService + QStringLiteral(".Instance"), QString::fromLatin1(BvkDBus::HandOverCommandLine));
         Call << AbsoluteArguments(Arguments);
         // Nothing is served by this process yet, so waiting here cannot deadlock.
         const QDBusMessage Answer = Bus.call(Call, QDBus::Block, HandOverTimeout);
-        switch (HandOverOutcome(Answer)) {
+        const bool OwnerConnected = Answer.type() == QDBusMessage::ReplyMessage ||
+                                    Bus.interface()->isServiceRegistered(Owner.value()).value();
+        switch (HandOverOutcome(Answer, OwnerConnected)) {
         case THandOver::Done:
             return false;
         case THandOver::OwnerGone:

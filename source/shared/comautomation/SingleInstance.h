@@ -27,9 +27,10 @@ public:
     // Existing files made absolute against this process's working folder, other items verbatim.
     static QStringList AbsoluteArguments(const QStringList &Arguments);
 
-    // What a second start makes of the owner's answer to the hand-over.
+    // What a second start makes of the owner's answer to the hand-over; OwnerConnected tells
+    // whether the connection that owned the name is still on the bus after the answer.
     enum class THandOver { Done, OwnerGone, Refused };
-    static THandOver HandOverOutcome(const QDBusMessage &Answer);
+    static THandOver HandOverOutcome(const QDBusMessage &Answer, bool OwnerConnected);
     // The owner answers at once; this bounds a hung one.
     static constexpr int HandOverTimeout = 5000;
 

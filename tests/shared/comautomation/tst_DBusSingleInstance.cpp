@@ -4,7 +4,9 @@
 #include "shared/comautomation/SingleInstance.h"
 
 #include <QCoreApplication>
+#include <QDBusConnectionInterface>
 #include <QDBusMessage>
+#include <QDBusVirtualObject>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -12,11 +14,38 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <unistd.h>
+
+// 0: handed over; 1: first start that owns the name; 2: first start without it.
 static int SecondStart(const QStringList &Arguments)
 {
     QObject Application;
     TSingleInstance Instance(QString::fromLatin1(BvkDBus::SelkanwService));
-    return Instance.Claim(&Application, Arguments) ? 1 : 0;
+    if (!Instance.Claim(&Application, Arguments)) return 0;
+    return Instance.OwnsName() ? 1 : 2;
+}
+
+// An owner of the name that takes the hand-over and ends without answering, as one that is
+// killed while it cannot serve the call. Ends with 3 when that happened.
+class TVanishingOwner : public QDBusVirtualObject
+{
+public:
+    bool handleMessage(const QDBusMessage &Message, const QDBusConnection &) override
+    {
+        if (Message.member() == QLatin1String(BvkDBus::HandOverCommandLine)) ::_exit(3);
+        return false;
+    }
+    QString introspect(const QString &) const override { return {}; }
+};
+
+static int VanishingOwner(QCoreApplication &App)
+{
+    QDBusConnection Bus = QDBusConnection::sessionBus();
+    TVanishingOwner Owner;
+    if (!Bus.registerVirtualObject(QString::fromLatin1(BvkDBus::ApplicationPath), &Owner) ||
+        !Bus.registerService(QString::fromLatin1(BvkDBus::SelkanwService)))
+        return 4;
+    return App.exec();
 }
 
 class TestSingleInstance : public QObject
@@ -28,25 +57,29 @@ private slots:
     void HandOverOutcome_data()
     {
         QTest::addColumn<QString>("Error");
+        QTest::addColumn<bool>("OwnerConnected");
         QTest::addColumn<int>("Outcome");
         const auto D = int(TSingleInstance::THandOver::Done), G = int(TSingleInstance::THandOver::OwnerGone),
                    R = int(TSingleInstance::THandOver::Refused);
-        QTest::newRow("answered") << QString() << D;
-        QTest::newRow("no reply") << "org.freedesktop.DBus.Error.NoReply" << D;
-        QTest::newRow("timeout") << "org.freedesktop.DBus.Error.Timeout" << D;
-        QTest::newRow("owner gone") << "org.freedesktop.DBus.Error.ServiceUnknown" << G;
-        QTest::newRow("no owner") << "org.freedesktop.DBus.Error.NameHasNoOwner" << G;
-        QTest::newRow("other program") << "org.freedesktop.DBus.Error.UnknownMethod" << R;
+        QTest::newRow("answered") << QString() << true << D;
+        QTest::newRow("no reply, owner busy") << "org.freedesktop.DBus.Error.NoReply" << true << D;
+        QTest::newRow("timeout, owner busy") << "org.freedesktop.DBus.Error.Timeout" << true << D;
+        QTest::newRow("no reply, owner ended") << "org.freedesktop.DBus.Error.NoReply" << false << G;
+        QTest::newRow("timeout, owner ended") << "org.freedesktop.DBus.Error.Timeout" << false << G;
+        QTest::newRow("owner gone") << "org.freedesktop.DBus.Error.ServiceUnknown" << false << G;
+        QTest::newRow("no owner") << "org.freedesktop.DBus.Error.NameHasNoOwner" << false << G;
+        QTest::newRow("other program") << "org.freedesktop.DBus.Error.UnknownMethod" << true << R;
     }
     void HandOverOutcome()
     {
         QFETCH(QString, Error);
+        QFETCH(bool, OwnerConnected);
         QFETCH(int, Outcome);
         const QDBusMessage Call = QDBusMessage::createMethodCall(
             QString::fromLatin1(BvkDBus::SelkanwService), QString::fromLatin1(BvkDBus::ApplicationPath),
             QString::fromLatin1(BvkDBus::SelkanwInstance), QString::fromLatin1(BvkDBus::HandOverCommandLine));
         const QDBusMessage Answer = Error.isEmpty() ? Call.createReply() : Call.createErrorReply(Error, QStringLiteral("x"));
-        QCOMPARE(int(TSingleInstance::HandOverOutcome(Answer)), Outcome);
+        QCOMPARE(int(TSingleInstance::HandOverOutcome(Answer, OwnerConnected)), Outcome);
     }
 
     void SecondStartHandsOverAbsoluteFileNames()
@@ -75,6 +108,23 @@ private slots:
         QCOMPARE(Got, QStringList({QDir(Dir.path()).absoluteFilePath(QStringLiteral("mit blank.skn")),
                                    QStringLiteral("/loadextern"), QStringLiteral("fehlt.skn")}));
     }
+
+    // The owner takes the call and ends without answering (killed while stopped): the command
+    // line went with it, so the later start must become the running program itself.
+    void SecondStartOutlivesAnOwnerThatEndsWithoutAnswer()
+    {
+        QDBusConnection Bus = QDBusConnection::sessionBus();
+        Bus.unregisterService(QString::fromLatin1(BvkDBus::SelkanwService)); // held by an earlier case
+        QProcess Owner, Second;
+        Owner.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--vanishing-owner")});
+        QTRY_VERIFY_WITH_TIMEOUT(Bus.interface()->isServiceRegistered(QString::fromLatin1(BvkDBus::SelkanwService)), 20000);
+
+        Second.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--second"), QStringLiteral("a.skn")});
+        QTRY_VERIFY_WITH_TIMEOUT(Owner.state() == QProcess::NotRunning, 20000);
+        QCOMPARE(Owner.exitCode(), 3); // it had the call
+        QTRY_VERIFY_WITH_TIMEOUT(Second.state() == QProcess::NotRunning, 20000);
+        QCOMPARE(Second.exitCode(), 1); // first start, owning the name
+    }
 };
 
 int main(int argc, char **argv)
@@ -83,6 +133,8 @@ int main(int argc, char **argv)
     QStringList Args = App.arguments().mid(1);
     if (!Args.isEmpty() && Args.first() == QLatin1String("--second"))
         return SecondStart(Args.mid(1));
+    if (!Args.isEmpty() && Args.first() == QLatin1String("--vanishing-owner"))
+        return VanishingOwner(App);
     TestSingleInstance T;
     return QTest::qExec(&T, argc, argv);
 }

@@ -129,13 +129,13 @@ void TSelkanDialoge::Information(const std::string &Text)
     InfoMessage(MeldungText(Text));
 }
 
-void TSelkanDialoge::Zustand(int Z)
+void TSelkanDialoge::Zustand(TDokZustand Z)
 {
     if (FZustand) FZustand(Z);
 }
 
 void GetriebeDatenBearbeiten(TGetriebeDaten &D, QWidget *MainForm, QWidget *DocForm, bool &Ok, int Teil,
-                             const std::function<void(int)> &Zustand)
+                             const std::function<void(TDokZustand)> &Zustand)
 {
     Ok = false;
     TSelkanDialoge Dlg(MainForm ? MainForm : DocForm, Zustand);

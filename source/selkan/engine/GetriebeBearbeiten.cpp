@@ -187,7 +187,7 @@ void GetriebeDatenBearbeiten(TGetriebeDaten &D, TGetriebeDialoge &Dlg, bool &Ok,
     }
     if (OptAufgabeDefiniert(D.Aufgabe) && W->Struktur.DGBAnzahl < GruppenVorher) Dlg.Information(StrukturGeaendertText);
 
-    Dlg.Zustand(1);
+    Dlg.Zustand(TDokZustand::Geaendert);
     GetrStrukturCopy(D.Struktur, &W->Struktur);
     AntriebSteuerungCopy(D.Steuerung, &W->Steuerung);
     D.Steuerung.GSTText = W->Steuerung.GSTText;

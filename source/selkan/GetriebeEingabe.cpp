@@ -19,9 +19,9 @@ bool TSelkanDialoge::Antriebsmoeglichkeiten(int &Antrieb)
 bool TSelkanDialoge::ErsterDGB(int &Typ, int Antrieb)
 {
     bool Ok = false;
-    if (Antrieb == 3 || Antrieb == 4)
+    if (Antrieb == Antriebsart::Kulisse || Antrieb == Antriebsart::Kreuzstein)
         ShowErsterDGBDialog_P(FOwner, Ok, Typ);
-    else if (Antrieb == 6)
+    else if (Antrieb == Antriebsart::ZweiKurbeln)
         ShowErsterDGBDialog_Z(FOwner, Ok, Typ);
     else
         ShowErsterDGBDialog(FOwner, Ok, Typ);

@@ -194,7 +194,8 @@ void TSknDocForm::EditDGB(int Index)
     const bool changed = FFrame->DocBefehle().GetriebeDatenBearbeiten(*this, 100 + Index);
     if (changed) {
         ForderungskatalogBezugSetzen(FDok.Daten().Aufgabe, FDok.Daten());
-        FDok.Bearbeitet();
+        // Dimensions alone: the outline stays as it is.
+        FDok.Vermerken();
     }
     DataEdited(changed);
 }

@@ -1,7 +1,10 @@
 #pragma once
 // One open linkage document without its windows: the record, its project text, its analysis
 // state, loading, saving, the take-over of an optimisation's result and the analysis run. Every
-// change goes through it and comes with a notice; the windows that show a document listen to it.
+// change goes through it and comes with a notice (TDokAenderung); the windows that show a
+// document subscribe to it and follow: the document window (caption, outline), the main window
+// (status bar and actions of the active document) and the schematic window (caption, binding,
+// its close with the document), each in its DokumentGemeldet.
 #include "selkan/engine/DokZustand.h"
 #include "selkan/engine/GetrAnalyse.h"
 #include "selkan/engine/GetriebeDaten.h"
@@ -20,9 +23,11 @@ enum class TDokAenderung {
     Analyse,     // a run finished: results, poles, actual values
     Inhalt,      // the record was replaced as a whole: loaded, emptied, an optimisation taken over
     Name,        // the project text or the file name: saved, saved under a new name
-    Bearbeitet,  // an edit changed the linkage or its task
-    Vermerkt,    // beside the linkage and its task: the modified flag, the file information, the
-                 // results reset by an edit, the poles read from a file, the target values
+    Bearbeitet,  // an edit of what the outline lists: structure, drive control, forces, output
+                 // group, the task
+    Vermerkt,    // a change the outline does not list: dimensions alone, the modified flag, the
+                 // file information, results reset by an edit, poles read from a file, target
+                 // values
     Schluss,     // the document is closing: its views let go of it and close
 };
 
@@ -82,14 +87,15 @@ public:
     // The output group (1 ... number of groups); false when out of range or unchanged. Modifies
     // the record, renews or clears the task's actual values; notice Bearbeitet.
     bool SetAktDGB(int Index);
-    // An edit through Daten() changed the linkage (structure, drive control, dimensions, forces)
-    // or its task; the edit marked the record modified itself. Notice Bearbeitet.
+    // An edit through Daten() changed the linkage (structure, drive control, forces) or its task;
+    // the edit marked the record modified itself. Notice Bearbeitet.
     void Bearbeitet();
-    // Marks the record modified after a change beside the linkage and its task (the file
-    // information, the target values); notice Vermerkt.
+    // Marks the record modified after a change the outline does not list (the file information,
+    // the target values); notice Vermerkt.
     void SetGeaendert();
-    // A change beside the linkage and its task that leaves the record unmodified (the poles read
-    // from a file); notice Vermerkt.
+    // A change the outline does not list: one the edit marked modified itself (the dimensions of
+    // one element), or one that leaves the record unmodified (the poles read from a file).
+    // Notice Vermerkt.
     void Vermerken();
     // After an external optimisation the record takes back what it had before the run: its file
     // name and the task's restriction switch (the project text stays); notice Name.

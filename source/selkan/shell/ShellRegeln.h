@@ -1,6 +1,7 @@
 #pragma once
 // Rules of the main window that need no window: the action table with its enabling flags, the
 // program options, the status-bar texts and the document outline.
+#include "selkan/engine/ModellKonstanten.h"
 #include "selkan/engine/OptiFehler.h"
 #include "shared/SknPreferences.h"
 #include "shared/StatusTexte.h"
@@ -88,7 +89,7 @@ constexpr TOutlineKnoten StrukturKnoten(int Zeile) { return TOutlineKnoten(Zeile
 // The structure row 0 … 6 of a node, -1 for a node of another kind.
 constexpr int StrukturZeileVon(TOutlineKnoten K)
 {
-    return int(K) >= 0 && int(K) <= 6 ? int(K) : -1;
+    return int(K) >= 0 && int(K) <= MaxDGB ? int(K) : -1;
 }
 // The part of the task input a task node opens (0 a new task, 1 … 5 its parts), -1 for a node of
 // another kind.

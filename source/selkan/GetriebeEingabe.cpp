@@ -19,9 +19,9 @@ bool TSelkanDialoge::Antriebsmoeglichkeiten(int &Antrieb)
 bool TSelkanDialoge::ErsterDGB(int &Typ, int Antrieb)
 {
     bool Ok = false;
-    if (Antrieb == 3 || Antrieb == 4)
+    if (Antrieb == Antriebsart::Kulisse || Antrieb == Antriebsart::Kreuzstein)
         ShowErsterDGBDialog_P(FOwner, Ok, Typ);
-    else if (Antrieb == 6)
+    else if (Antrieb == Antriebsart::ZweiKurbeln)
         ShowErsterDGBDialog_Z(FOwner, Ok, Typ);
     else
         ShowErsterDGBDialog(FOwner, Ok, Typ);
@@ -129,13 +129,13 @@ void TSelkanDialoge::Information(const std::string &Text)
     InfoMessage(MeldungText(Text));
 }
 
-void TSelkanDialoge::Zustand(int Z)
+void TSelkanDialoge::Zustand(TDokZustand Z)
 {
     if (FZustand) FZustand(Z);
 }
 
 void GetriebeDatenBearbeiten(TGetriebeDaten &D, QWidget *MainForm, QWidget *DocForm, bool &Ok, int Teil,
-                             const std::function<void(int)> &Zustand)
+                             const std::function<void(TDokZustand)> &Zustand)
 {
     Ok = false;
     TSelkanDialoge Dlg(MainForm ? MainForm : DocForm, Zustand);

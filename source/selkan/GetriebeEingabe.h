@@ -12,7 +12,7 @@ class QWidget;
 // The dialogs of the edit sequences, shown modally over Owner.
 class TSelkanDialoge : public TGetriebeDialoge {
 public:
-    explicit TSelkanDialoge(QWidget *Owner, std::function<void(int)> Zustand = {})
+    explicit TSelkanDialoge(QWidget *Owner, std::function<void(TDokZustand)> Zustand = {})
         : FOwner(Owner), FZustand(std::move(Zustand))
     {
     }
@@ -33,17 +33,18 @@ public:
     void Fehler(const std::string &Text) override;
     void StrukturbildZeigen(bool Zeigen) override;
     void Information(const std::string &Text) override;
-    void Zustand(int Z) override;
+    void Zustand(TDokZustand Z) override;
 
 private:
     QWidget *FOwner;
-    std::function<void(int)> FZustand;
+    std::function<void(TDokZustand)> FZustand;
 };
 
 extern const char *const StrukturKorrektFrage;
 
 // "Neu..." (Teil 0), "Getriebestruktur..." (1), "Antriebssteuerung..." (2), "Abmessungen..." (3),
 // structure and everything after it (5), one element's dimensions (100 + i). Ok: the document was
-// changed (a new one accepted). Zustand receives the document window's analysis state (1 edited).
+// changed (a new one accepted). Zustand receives the document's analysis state (Geaendert when a
+// change is committed).
 void GetriebeDatenBearbeiten(TGetriebeDaten &D, QWidget *MainForm, QWidget *DocForm, bool &Ok, int Teil,
-                             const std::function<void(int)> &Zustand = {});
+                             const std::function<void(TDokZustand)> &Zustand = {});

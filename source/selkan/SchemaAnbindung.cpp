@@ -12,32 +12,51 @@
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QPointer>
 
-#include <map>
+#include <functional>
 
 namespace {
 
-// The schematic window of each document window (at most one).
-std::map<const TSknDocForm *, QPointer<TSchemaForm>> &Schemas()
-{
-    static std::map<const TSknDocForm *, QPointer<TSchemaForm>> m;
-    return m;
-}
-
-TSchemaForm *SchemaOf(const TSknDocForm &D)
-{
-    const auto it = Schemas().find(&D);
-    return it == Schemas().end() ? nullptr : it->second.data();
-}
-
 QWidget *Rahmen(TSchemaForm *F) { return F->parentWidget() ? F->parentWidget() : F; }
 
-void ShowSchema(TSknDocForm &D, TSKNPreferences &Prefs, TSelkanGlobals &Globals)
+// Every schematic window of the program, in or outside an MDI area, until Stop says so.
+void JedesSchema(const std::function<bool(TSchemaForm &)> &Stop)
+{
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (auto *f = qobject_cast<TSchemaForm *>(w); f && Stop(*f)) return;
+        for (TSchemaForm *f : w->findChildren<TSchemaForm *>())
+            if (Stop(*f)) return;
+    }
+}
+
+} // namespace
+
+TSchemaForm *SchemaVon(const TSknDokument &Dok)
+{
+    TSchemaForm *Gefunden = nullptr;
+    JedesSchema([&](TSchemaForm &F) {
+        if (F.Dokument() == &Dok) Gefunden = &F;
+        return Gefunden != nullptr;
+    });
+    return Gefunden;
+}
+
+TSknDokument *SchemaDokument(const QWidget *Frame)
+{
+    if (!Frame) return nullptr;
+    TSknDokument *Dok = nullptr;
+    JedesSchema([&](TSchemaForm &F) {
+        if (Rahmen(&F) == Frame || &F == Frame) Dok = F.Dokument();
+        return Dok != nullptr;
+    });
+    return Dok;
+}
+
+void SchemaZeigen(TSknDocForm &D, TSKNPreferences &Prefs, TSelkanGlobals &Globals)
 {
     ISknDocFrame *m = D.Frame();
     QMdiArea *area = m ? m->MdiArea() : nullptr;
-    TSchemaForm *f = SchemaOf(D);
+    TSchemaForm *f = SchemaVon(D.Dokument());
     if (!f) {
         f = new TSchemaForm(nullptr, Prefs, Globals.AktGrafikFarben);
         f->setAttribute(Qt::WA_DeleteOnClose);
@@ -47,28 +66,15 @@ void ShowSchema(TSknDocForm &D, TSKNPreferences &Prefs, TSelkanGlobals &Globals)
             QMdiSubWindow *w = area->addSubWindow(f);
             w->setAttribute(Qt::WA_DeleteOnClose);
         }
-        Schemas()[&D] = f;
-        const TSknDocForm *key = &D;
-        QObject::connect(&D, &QObject::destroyed, [key] { Schemas().erase(key); });
-        f->SetProjektText(D.GetProjectText());
         if (area) f->PlaceWindow(area->viewport()->width(), area->viewport()->height());
-        if (D.State() == 3 || D.State() == 4) f->SetDocument(&D.Daten());
+        // From here on the window listens to the document, not to the document window.
+        f->Folgen(&D.Dokument());
     }
     Rahmen(f)->show();
     f->show();
     if (area) {
         if (auto *w = qobject_cast<QMdiSubWindow *>(f->parentWidget())) area->setActiveSubWindow(w);
     }
-}
-
-} // namespace
-
-TSknDocForm *SchemaDokument(const QWidget *Frame)
-{
-    if (!Frame) return nullptr;
-    for (const auto &[Doc, F] : Schemas())
-        if (F && (Rahmen(F.data()) == Frame || F.data() == Frame)) return const_cast<TSknDocForm *>(Doc);
-    return nullptr;
 }
 
 bool SchemaEinstellungenZeigen(TSchemaForm &F, TSKNPreferences &Prefs, TSelkanGlobals &Globals)
@@ -89,10 +95,10 @@ bool SchemaFarbenZeigen(TSchemaForm &F, TSelkanGlobals &Globals)
 
 void RefreshSchemaForms()
 {
-    for (QWidget *w : QApplication::topLevelWidgets()) {
-        if (auto *f = qobject_cast<TSchemaForm *>(w)) f->RefreshView();
-        for (TSchemaForm *f : w->findChildren<TSchemaForm *>()) f->RefreshView();
-    }
+    JedesSchema([](TSchemaForm &F) {
+        F.RefreshView();
+        return false;
+    });
 }
 
 void SchemaDruckEinrichten(const TSelkanGlobals &Globals)
@@ -101,19 +107,4 @@ void SchemaDruckEinrichten(const TSelkanGlobals &Globals)
     druck.DateiName = Globals.PrintFileName.toStdString();
     druck.Drucken = [&Globals](QWidget *W, const QString &Datei) { return SelkanTextDrucken(W, Datei, Globals.PrintMargins); };
     druck.FehlerMelden = [](QWidget *) { DruckdateiFehlerMelden(); };
-}
-
-void SchemaZeigen(TSknDocForm &D, TSKNPreferences &Prefs, TSelkanGlobals &Globals) { ShowSchema(D, Prefs, Globals); }
-
-void SchemaBinden(TSknDocForm &D, bool Binden)
-{
-    if (TSchemaForm *f = SchemaOf(D)) f->SetDocument(Binden ? &D.Daten() : nullptr);
-}
-
-void SchemaSchliessen(TSknDocForm &D)
-{
-    TSchemaForm *f = SchemaOf(D);
-    if (!f) return;
-    f->SetDocument(nullptr);
-    Rahmen(f)->close();
 }

@@ -332,7 +332,7 @@ bool TSelkanAutomation::StartOptimization(TSknDokument &Dok)
 
     auto P = std::make_unique<TOptimizationProject>();
     std::string Err;
-    if (!P->Prepare(D, E->GetProjectName(), TempFolder.toStdString(), Err))
+    if (!P->Prepare(Dok, TempFolder.toStdString(), Err))
         return Failed(QStringLiteral("Die externe Optimierung kann nicht gestartet werden:\n") + QString::fromStdString(Err));
     TempName = P->TempFileName();
     E->SetProject(std::move(P));
@@ -375,10 +375,9 @@ bool TSelkanAutomation::StartOptimization(TSknDokument &Dok)
     FreeLock();
     if (Gone()) return false;
 
-    D.Aufgabe.MueMinSollRestriktEnabled = Restrikt;
-    D.DateiName = DateiName;
-    // The run tells the windows; without one (invalid data) the restored name still shows.
-    if (!Dok.Analyse(FMain->Globals().PolAnalyseEnabled)) FMain->DocFormChanged(Doc, 2);
+    // The document's views follow its notices: the name put back, then the run.
+    Dok.Zurueckholen(DateiName, Restrikt);
+    Dok.Analyse(FMain->Globals().PolAnalyseEnabled);
     BringToFront();
     return true;
 }
@@ -388,6 +387,9 @@ QString TSelkanAutomation::SaveOptimization(uint64_t Id)
     TSelkanDocument *E = FMain ? FMain->SelkanDocuments().ItemById(Id) : nullptr;
     TOptimizationProject *P = E ? E->Project() : nullptr;
     if (!P) return QString::fromStdString(AutoAufrufPruefen({TAutoObjekt::Document, "SaveOptimization", "", E != nullptr, true, false}));
+    // The document takes the result over and tells its views (the schematic, the outline, the
+    // status bar): they show the new linkage at once, though the workbench may stay open long
+    // after.
     if (!P->LoadResult(&FMain->Globals().AktGrafikOptionen, FMain->Globals().PolAnalyseEnabled)) {
         // The caller gets its answer first; the message waits for the event loop.
         const QString Name = QString::fromStdString(P->TempFileName());
@@ -396,15 +398,6 @@ QString TSelkanAutomation::SaveOptimization(uint64_t Id)
     }
     E->SetProject(nullptr);
     CloseLockedForm(Id);
-    // The workbench may stay open long after the take-over: every window of the document shows
-    // the new linkage now, not only once the workbench has quit.
-    TSknDokument &Dok = *E->Dokument();
-    Dok.SetZustand(Dok.Daten().AnalyseGueltig ? TDokZustand::Analysiert : TDokZustand::Fehlerhaft);
-    if (TSknDocForm *F = FMain->DocFormOf(&Dok)) {
-        FMain->DocBefehle().SchemaBinden(*F, true);
-        F->UpdateOutline();
-        F->NotifyMainForm(2);
-    }
     return {};
 }
 

@@ -15,7 +15,8 @@
 bool TSelkanDocBefehle::GetriebeDatenBearbeiten(TSknDocForm &F, int Part)
 {
     bool Ok = false;
-    ::GetriebeDatenBearbeiten(F.Daten(), F.Frame()->DialogOwner(), &F, Ok, Part, [&F](int Z) { F.SetState(Z); });
+    ::GetriebeDatenBearbeiten(F.Daten(), F.Frame()->DialogOwner(), &F, Ok, Part,
+                              [&F](TDokZustand Z) { F.Dokument().SetZustand(Z); });
     return Ok;
 }
 
@@ -32,7 +33,7 @@ bool TSelkanDocBefehle::OptAufgabeBearbeiten(TSknDocForm &F, int Part)
     const bool Analysiert = F.Daten().AnalyseGueltig;
     ::OptAufgabeBearbeiten(F.Daten(), F.Frame()->DialogOwner(), Changed, Part);
     // A committed plane angle moved the output group: the analysis is out of date.
-    if (Analysiert && !F.Daten().AnalyseGueltig) F.SetState(1);
+    if (Analysiert && !F.Daten().AnalyseGueltig) F.Dokument().SetZustand(TDokZustand::Geaendert);
     return Changed;
 }
 
@@ -43,8 +44,6 @@ bool TSelkanDocBefehle::AnalyseMitFenster(TSknDocForm &F, bool AutoClose)
 }
 
 void TSelkanDocBefehle::ShowSchema(TSknDocForm &F) { SchemaZeigen(F, F.Frame()->Prefs(), F.Frame()->Globals()); }
-void TSelkanDocBefehle::SchemaBinden(TSknDocForm &F, bool Binden) { ::SchemaBinden(F, Binden); }
-void TSelkanDocBefehle::SchemaSchliessen(TSknDocForm &F) { ::SchemaSchliessen(F); }
 void TSelkanDocBefehle::AntriebsTabelle(TSknDocForm &F, int Kind) { AntriebsTabelleZeigen(&F, F.Daten(), Kind); }
 void TSelkanDocBefehle::UeGroessenTabelle(TSknDocForm &F) { UeGroessenTabelleZeigen(&F, F.Daten()); }
 void TSelkanDocBefehle::FGroessenTabelle(TSknDocForm &F, int Groesse, int PunktCode)

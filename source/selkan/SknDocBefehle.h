@@ -11,8 +11,6 @@ public:
     bool OptAufgabeBearbeiten(TSknDocForm &F, int Part) override;
     bool AnalyseMitFenster(TSknDocForm &F, bool AutoClose) override;
     void ShowSchema(TSknDocForm &F) override;
-    void SchemaBinden(TSknDocForm &F, bool Binden) override;
-    void SchemaSchliessen(TSknDocForm &F) override;
     void AntriebsTabelle(TSknDocForm &F, int Kind) override;
     void UeGroessenTabelle(TSknDocForm &F) override;
     void FGroessenTabelle(TSknDocForm &F, int Groesse, int PunktCode) override;

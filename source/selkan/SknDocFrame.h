@@ -1,9 +1,9 @@
 #pragma once
 // What a document window may ask of the frame it lives in (the owner of its dialogs, its project
-// number, the notices of its changes and of its end, the recent-file list, the close question, the
-// settings), and the document commands whose windows other parts of the program supply. The main
-// window hands itself to each document window; the program's start hands the main window its
-// commands and settings.
+// number, the notice of its end, the recent-file list, the close question, the settings), and the
+// document commands whose windows other parts of the program supply. The main window hands itself
+// to each document window; the program's start hands the main window its commands and settings.
+// Changes of a document do not pass through here: the views listen to the document itself.
 #include <QString>
 
 class QMdiArea;
@@ -12,6 +12,8 @@ class TMdiWindow;
 class TSknDocForm;
 class TSKNPreferences;
 struct TSelkanGlobals;
+// The answer of the close question (selkan/shell/ShellRegeln.h).
+enum class TSchliessAntwort : int;
 
 // The commands of a document window that open windows of other parts of the program. Each does
 // nothing here: an edit then reports "not changed", the analysis runs without a window.
@@ -27,11 +29,9 @@ public:
     // The analysis with its progress window; false when there is none (the document then runs it
     // without one).
     virtual bool AnalyseMitFenster(TSknDocForm &, bool /*AutoClose*/) { return false; }
-    // The schematic window of the document (shown, or created and bound by the state).
+    // The schematic window of the document: shown, or created; it follows the document by
+    // itself from then on (caption, binding, its close with the document).
     virtual void ShowSchema(TSknDocForm &) {}
-    // Binds (true) or unbinds the schematic window when the analysis state changes.
-    virtual void SchemaBinden(TSknDocForm &, bool /*Binden*/) {}
-    virtual void SchemaSchliessen(TSknDocForm &) {}
     // Result tables: drive quantities 1, 2, drive force 3; transmission quantities; guidance
     // quantity q of point code; pole windows (mode 1 coordinates, 2 sequence); actual values.
     virtual void AntriebsTabelle(TSknDocForm &, int /*Kind*/) {}
@@ -53,11 +53,9 @@ public:
     virtual TMdiWindow *MdiParent() = 0;
     virtual int NextProjectNumber() = 0;
     virtual void AddRecentFile(const QString &FileName) = 0;
-    // Kind 0: the status texts changed, 1: the actions, 2: both.
-    virtual void DocFormChanged(TSknDocForm *DocForm, int Kind) = 0;
     virtual void DocFormGone(TSknDocForm *DocForm) = 0;
-    // The close question of a modified document: 0 cancelled, 1 do not save, 2 save, 3 save as.
-    virtual int CloseQuestion(const QString &Caption) = 0;
+    // The close question of a modified document.
+    virtual TSchliessAntwort CloseQuestion(const QString &Caption) = 0;
     virtual ISknDocBefehle &DocBefehle() = 0;
     // The program's settings and program-wide values, handed to the frame at the start.
     virtual TSKNPreferences &Prefs() = 0;

@@ -313,13 +313,10 @@ void MitFenster(TGetriebeDaten &D, QWidget *DocForm, bool AutoClose, bool PolAna
 }  // namespace
 
 void AnalyseAusfuehrenMitFenster(TGetriebeDaten &D, QWidget *DocForm, bool AutoClose, bool PolAnalyse,
-                                 const std::function<void(int)> &Zustand)
+                                 const std::function<void(TDokZustand)> &Zustand)
 {
-    MitFenster(D, DocForm, AutoClose, PolAnalyse, [&](const TAnalyseWeiter &W) {
-        AnalyseLauf(D, PolAnalyse, W, [&Zustand](TDokZustand Z) {
-            if (Zustand) Zustand(int(Z));
-        });
-    });
+    MitFenster(D, DocForm, AutoClose, PolAnalyse,
+               [&](const TAnalyseWeiter &W) { AnalyseLauf(D, PolAnalyse, W, Zustand); });
 }
 
 void AnalyseAusfuehrenMitFenster(TSknDokument &Dok, QWidget *DocForm, bool AutoClose, bool PolAnalyse)

@@ -86,8 +86,9 @@ private:
 };
 
 // Runs the analysis of a document with valid data in the progress window (see AnalyseLauf):
-// Zustand gets the state, 2 while running, then 4 when the analysis is valid, else 3.
+// Zustand gets the state, AnalyseLaeuft while running, then Analysiert when the analysis is valid,
+// else Fehlerhaft.
 void AnalyseAusfuehrenMitFenster(TGetriebeDaten &D, QWidget *DocForm, bool AutoClose, bool PolAnalyse = false,
-                                 const std::function<void(int)> &Zustand = {});
+                                 const std::function<void(TDokZustand)> &Zustand = {});
 // The same for a document, which takes its state and tells its observers.
 void AnalyseAusfuehrenMitFenster(TSknDokument &Dok, QWidget *DocForm, bool AutoClose, bool PolAnalyse);

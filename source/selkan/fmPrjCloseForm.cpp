@@ -14,7 +14,7 @@ TPrjCloseForm::TPrjCloseForm(QWidget *Parent) : QDialog(Parent), FUi(new Ui::TPr
 
 TPrjCloseForm::~TPrjCloseForm() { delete FUi; }
 
-int TPrjCloseForm::Execute(const QString &Caption)
+TSchliessAntwort TPrjCloseForm::Execute(const QString &Caption)
 {
     setWindowTitle(Caption);
     FUi->rbSpeichern->setChecked(true);
@@ -23,8 +23,8 @@ int TPrjCloseForm::Execute(const QString &Caption)
         move(r.x() + (r.width() - width()) / 2, r.y() + (r.height() - height()) / 2);
     }
     FUi->btnOK->setFocus();
-    if (exec() != QDialog::Accepted) return 0;
-    if (FUi->rbNichtSpeichern->isChecked()) return 1;
-    if (FUi->rbSpeichernUnter->isChecked()) return 3;
-    return 2;
+    if (exec() != QDialog::Accepted) return TSchliessAntwort::Abbruch;
+    if (FUi->rbNichtSpeichern->isChecked()) return TSchliessAntwort::NichtSpeichern;
+    if (FUi->rbSpeichernUnter->isChecked()) return TSchliessAntwort::SpeichernUnter;
+    return TSchliessAntwort::Speichern;
 }

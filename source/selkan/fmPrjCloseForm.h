@@ -1,5 +1,7 @@
 #pragma once
 // "Projekt schließen": how a modified project ends. One window serves every document window.
+#include "selkan/shell/ShellRegeln.h"
+
 #include <QDialog>
 
 namespace Ui { class TPrjCloseForm; }
@@ -9,8 +11,9 @@ class TPrjCloseForm : public QDialog {
 public:
     explicit TPrjCloseForm(QWidget *Parent = nullptr);
     ~TPrjCloseForm() override;
-    // 0 cancelled, 1 "&Nicht speichern", 2 "Datei &speichern", 3 "Datei speichern &unter ...".
-    int Execute(const QString &Caption);
+    // Abbruch when cancelled, NichtSpeichern "&Nicht speichern", Speichern "Datei &speichern",
+    // SpeichernUnter "Datei speichern &unter ...".
+    TSchliessAntwort Execute(const QString &Caption);
     Ui::TPrjCloseForm *ui() const { return FUi; }
 
 private:

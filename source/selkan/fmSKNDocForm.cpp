@@ -49,7 +49,7 @@ TSknDocForm::TSknDocForm(ISknDocFrame *Frame)
     setWindowIcon(QApplication::style()->standardIcon(QStyle::SP_FileIcon));
     FProjectNumber = FFrame->NextProjectNumber();
     FDok.SetProjektText("Projekt " + std::to_string(FProjectNumber));
-    FAbo = FDok.Abonnieren([this](TSknDokument &, TDokAenderung A) { DokumentGeaendert(A); });
+    FAbo = FDok.Abonnieren([this](TSknDokument &, TDokAenderung A) { DokumentGemeldet(A); });
 
     auto *body = new QWidget;
     auto *lay = new QVBoxLayout(body);
@@ -88,12 +88,6 @@ TSknDocForm::~TSknDocForm()
 
 QString TSknDocForm::GetFileName() const { return QString::fromStdString(FDok.DateiName()); }
 
-void TSknDocForm::SetFileName(const QString &Name)
-{
-    FDok.SetProjektText(Name.toStdString());
-    setWindowTitle(Name);
-}
-
 bool TSknDocForm::HasData() const { return DokHasData(&FDok.Daten()); }
 bool TSknDocForm::IsModified() const { return DokIsModified(&FDok.Daten()); }
 bool TSknDocForm::IsAnalysed() const { return DokIsAnalysed(&FDok.Daten()); }
@@ -102,33 +96,24 @@ bool TSknDocForm::HasOptAufgabe() const { return DokHasOptAufgabe(&FDok.Daten())
 bool TSknDocForm::HasIstWerte() const { return DokHasIstWerte(&FDok.Daten()); }
 TActionFlags TSknDocForm::GetActionFlags() const { return ::GetActionFlags(&FDok.Daten()); }
 
-void TSknDocForm::SetState(int State)
+void TSknDocForm::DokumentGemeldet(TDokAenderung A)
 {
-    FDok.SetZustand(TDokZustand(State));
-}
-
-void TSknDocForm::DokumentGeaendert(TDokAenderung A)
-{
-    if (A == TDokAenderung::Analyse) {
-        // The outline and the frame's actions follow the finished run.
+    // The caption is the project text; the outline lists the linkage and its task. The frame and
+    // the schematic listen to the document themselves.
+    switch (A) {
+    case TDokAenderung::Name:
+        setWindowTitle(GetProjectText());
+        break;
+    case TDokAenderung::Inhalt:
+    case TDokAenderung::Bearbeitet:
+    case TDokAenderung::Analyse:
         UpdateOutline();
-        NotifyMainForm(2);
-        return;
+        break;
+    case TDokAenderung::Zustand:
+    case TDokAenderung::Vermerkt:
+    case TDokAenderung::Schluss:
+        break;
     }
-    const TDokZustand Z = FDok.Zustand();
-    ISknDocBefehle &B = FFrame->DocBefehle();
-    if (Z == TDokZustand::Geaendert || Z == TDokZustand::AnalyseLaeuft) B.SchemaBinden(*this, false);
-    if (Z == TDokZustand::Fehlerhaft || Z == TDokZustand::Analysiert) B.SchemaBinden(*this, true);
-}
-
-void SetDocFormState(QWidget *Form, int State)
-{
-    if (auto *d = qobject_cast<TSknDocForm *>(Form)) d->SetState(State);
-}
-
-void TSknDocForm::NotifyMainForm(int Kind)
-{
-    if (FFrame) FFrame->DocFormChanged(this, Kind);
 }
 
 void TSknDocForm::AnalyseLaufen(bool AutoClose)
@@ -140,15 +125,11 @@ void TSknDocForm::AnalyseLaufen(bool AutoClose)
 
 void TSknDocForm::DataEdited(bool Changed)
 {
-    if (Changed) {
-        if (FFrame->Globals().AutoAnalyseEnabled) {
-            NotifyMainForm(0);
-            AnalyseLaufen(true);
-        } else {
-            FDok.ErgebnisseVerwerfen();
-        }
-    }
-    NotifyMainForm(2);
+    if (!Changed) return;
+    if (FFrame->Globals().AutoAnalyseEnabled)
+        AnalyseLaufen(true);
+    else
+        FDok.ErgebnisseVerwerfen();
 }
 
 void TSknDocForm::UpdateOutline()
@@ -157,45 +138,45 @@ void TSknDocForm::UpdateOutline()
     const auto roots = OutlineAufbauen(&FDok.Daten());
     for (const auto &r : roots) {
         auto *ri = new QTreeWidgetItem(FOutline, QStringList(QString::fromStdString(r.Text)));
-        ri->setData(0, KindRole, -1);
+        ri->setData(0, KindRole, int(TOutlineKnoten::Keiner));
         for (const auto &n : r.Nodes) {
             auto *ni = new QTreeWidgetItem(ri, QStringList(QString::fromStdString(n.Text)));
-            ni->setData(0, KindRole, n.Kind);
+            ni->setData(0, KindRole, int(n.Kind));
         }
         ri->setExpanded(true);
     }
     FLabel1->clear();
 }
 
-int TSknDocForm::OutlineNodeKind(const QTreeWidgetItem *Node) const
+TOutlineKnoten TSknDocForm::OutlineNodeKind(const QTreeWidgetItem *Node) const
 {
-    return Node ? Node->data(0, KindRole).toInt() : -1;
+    return Node ? TOutlineKnoten(Node->data(0, KindRole).toInt()) : TOutlineKnoten::Keiner;
 }
 
 void TSknDocForm::OutlineClick(QTreeWidgetItem *Node)
 {
-    FLabel1->setText(OutlineNodeKind(Node) >= 0 ? QStringLiteral("Bearbeiten mit Doppelklick") : QString());
+    const bool bearbeitbar = OutlineNodeKind(Node) != TOutlineKnoten::Keiner;
+    FLabel1->setText(bearbeitbar ? QStringLiteral("Bearbeiten mit Doppelklick") : QString());
 }
 
 void TSknDocForm::OutlineDblClick(QTreeWidgetItem *Node)
 {
-    const int k = OutlineNodeKind(Node);
-    if (k >= 0 && k <= 6)
-        EditDGB(k);
-    else if (k == 198)
+    const TOutlineKnoten k = OutlineNodeKind(Node);
+    if (const int Zeile = StrukturZeileVon(k); Zeile >= 0)
+        EditDGB(Zeile);
+    else if (k == TOutlineKnoten::Steuerung)
         EditGetriebe(2);
-    else if (k == 199)
+    else if (k == TOutlineKnoten::Kinetostatik)
         EditKinetostatik();
-    else if (k >= 200 && k <= 205)
-        EditOptAufgabe(k - 200);
+    else if (const int Teil = AufgabeTeilVon(k); Teil >= 0)
+        EditOptAufgabe(Teil);
 }
 
 void TSknDocForm::InputNewDocument(bool &Ok)
 {
     FDok.Leeren(&FFrame->Globals().AktGrafikOptionen);
-    NotifyMainForm(0);
     Ok = FFrame->DocBefehle().GetriebeDatenBearbeiten(*this, 0);
-    if (Ok) UpdateOutline();
+    if (Ok) FDok.Bearbeitet();
     DataEdited(Ok);
 }
 
@@ -203,7 +184,7 @@ void TSknDocForm::EditGetriebe(int Part)
 {
     if (!HasData()) return;
     const bool changed = FFrame->DocBefehle().GetriebeDatenBearbeiten(*this, Part);
-    if (changed) UpdateOutline();
+    if (changed) FDok.Bearbeitet();
     DataEdited(changed);
 }
 
@@ -211,7 +192,11 @@ void TSknDocForm::EditDGB(int Index)
 {
     if (!HasData()) return;
     const bool changed = FFrame->DocBefehle().GetriebeDatenBearbeiten(*this, 100 + Index);
-    if (changed) ForderungskatalogBezugSetzen(FDok.Daten().Aufgabe, FDok.Daten());
+    if (changed) {
+        ForderungskatalogBezugSetzen(FDok.Daten().Aufgabe, FDok.Daten());
+        // Dimensions alone: the outline stays as it is.
+        FDok.Vermerken();
+    }
     DataEdited(changed);
 }
 
@@ -237,16 +222,14 @@ void TSknDocForm::SetAktDGB(int Index)
         ShowAktDGBDialog(this, ok, Index, d.Struktur.DGBAnzahl);
         if (!ok) return;
     }
-    if (!FDok.SetAktDGB(Index)) return;
-    UpdateOutline();
-    NotifyMainForm(2);
+    FDok.SetAktDGB(Index);
 }
 
 void TSknDocForm::EditKinetostatik()
 {
     if (!IsAnalysed()) return;
     const bool changed = FFrame->DocBefehle().KinetostatikBearbeiten(*this);
-    if (changed) UpdateOutline();
+    if (changed) FDok.Bearbeitet();
     DataEdited(changed);
 }
 
@@ -255,8 +238,7 @@ void TSknDocForm::EditOptAufgabe(int Part)
     if (!HasData()) return;
     if (Part == -1 && !ConfirmYesNo(QStringLiteral("Wollen Sie die Optimierungsaufgabe wirklich löschen?"))) return;
     if (FFrame->DocBefehle().OptAufgabeBearbeiten(*this, Part)) {
-        UpdateOutline();
-        NotifyMainForm(2);
+        FDok.Bearbeitet();
         DataEdited(true);
     }
 }
@@ -267,9 +249,12 @@ void TSknDocForm::Analyse()
     AnalyseLaufen(false);
 }
 
-bool TSknDocForm::SaveToFile(const QString &Name)
+bool TSknDocForm::SaveToFile(const QString &Name) { return Sichern(Name, false); }
+
+// Umbenennen: the project text becomes the file's name (only when the save succeeded).
+bool TSknDocForm::Sichern(const QString &Name, bool Umbenennen)
 {
-    const bool ok = FDok.Speichern(Name.toStdString());
+    const bool ok = Umbenennen ? FDok.SpeichernUnter(Name.toStdString()) : FDok.Speichern(Name.toStdString());
     if (ok) {
         FFrame->AddRecentFile(Name);
     } else {
@@ -277,7 +262,6 @@ bool TSknDocForm::SaveToFile(const QString &Name)
                      QStringLiteral("\" konnte nicht erfolgreich durchgeführt werden. ") +
                      QStringLiteral("Überprüfen Sie den Datenträger!"));
     }
-    NotifyMainForm(0);
     return ok;
 }
 
@@ -312,13 +296,8 @@ bool TSknDocForm::SaveAs()
     if (!HasData()) return false;
     const QString f = SaveDialog(this, FFrame->Prefs(), QStringLiteral("SELKAN-Datei speichern unter"), GetFileName());
     if (f.isEmpty()) return false;
-    const bool ok = SaveToFile(f);
-    // Only a saved document takes the new name.
-    if (ok) {
-        SetFileName(QFileInfo(f).fileName());
-        NotifyMainForm(0);
-    }
-    return ok;
+    // Only a saved document takes the new name; every view of it follows.
+    return Sichern(f, true);
 }
 
 QString SknLadeFehlerText(const QString &Name)
@@ -330,14 +309,12 @@ QString SknLadeFehlerText(const QString &Name)
 
 bool TSknDocForm::LoadFromFile(const QString &Name)
 {
+    // The document takes the file's name as its project text; the caption follows.
     const bool ok = FDok.Laden(Name.toStdString(), &FFrame->Globals().AktGrafikOptionen);
-    if (ok) {
+    if (ok)
         FFrame->AddRecentFile(Name);
-        UpdateOutline();
-    } else {
-        NotifyMainForm(0);
+    else
         ErrorMessage(SknLadeFehlerText(Name));
-    }
     DataEdited(ok);
     return ok;
 }
@@ -347,10 +324,7 @@ void TSknDocForm::EditFileInfo()
     if (!HasData()) return;
     bool ok = false, changed = false;
     ShowFileInfoDialog(this, ok, changed, &FDok.Daten().DateiInfo);
-    if (ok && changed) {
-        FDok.SetGeaendert();
-        NotifyMainForm(0);
-    }
+    if (ok && changed) FDok.SetGeaendert();
 }
 
 void TSknDocForm::Print()
@@ -365,7 +339,7 @@ void TSknDocForm::Print()
 void TSknDocForm::ShowAntriebsdaten(int Kind)
 {
     if (!HasData()) return;
-    if (Kind == 2 && FDok.Daten().Struktur.Antrieb != 6) return;
+    if (Kind == 2 && FDok.Daten().Struktur.Antrieb != Antriebsart::ZweiKurbeln) return;
     if ((Kind == 3 || Kind == 4) && !DokHasKraefte(&FDok.Daten())) return;
     if (Kind == 4) {
         ShowAntriebskraftDiagram(this, FDok.Daten(), FFrame->Prefs());
@@ -421,13 +395,9 @@ void TSknDocForm::ShowIstWerte()
 void TSknDocForm::RefreshSollWerte()
 {
     if (!HasOptAufgabe()) return;
-    if (!IsAnalysed()) {
-        NotifyMainForm(0);
-        AnalyseLaufen(true);
-    }
+    if (!IsAnalysed()) AnalyseLaufen(true);
     IstwerteUebernehmen(FDok.Daten().Aufgabe);
     FDok.SetGeaendert();
-    NotifyMainForm(2);
     InfoMessage(QStringLiteral("Die Sollwerte wurden aktualisiert!"));
 }
 
@@ -485,18 +455,19 @@ void TSknDocForm::ImportPole()
     } else {
         PoleVollstaendigPruefen(FDok.Daten());
     }
-    NotifyMainForm(1);
+    FDok.Vermerken();
 }
 
 bool TSknDocForm::CloseQuery()
 {
     if (!IsModified()) return true;
     switch (FFrame->CloseQuestion(windowTitle())) {
-    case 1: return true;
-    case 2: return Save();
-    case 3: return SaveAs();
-    default: return false;
+    case TSchliessAntwort::NichtSpeichern: return true;
+    case TSchliessAntwort::Speichern: return Save();
+    case TSchliessAntwort::SpeichernUnter: return SaveAs();
+    case TSchliessAntwort::Abbruch: break;
     }
+    return false;
 }
 
 void TSknDocForm::closeEvent(QCloseEvent *E)
@@ -513,9 +484,8 @@ void TSknDocForm::closeEvent(QCloseEvent *E)
     }
     FClosed = true;
     FMdi.reset();
-    if (FFrame) {
-        FFrame->DocFormGone(this);
-        FFrame->DocBefehle().SchemaSchliessen(*this);
-    }
+    if (FFrame) FFrame->DocFormGone(this);
+    // Its views (the schematic) close with it.
+    FDok.Schliessen();
     QMdiSubWindow::closeEvent(E);
 }

@@ -1,6 +1,6 @@
 #pragma once
-// The document window: one open linkage with its outline, its analysis state and the document
-// commands of the main window.
+// The document window: one open linkage with its outline and the document commands of the main
+// window. It holds the document and is one of its views: caption and outline follow its notices.
 #include "selkan/SknDocFrame.h"
 #include "selkan/dokument/SknDokument.h"
 #include "selkan/shell/MdiControl.h"
@@ -38,11 +38,8 @@ public:
     int ProjectNumber() const { return FProjectNumber; }
     QString GetProjectText() const { return QString::fromStdString(FDok.ProjektText()); }
     QString GetFileName() const;
-    void SetFileName(const QString &Name);
-    // The document's analysis state as its number (see TDokZustand).
-    int State() const { return int(FDok.Zustand()); }
-    void SetState(int State);
-    void NotifyMainForm(int Kind);
+    TDokZustand State() const { return FDok.Zustand(); }
+    // After an edit sequence: a change is analysed (with AutoAnalyseEnabled) or resets the results.
     void DataEdited(bool Changed);
     TActionFlags GetActionFlags() const;
     bool HasData() const;
@@ -57,7 +54,7 @@ public:
     QTreeWidget *Outline() const { return FOutline; }
     QLabel *HintLabel() const { return FLabel1; }
     void UpdateOutline();
-    int OutlineNodeKind(const QTreeWidgetItem *Node) const;
+    TOutlineKnoten OutlineNodeKind(const QTreeWidgetItem *Node) const;
     void OutlineClick(QTreeWidgetItem *Node);
     void OutlineDblClick(QTreeWidgetItem *Node);
 
@@ -95,7 +92,8 @@ protected:
 
 private:
     void AnalyseLaufen(bool AutoClose);
-    void DokumentGeaendert(TDokAenderung A);
+    bool Sichern(const QString &Name, bool Umbenennen);
+    void DokumentGemeldet(TDokAenderung A);
     QString PolDialogOrdner() const;
 
     ISknDocFrame *FFrame;
@@ -111,6 +109,3 @@ private:
 
 // The message of a document file that could not be read.
 QString SknLadeFehlerText(const QString &Name);
-
-// Does nothing unless Form is a document window.
-void SetDocFormState(QWidget *Form, int State);

@@ -23,6 +23,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QSplitter>
 #include <QStyle>
 #include <QToolBar>
@@ -34,7 +35,7 @@
 
 namespace {
 
-bool AbtriebLinear(int Typ) { return Typ == 2 || Typ == 4 || Typ == 8; }
+bool AbtriebLinear(int Typ) { return Typ == DGBArt::RRP || Typ == DGBArt::RPP || Typ == DGBArt::PRP; }
 
 // Width 8 with 2 decimals, "." whatever the locale.
 QString PanelZahl(double V) { return QString::fromStdString(DiagrammZahl(V)).rightJustified(8); }
@@ -256,6 +257,7 @@ TSchemaForm::TSchemaForm(QWidget *Parent, TCustomXMLPreferences &Prefs, const TG
 
 TSchemaForm::~TSchemaForm()
 {
+    Folgen(nullptr);
     FJob->OnJobEvent = nullptr;
     FJob->Stop();
     FIndikator->SetPaintBoxWC(nullptr);
@@ -283,6 +285,55 @@ void TSchemaForm::SetProjektText(const QString &Text)
 {
     FProjektText = Text;
     UpdateCaption();
+}
+
+void TSchemaForm::Folgen(TSknDokument *Dok)
+{
+    if (Dok == FDokument) return;
+    if (FDokument) FDokument->Abbestellen(FAbo);
+    FDokument = Dok;
+    FAbo = 0;
+    if (!Dok) return;
+    FAbo = Dok->Abonnieren([this](TSknDokument &, TDokAenderung A) { DokumentGemeldet(A); });
+    SetProjektText(QString::fromStdString(Dok->ProjektText()));
+    // A new document's window stays unbound until its first run has finished.
+    if (ZustandMitErgebnis(Dok->Zustand())) SetDocument(&Dok->Daten());
+}
+
+void TSchemaForm::Binden()
+{
+    SetDocument(FDokument && ZustandMitErgebnis(FDokument->Zustand()) ? &FDokument->Daten() : nullptr);
+}
+
+void TSchemaForm::DokumentGemeldet(TDokAenderung A)
+{
+    switch (A) {
+    case TDokAenderung::Name:
+        SetProjektText(QString::fromStdString(FDokument->ProjektText()));
+        break;
+    case TDokAenderung::Zustand:
+        // Unbound while the results are out of date or a run goes on (states 1 and 2).
+        if (FDokument->Zustand() != TDokZustand::Neu) Binden();
+        break;
+    case TDokAenderung::Inhalt:
+        // A replaced record (an optimisation taken over) is drawn anew from its first position.
+        if (FDoc) Binden();
+        break;
+    case TDokAenderung::Schluss: {
+        // The document goes: nothing of it is kept, and the window closes with it.
+        FDokument->Abbestellen(FAbo);
+        FDokument = nullptr;
+        FAbo = 0;
+        SetDocument(nullptr);
+        QWidget *Rahmen = parentWidget() ? parentWidget() : this;
+        Rahmen->close();
+        break;
+    }
+    case TDokAenderung::Analyse:
+    case TDokAenderung::Bearbeitet:
+    case TDokAenderung::Vermerkt:
+        break;
+    }
 }
 
 void TSchemaForm::UpdateCaption()
@@ -375,12 +426,15 @@ void TSchemaForm::BuildScheme()
             if (k >= 1 && k <= FN && StellungAnalysiert(d, k)) AddMechanism(*c, FFarben, d, k);
         };
         if (FShowMultiple) {
+            // The document's "Gliednummern" and "Gelenkbezeichnungen" are off for the earlier
+            // positions only, and come back even when a builder throws.
             bool &nr = d.Optionen.GrafikOptionen[6], &bez = d.Optionen.GrafikOptionen[10];
-            const bool altNr = nr, altBez = bez;
+            const auto zurueck = qScopeGuard([&nr, &bez, altNr = nr, altBez = bez] {
+                nr = altNr;
+                bez = altBez;
+            });
             nr = bez = false;
             for (int k = 1; k < FGST; ++k) mech(k);
-            nr = altNr;
-            bez = altBez;
         }
         mech(FGST);
         if (FAllValid) {
@@ -484,6 +538,8 @@ void TSchemaForm::closeEvent(QCloseEvent *E)
 {
     if (FAnimating) FJob->Stop();
     QWidget::closeEvent(E);
+    // A closed window listens no more.
+    if (E->isAccepted()) Folgen(nullptr);
 }
 
 bool TSchemaForm::Drucken()
@@ -579,7 +635,9 @@ void TSchemaForm::LoadDiagramData()
     const TGetriebeDaten &d = *FDoc;
     const TAntriebsVariable v = AntriebsVariable(d, true);
     FX = v.X;
-    FXKind = d.Steuerung.Modus == 4 ? 2 : ((d.Struktur.Antrieb == 2 || d.Struktur.Antrieb == 4 || d.Struktur.Antrieb == 5) ? 1 : 0);
+    const int an = d.Struktur.Antrieb;
+    const bool weg = an == Antriebsart::Gleitstein || an == Antriebsart::Kreuzstein || an == Antriebsart::Kolben;
+    FXKind = d.Steuerung.Modus == 4 ? 2 : (weg ? 1 : 0);
     FShown = {false, false, false};
     FTransformed = false;
     for (auto &y : FY) y.fill(0);

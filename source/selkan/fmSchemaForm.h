@@ -1,8 +1,10 @@
 #pragma once
 // The schematic window of a document: the linkage at the current position with everything the
 // display settings ask for, stepping, the animation on the idle scheduler, printing, and beside it
-// the transmission diagram whose position marker is coupled to the drawing both ways.
+// the transmission diagram whose position marker is coupled to the drawing both ways. It follows
+// the document it shows: caption, binding and its close come from the document's notices.
 #include "selkan/SchemaFilm.h"
+#include "selkan/dokument/SknDokument.h"
 #include "selkan/engine/ModellKonstanten.h"
 
 #include <QWidget>
@@ -35,6 +37,12 @@ public:
                 TThreadMaster *Master = nullptr);
     ~TSchemaForm() override;
 
+    // Follows a document (nullptr lets go): the caption is its project text, the window is bound
+    // to its record while its results are there (states Fehlerhaft and Analysiert), rebound when
+    // the record is replaced, and closes when the document closes. The document must tell Schluss
+    // before it goes (TSknDokument does); the window stops listening when it closes.
+    void Folgen(TSknDokument *Dok);
+    TSknDokument *Dokument() const { return FDokument; }
     // Binds the window to a document record (nullptr unbinds).
     void SetDocument(TGetriebeDaten *Doc);
     TGetriebeDaten *Document() const override { return FDoc; }
@@ -104,11 +112,15 @@ private:
     void UpdateMarker();
     void GrafikJobEvent(int Code);
     void AddBauraumBox(class OTGraphCollection &C);
+    void DokumentGemeldet(TDokAenderung A);
+    void Binden();
 
     TCustomXMLPreferences &FPrefs;
     const TGrafikFarben &FFarben;
     std::unique_ptr<TGrafikJob> FJob;
     TGetriebeDaten *FDoc = nullptr;
+    TSknDokument *FDokument = nullptr;
+    int FAbo = 0;
     QString FProjektText;
     int FN = 0, FGST = 1;
     bool FAllValid = false;

@@ -110,6 +110,7 @@ TSelkanMainForm::TSelkanMainForm(TSKNPreferences &Prefs, TSelkanGlobals &Globals
 TSelkanMainForm::~TSelkanMainForm()
 {
     FClosing = true;
+    AktivesDokumentFolgen(nullptr);
     FMdi->ClearEvents();
     // The document windows leave the tree while it still exists.
     const auto list = FMdiArea->subWindowList();
@@ -384,7 +385,38 @@ void TSelkanMainForm::SetFehlerkrit(TFehlerkrit F)
 void TSelkanMainForm::SetActDocForm(TSknDocForm *F)
 {
     FActDocForm = F;
+    AktivesDokumentFolgen(F ? &F->Dokument() : nullptr);
     FDocuments.SetCurrent(F ? &F->Dokument() : nullptr);
+}
+
+void TSelkanMainForm::AktivesDokumentFolgen(TSknDokument *Dok)
+{
+    if (Dok == FAktivesDokument) return;
+    if (FAktivesDokument) FAktivesDokument->Abbestellen(FAktivAbo);
+    FAktivesDokument = Dok;
+    FAktivAbo = Dok ? Dok->Abonnieren([this](TSknDokument &, TDokAenderung A) { DokumentGemeldet(A); }) : 0;
+}
+
+void TSelkanMainForm::DokumentGemeldet(TDokAenderung A)
+{
+    switch (A) {
+    case TDokAenderung::Schluss:
+        AktivesDokumentFolgen(nullptr);
+        return;
+    case TDokAenderung::Zustand:
+        // The panels and actions follow the flags of the record: they change with the notices
+        // after a run, not while it goes on.
+        return;
+    case TDokAenderung::Analyse:
+    case TDokAenderung::Inhalt:
+    case TDokAenderung::Name:
+    case TDokAenderung::Bearbeitet:
+    case TDokAenderung::Vermerkt:
+        if (FClosing) return;
+        UpdateStatusTexts();
+        UpdateActions();
+        return;
+    }
 }
 
 void TSelkanMainForm::ActiveDocChanged()
@@ -400,7 +432,7 @@ void TSelkanMainForm::SubWindowActivated(QWidget *W)
     // No active child while another window (a dialog) is active: the tree keeps its state.
     auto *m = dynamic_cast<TMdiWindow *>(W);
     // A schematic window stands for its document.
-    if (!m) m = SchemaDokument(W);
+    if (!m) m = DocFormOf(SchemaDokument(W));
     if (!m || !m->MdiControl()) return;
     m->MdiControl()->ActivateInParents();
     if (auto *d = dynamic_cast<TSknDocForm *>(m)) FDocuments.SetCurrent(&d->Dokument());
@@ -423,14 +455,7 @@ void TSelkanMainForm::RemoveRecentFile(const QString &FileName)
     FRecentFiles->RebuildMenu();
 }
 
-void TSelkanMainForm::DocFormChanged(TSknDocForm *DocForm, int Kind)
-{
-    if (FClosing || DocForm != FActDocForm) return;
-    if (Kind == 0 || Kind == 2) UpdateStatusTexts();
-    if (Kind == 1 || Kind == 2) UpdateActions();
-}
-
-int TSelkanMainForm::CloseQuestion(const QString &Caption) { return FPrjCloseForm->Execute(Caption); }
+TSchliessAntwort TSelkanMainForm::CloseQuestion(const QString &Caption) { return FPrjCloseForm->Execute(Caption); }
 
 void TSelkanMainForm::SetDocBefehle(std::shared_ptr<ISknDocBefehle> Befehle)
 {
@@ -439,6 +464,7 @@ void TSelkanMainForm::SetDocBefehle(std::shared_ptr<ISknDocBefehle> Befehle)
 
 void TSelkanMainForm::DocFormGone(TSknDocForm *DocForm)
 {
+    if (FAktivesDokument == &DocForm->Dokument()) AktivesDokumentFolgen(nullptr);
     if (FClosing) return;
     FDocuments.Remove(&DocForm->Dokument());
     if (FActDocForm == DocForm) FActDocForm = nullptr;
@@ -501,7 +527,7 @@ bool TSelkanMainForm::OpenDocument(const QString &Name)
     auto *d = new TSknDocForm(this);
     bool ok = false;
     try {
-        d->SetFileName(QFileInfo(FileName).fileName());
+        // The loaded document takes the file's name as its project text.
         ok = d->LoadFromFile(FileName);
     } catch (const std::exception &e) {
         ErrorMessage(QString::fromUtf8(e.what()));

@@ -38,7 +38,7 @@ public:
     // ISknDocFrame
     QWidget *DialogOwner() override { return this; }
     TMdiWindow *MdiParent() override { return this; }
-    int CloseQuestion(const QString &Caption) override;
+    TSchliessAntwort CloseQuestion(const QString &Caption) override;
     ISknDocBefehle &DocBefehle() override { return *FDocBefehle; }
     TSKNPreferences &Prefs() override { return FPrefs; }
     TSelkanGlobals &Globals() override { return FGlobals; }
@@ -68,8 +68,6 @@ public:
 
     void AddRecentFile(const QString &FileName) override;
     void RemoveRecentFile(const QString &FileName);
-    // Notifications of the document windows: 0 status texts, 1 actions, 2 both.
-    void DocFormChanged(TSknDocForm *DocForm, int Kind) override;
     // A document window is closing or being freed.
     void DocFormGone(TSknDocForm *DocForm) override;
 
@@ -114,6 +112,9 @@ private:
     void Run(const char *Name);
     bool DokumentAufnehmen(TSknDocForm *D, bool Ok);
     void ActiveDocChanged();
+    // The status bar and the actions show the active document and follow its notices.
+    void AktivesDokumentFolgen(TSknDokument *Dok);
+    void DokumentGemeldet(TDokAenderung A);
     void SubWindowActivated(QWidget *W);
     void FileOpen();
     void StartTsu();
@@ -129,6 +130,8 @@ private:
     std::unique_ptr<TMdiControl> FMdi;
     TSelkanDocuments FDocuments;
     QPointer<TSknDocForm> FActDocForm;
+    TSknDokument *FAktivesDokument = nullptr;
+    int FAktivAbo = 0;
     bool FBegruessung = true;
     bool FClosing = false;
     TStatusTexte FStatus;

@@ -512,30 +512,30 @@ void TIsoGrafForm::SetBounds(const double *Lower, const double *Upper, bool Deri
         Dispatch();
 }
 
-void TIsoGrafForm::UpdateBracket(int Kind)
+void TIsoGrafForm::BatchBegin()
 {
-    switch (Kind) {
-    case 1:
-        FBatch.Begin();
-        StopCalc();
-        break;
-    case 2:
-        if (FBatch.End(FAutoStart->isActive()))
-            Dispatch();
-        break;
-    case 3:
-        FPages->setCurrentIndex(0);
-        StopCalc();
-        if (FBatch.AnimationBegin())
-            FPlot2D->update();
-        break;
-    case 4:
-        if (FBatch.AnimationEnd())
-            Dispatch();
-        break;
-    default:
-        break;
-    }
+    FBatch.Begin();
+    StopCalc();
+}
+
+void TIsoGrafForm::BatchEnd()
+{
+    if (FBatch.End(FAutoStart->isActive()))
+        Dispatch();
+}
+
+void TIsoGrafForm::AnimationBegin()
+{
+    FPages->setCurrentIndex(0);
+    StopCalc();
+    if (FBatch.AnimationBegin())
+        FPlot2D->update();
+}
+
+void TIsoGrafForm::AnimationEnd()
+{
+    if (FBatch.AnimationEnd())
+        Dispatch();
 }
 
 void TIsoGrafForm::Dispatch()

@@ -59,8 +59,13 @@ public:
     void SetOptVector(const double *XStar, bool Show);
     void SetHistory(const TIterVerlauf *History);
     void SetBounds(const double *Lower, const double *Upper, bool DeriveRanges);
-    // Batch protocol: 1 begin, 2 end, 3 animation begin, 4 animation end.
-    void UpdateBracket(int Kind);
+    // The setters' updates between BatchBegin and the matching BatchEnd are dispatched once, after
+    // the outermost end; a run's animation steps are drawn between AnimationBegin and
+    // AnimationEnd (TIsoBatch).
+    void BatchBegin();
+    void BatchEnd();
+    void AnimationBegin();
+    void AnimationEnd();
     // The run's animation messages.
     void ShowSearchBox(const TOptMessage &Message);
     void ShowVectorPair(const TOptMessage &Message);

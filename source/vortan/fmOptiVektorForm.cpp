@@ -254,20 +254,19 @@ void TOptiVektorForm::StartUpdateTimer()
     if (!FTimer.isActive()) FTimer.start();
 }
 
-void TOptiVektorForm::BatchControl(int Code)
+void TOptiVektorForm::BatchBegin()
 {
-    switch (Code) {
-    case 1:
-        if (FBatch++ == 0) FPending = 0;
-        break;
-    case 2:
-        if (FBatch > 0 && --FBatch == 0) StartUpdateTimer();
-        break;
-    case 3: ui->tabs->setCurrentIndex(0); break;
-    case 5: Refresh(-1); break;
-    default: break;
-    }
+    if (FBatch++ == 0) FPending = 0;
 }
+
+void TOptiVektorForm::BatchEnd()
+{
+    if (FBatch > 0 && --FBatch == 0) StartUpdateTimer();
+}
+
+void TOptiVektorForm::ShowFirstTab() { ui->tabs->setCurrentIndex(0); }
+
+void TOptiVektorForm::RefreshAll() { Refresh(-1); }
 
 void TOptiVektorForm::Refresh(int Bits)
 {

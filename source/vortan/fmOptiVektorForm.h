@@ -67,8 +67,12 @@ public:
     void NewBestVector(const double *X, const TFxResult &R, bool Reevaluate);
     void BoundsChanged(const double *Lower, const double *Upper);
     void FunctionValuesChanged();
-    // 1 batch begin, 2 batch end, 3 first tab, 5 refresh everything.
-    void BatchControl(int Code);
+    // The updates between BatchBegin and the matching BatchEnd show once, after the outermost end.
+    void BatchBegin();
+    void BatchEnd();
+    void ShowFirstTab();
+    // Rebuilds the whole view now.
+    void RefreshAll();
 
     void Arrange();
     void EditBounds(int Row); // 1-based variable

@@ -11,7 +11,7 @@ TPrjCloseForm1::TPrjCloseForm1(QWidget *Parent) : QDialog(Parent), FUi(new Ui::T
 
 TPrjCloseForm1::~TPrjCloseForm1() = default;
 
-int TPrjCloseForm1::Execute(const QString &Caption)
+TPrjSchliessAntwort TPrjCloseForm1::Execute(const QString &Caption)
 {
     setWindowTitle(Caption);
     FUi->rbSpeichern->setChecked(true);
@@ -19,8 +19,8 @@ int TPrjCloseForm1::Execute(const QString &Caption)
     FUi->btnOk->setFocus();
     setResult(0);
     if (exec() != QDialog::Accepted)
-        return 0;
+        return TPrjSchliessAntwort::Abbruch;
     if (FUi->rbSpeichernUnter->isChecked())
-        return 3;
-    return FUi->rbSpeichern->isChecked() ? 2 : 1;
+        return TPrjSchliessAntwort::SpeichernUnter;
+    return FUi->rbSpeichern->isChecked() ? TPrjSchliessAntwort::Speichern : TPrjSchliessAntwort::NichtSpeichern;
 }

@@ -6,13 +6,20 @@
 
 namespace Ui { class TPrjCloseForm2; }
 
-// Execute: 0 cancelled, 1 "&Nein", 2 "&Ja".
+// The answer: write the result back to SELKAN or not.
+enum class TExternSchliessAntwort : int {
+    Abbruch = 0,  // the project stays open
+    Nein = 1,     // "&Nein"
+    Ja = 2,       // "&Ja"
+};
+
 class TPrjCloseForm2 : public TPrjFrageForm
 {
     Q_OBJECT
 public:
     explicit TPrjCloseForm2(QWidget *Parent = nullptr);
     ~TPrjCloseForm2() override;
+    TExternSchliessAntwort Execute(const QString &Caption) { return TExternSchliessAntwort(Frage(Caption)); }
     Ui::TPrjCloseForm2 *Form() const { return FUi.get(); }
 
 private:

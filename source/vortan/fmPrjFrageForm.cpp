@@ -26,7 +26,7 @@ void TPrjFrageForm::Answers(QPushButton *Two, QPushButton *One)
     connect(One, &QPushButton::clicked, this, [this] { done(1); });
 }
 
-int TPrjFrageForm::Execute(const QString &Caption)
+int TPrjFrageForm::Frage(const QString &Caption)
 {
     setWindowTitle(Caption);
     CenterOnScreen(this);

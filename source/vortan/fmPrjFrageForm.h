@@ -12,10 +12,11 @@ class TPrjFrageForm : public QDialog
 {
     Q_OBJECT
 public:
-    // Shows the question under Caption, the first button focused; 0, 1 or 2 as above.
-    int Execute(const QString &Caption);
-
 protected:
+    // Shows the question under Caption, the first button focused; 0, 1 or 2 as above. Each form
+    // hands the answer on under its own names.
+    int Frage(const QString &Caption);
+
     explicit TPrjFrageForm(QWidget *Parent);
     // After setupUi: the buttons that answer 2 and 1 (the third rejects in the form).
     void Answers(QPushButton *Two, QPushButton *One);

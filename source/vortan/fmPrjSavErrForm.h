@@ -6,13 +6,20 @@
 
 namespace Ui { class TPrjSavErrForm; }
 
-// Execute: 0 "&Abbrechen" or closed, 1 "&Ignorieren", 2 "&Wiederholen".
+// The answer of the question.
+enum class TSpeicherFehlerAntwort : int {
+    Abbrechen = 0,    // "&Abbrechen" or the box closed
+    Ignorieren = 1,   // "&Ignorieren"
+    Wiederholen = 2,  // "&Wiederholen"
+};
+
 class TPrjSavErrForm : public TPrjFrageForm
 {
     Q_OBJECT
 public:
     explicit TPrjSavErrForm(QWidget *Parent = nullptr);
     ~TPrjSavErrForm() override;
+    TSpeicherFehlerAntwort Execute(const QString &Caption) { return TSpeicherFehlerAntwort(Frage(Caption)); }
     Ui::TPrjSavErrForm *Form() const { return FUi.get(); }
 
 private:

@@ -37,6 +37,34 @@
 
 #include <algorithm>
 #include <exception>
+#include <optional>
+
+namespace {
+// A batch of the given views (vector views or graphic windows) from its construction to its end,
+// however the scope ends: the views collect their updates meanwhile and show them once. A view
+// that went away meanwhile is left alone.
+template <class T> class TViewsBatch {
+public:
+    explicit TViewsBatch(const QList<T *> &Views)
+    {
+        for (T *V : Views) {
+            FViews << QPointer<T>(V);
+            V->BatchBegin();
+        }
+    }
+    explicit TViewsBatch(T *View) : TViewsBatch(QList<T *>{View}) {}
+    ~TViewsBatch()
+    {
+        for (const QPointer<T> &V : FViews)
+            if (V) V->BatchEnd();
+    }
+    TViewsBatch(const TViewsBatch &) = delete;
+    TViewsBatch &operator=(const TViewsBatch &) = delete;
+
+private:
+    QList<QPointer<T>> FViews;
+};
+} // namespace
 
 int SelkanDocumentTimeoutMs = 20000;
 
@@ -64,11 +92,12 @@ public:
         Value = V.toString();
         return true;
     }
-    bool FehlerKriterium(int &Value, QString &Error) override
+    bool FehlerKriterium(TFehlerkrit &Value, QString &Error) override
     {
         QVariant V;
         if (!Call(QStringLiteral("FehlerKriterium"), &V, Error)) return false;
-        Value = V.toInt();
+        // On the bus 0 is Gauss, anything else Chebyshev.
+        Value = V.toInt() != 0 ? FKR_Tschebyschev : FKR_Gauss;
         return true;
     }
     bool MueMinSollRestriktEnabled(bool &Value, QString &Error) override
@@ -232,7 +261,7 @@ bool TVortanProjectForm::CreateExtern(std::unique_ptr<ISelkanDocumentLink> Link,
     FDocumentPath = DocumentPath;
     if (!FLink) return false;
     QString File, Error;
-    int Kriterium = 0;
+    TFehlerkrit Kriterium = FKR_Gauss;
     bool Restrikt = false;
     if (!FLink->TemporaryProjectFile(File, Error) || !FLink->FehlerKriterium(Kriterium, Error) ||
         !FLink->MueMinSollRestriktEnabled(Restrikt, Error)) {
@@ -245,7 +274,7 @@ bool TVortanProjectForm::CreateExtern(std::unique_ptr<ISelkanDocumentLink> Link,
         Abort();
         return false;
     }
-    switch (ExternSelkanLaden(*FProject, File.toStdString(), Kriterium != 0 ? 1 : 0, Restrikt)) {
+    switch (ExternSelkanLaden(*FProject, File.toStdString(), Kriterium, Restrikt)) {
     case TExternLoadResult::Ok:
         break;
     case TExternLoadResult::LoadFailed:
@@ -382,14 +411,15 @@ void TVortanProjectForm::ShowVectorView(int Kind)
     View = V;
     AddChild(V, [V] { return V->Title(); });
     const TVortanData &D = FProject->Data();
-    V->BatchControl(1);
-    V->BoundsChanged(D.XMin.data(), D.XMax.data());
-    const double *X = Kind == 1 ? D.X0.data() : D.XStar.data();
-    TFxResult R;
-    FProject->EvaluateFX(X, R);
-    if (Kind == 1) V->StartVectorEvaluated(X, R);
-    else V->NewBestVector(X, R, false);
-    V->BatchControl(2);
+    {
+        const TViewsBatch<TOptiVektorForm> Batch(V);
+        V->BoundsChanged(D.XMin.data(), D.XMax.data());
+        const double *X = Kind == 1 ? D.X0.data() : D.XStar.data();
+        TFxResult R;
+        FProject->EvaluateFX(X, R);
+        if (Kind == 1) V->StartVectorEvaluated(X, R);
+        else V->NewBestVector(X, R, false);
+    }
     V->Arrange();
 }
 
@@ -420,13 +450,14 @@ void TVortanProjectForm::NewGraphicWindow()
     }
     G->setWindowTitle(windowTitle());
     const TVortanData &D = FProject->Data();
-    G->UpdateBracket(1);
-    G->SetBounds(D.XMin.data(), D.XMax.data(), true);
-    G->SetFxMethod(D.FormulasValid, FProject->FxMethod(), FProject->FxFactory());
-    G->SetStartVector(D.X0.data());
-    G->SetOptVector(D.XStar.data(), D.XStarValid);
-    G->SetHistory(D.History.get());
-    G->UpdateBracket(2);
+    {
+        const TViewsBatch<TIsoGrafForm> Batch(G);
+        G->SetBounds(D.XMin.data(), D.XMax.data(), true);
+        G->SetFxMethod(D.FormulasValid, FProject->FxMethod(), FProject->FxFactory());
+        G->SetStartVector(D.X0.data());
+        G->SetOptVector(D.XStar.data(), D.XStarValid);
+        G->SetHistory(D.History.get());
+    }
     FLastGraphic = G;
 }
 
@@ -438,25 +469,14 @@ template <class T> static QList<T *> ChildrenOf(const QList<QPointer<QWidget>> &
     return R;
 }
 
-void TVortanProjectForm::ViewsBatch(int Code)
-{
-    for (TOptiVektorForm *V : ChildrenOf<TOptiVektorForm>(FChildren)) V->BatchControl(Code);
-}
-
-void TVortanProjectForm::GraphicsBracket(int Kind)
-{
-    for (TIsoGrafForm *G : ChildrenOf<TIsoGrafForm>(FChildren)) G->UpdateBracket(Kind);
-}
-
 void TVortanProjectForm::HistoryToGraphics()
 {
     const TVortanData &D = FProject->Data();
     for (TIsoGrafForm *G : ChildrenOf<TIsoGrafForm>(FChildren)) {
-        G->UpdateBracket(1);
+        const TViewsBatch<TIsoGrafForm> Batch(G);
         G->SetStartVector(D.X0.data());
         G->SetOptVector(D.XStar.data(), D.XStarValid);
         G->SetHistory(D.History.get());
-        G->UpdateBracket(2);
     }
 }
 
@@ -497,10 +517,9 @@ void TVortanProjectForm::ReevaluateVectors()
         }
     });
     for (TIsoGrafForm *G : ChildrenOf<TIsoGrafForm>(FChildren)) {
-        G->UpdateBracket(1);
+        const TViewsBatch<TIsoGrafForm> Batch(G);
         G->SetStartVector(D.X0.data());
         G->SetOptVector(D.XStar.data(), D.XStarValid);
-        G->UpdateBracket(2);
     }
 }
 
@@ -519,10 +538,11 @@ void TVortanProjectForm::SetStartVector(const double *X, const TFxResult &Result
         std::lock_guard<std::recursive_mutex> Guard(FProject->Lock());
         VortanDataSetStart(FProject->Data(), X, Result);
     }
-    ViewsBatch(1);
-    HistoryToGraphics();
-    ReevaluateVectors();
-    ViewsBatch(2);
+    {
+        const TViewsBatch<TOptiVektorForm> Batch(ChildrenOf<TOptiVektorForm>(FChildren));
+        HistoryToGraphics();
+        ReevaluateVectors();
+    }
     StateChanged();
 }
 
@@ -549,15 +569,13 @@ bool TVortanProjectForm::EditProblemDialog(bool Recompile)
         ShowSummary();
         // The graphic windows take bounds, objective and vectors as one change, so they compute
         // the new objective once, over its new bounds.
-        ViewsBatch(1);
-        GraphicsBracket(1);
+        const TViewsBatch<TOptiVektorForm> Batch(ChildrenOf<TOptiVektorForm>(FChildren));
+        const TViewsBatch<TIsoGrafForm> Graphics(ChildrenOf<TIsoGrafForm>(FChildren));
         PassBounds(Display & 1);
         MethodToChildren();
         TFxResult R;
         FProject->EvaluateFX(D.X0.data(), R);
         SetStartVector(D.X0.data(), R);
-        GraphicsBracket(2);
-        ViewsBatch(2);
     } else if (Display & 1) {
         PassBounds(1);
     }
@@ -621,10 +639,11 @@ void TVortanProjectForm::NewBestValue(const double *X, uint8_t Flags, const TFxR
 {
     FProject->NewBestValue(X, Flags, Result);
     const TVortanData &D = FProject->Data();
-    ViewsBatch(1);
-    if (FXOptView) FXOptView->NewBestVector(D.XStar.data(), D.Best, false);
-    HistoryToGraphics();
-    ViewsBatch(2);
+    {
+        const TViewsBatch<TOptiVektorForm> Batch(ChildrenOf<TOptiVektorForm>(FChildren));
+        if (FXOptView) FXOptView->NewBestVector(D.XStar.data(), D.Best, false);
+        HistoryToGraphics();
+    }
     if (FMain.ActiveProject() == this) {
         FMain.UpdateBestCount();
         FMain.UpdateProjectState();
@@ -670,13 +689,17 @@ void TVortanProjectForm::RunOptimisation()
     const bool Animation = FMain.Settings.Animation;
     const int32_t Calls = D.FCalls, Bests = D.BestValues;
     StopGraphicCalcs();
+    // Without the animation the views show the run's result only once it has ended; with it the
+    // graphic windows draw its steps.
+    std::optional<TViewsBatch<TOptiVektorForm>> Views;
+    std::optional<TViewsBatch<TIsoGrafForm>> Graphics;
     if (!Animation) {
-        ViewsBatch(1);
-        GraphicsBracket(1);
+        Views.emplace(ChildrenOf<TOptiVektorForm>(FChildren));
+        Graphics.emplace(ChildrenOf<TIsoGrafForm>(FChildren));
     } else {
-        GraphicsBracket(3);
+        for (TIsoGrafForm *G : ChildrenOf<TIsoGrafForm>(FChildren)) G->AnimationBegin();
     }
-    ViewsBatch(3);
+    for (TOptiVektorForm *V : ChildrenOf<TOptiVektorForm>(FChildren)) V->ShowFirstTab();
     uint16_t Result = orNoRun;
     QString Error;
     {
@@ -699,12 +722,11 @@ void TVortanProjectForm::RunOptimisation()
     FMain.UpdateStrategyActions();
     if (FMain.Settings.Korrektur) AresCorrection();
     if (FXOptView) FXOptView->NewBestVector(D.XStar.data(), D.Best, true);
-    ViewsBatch(4);
     if (!Animation) {
-        ViewsBatch(2);
-        GraphicsBracket(2);
+        Views.reset();
+        Graphics.reset();
     } else {
-        GraphicsBracket(4);
+        for (TIsoGrafForm *G : ChildrenOf<TIsoGrafForm>(FChildren)) G->AnimationEnd();
     }
     FLastRunResult = Result;
     if (FMain.ActiveProject() == this) {
@@ -734,10 +756,11 @@ int TVortanProjectForm::WriteProjectFile(const QString &Name)
         if (VortanDataSave(FProject->Data(), Name.toStdString())) return wpSaved;
         // Named as the status bar and the window list name it.
         switch (PrjSavErrForm().Execute(ProjectName())) {
-        case 2: continue;
-        case 1: return wpIgnored;
-        default: return wpFailed;
+        case TSpeicherFehlerAntwort::Wiederholen: continue;
+        case TSpeicherFehlerAntwort::Ignorieren: return wpIgnored;
+        case TSpeicherFehlerAntwort::Abbrechen: return wpFailed;
         }
+        return wpFailed;
     }
 }
 
@@ -841,19 +864,19 @@ bool TVortanProjectForm::CloseQuery()
         if (FProject->IsExtern()) {
             if (D.Modified) {
                 switch (PrjCloseForm2().Execute(FName)) {
-                case 0: May = false; break;
-                case 2: WriteBackExtern(true); break;
-                default: WriteBackExtern(false); break;
+                case TExternSchliessAntwort::Abbruch: May = false; break;
+                case TExternSchliessAntwort::Ja: WriteBackExtern(true); break;
+                case TExternSchliessAntwort::Nein: WriteBackExtern(false); break;
                 }
             } else {
                 WriteBackExtern(false);
             }
         } else if (D.Modified) {
             switch (PrjCloseForm1().Execute(windowTitle())) {
-            case 0: May = false; break;
-            case 2: May = Save(); break;
-            case 3: May = SaveAs(); break;
-            default: break;
+            case TPrjSchliessAntwort::Abbruch: May = false; break;
+            case TPrjSchliessAntwort::Speichern: May = Save(); break;
+            case TPrjSchliessAntwort::SpeichernUnter: May = SaveAs(); break;
+            case TPrjSchliessAntwort::NichtSpeichern: break;
             }
         }
     } catch (...) {

@@ -2,6 +2,7 @@
 // The window of one optimisation project (formula kind from a *.vtw file or new, or the extern
 // kind: the synthesis task of a main-program document): its problem, its vector views and
 // graphic windows, its runs, saves and close questions, and the factory the frame uses.
+#include "selkan/engine/OptiFehler.h"
 #include "vortan/VortanProject.h"
 #include "vortan/fmOptiRunForm.h"
 #include "vortan/engine/OptStrategy.h"
@@ -25,7 +26,7 @@ class ISelkanDocumentLink
 public:
     virtual ~ISelkanDocumentLink() = default;
     virtual bool TemporaryProjectFile(QString &Value, QString &Error) = 0;
-    virtual bool FehlerKriterium(int &Value, QString &Error) = 0;
+    virtual bool FehlerKriterium(TFehlerkrit &Value, QString &Error) = 0;
     virtual bool MueMinSollRestriktEnabled(bool &Value, QString &Error) = 0;
     virtual bool SaveOptimization(QString &Error) = 0;
     virtual bool AbortOptimization(QString &Error) = 0;
@@ -133,8 +134,6 @@ private:
     void CloseChildren();
     bool SaveProject(bool As);
     void StateChanged();
-    void ViewsBatch(int Code);
-    void GraphicsBracket(int Kind);
     void HistoryToGraphics();
     void BoundsToChildren(bool Derive);
     void MethodToChildren();

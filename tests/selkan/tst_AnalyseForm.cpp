@@ -64,7 +64,7 @@ private slots:
     {
         auto D = Viergelenk(181);
         std::vector<int> Zustaende;
-        AnalyseAusfuehrenMitFenster(*D, nullptr, true, true, [&](int z) { Zustaende.push_back(z); });
+        AnalyseAusfuehrenMitFenster(*D, nullptr, true, true, [&](TDokZustand z) { Zustaende.push_back(int(z)); });
         QVERIFY(D->AnalyseGueltig);
         QCOMPARE(Zustaende, (std::vector<int>{2, 4}));
     }
@@ -118,7 +118,7 @@ private slots:
             });
         });
         std::vector<int> Zustaende;
-        AnalyseAusfuehrenMitFenster(*D, nullptr, true, false, [&](int z) { Zustaende.push_back(z); });
+        AnalyseAusfuehrenMitFenster(*D, nullptr, true, false, [&](TDokZustand z) { Zustaende.push_back(int(z)); });
         QVERIFY(Offen);
         QCOMPARE(Knopf, QStringLiteral("OK"));
         QVERIFY(!D->AnalyseGueltig);

@@ -275,7 +275,7 @@ private slots:
         QCOMPARE(D.Abmessungen.Antrieb[1].r2, 32.0);
         QVERIFY(D.Geaendert);
         QVERIFY(D.AnalyseGueltig);
-        QCOMPARE(Rig.Doc->State(), 4);
+        QCOMPARE(Rig.Doc->State(), TDokZustand::Analysiert);
         // The document keeps its own name and restriction switch.
         QCOMPARE(D.DateiName, DateiName);
         QVERIFY(D.Aufgabe.MueMinSollRestriktEnabled);
@@ -398,7 +398,7 @@ private slots:
         QVERIFY(!Ok(SaveAfter));
         QCOMPARE(SaveAfter.errorName(), QString::fromLatin1(BvkDBus::ErrorName));
         QVERIFY(!Rig.Doc->Daten().Geaendert);
-        QCOMPARE(Rig.Doc->State(), 4);
+        QCOMPARE(Rig.Doc->State(), TDokZustand::Analysiert);
     }
 
     // A result file that cannot be read keeps the document and the optimisation.
@@ -753,7 +753,7 @@ private slots:
         // Taken over or not, re-analysed, with its own name and switch.
         QCOMPARE(D.Geaendert, Uebernehmen || Geaendert);
         QVERIFY(D.AnalyseGueltig);
-        QCOMPARE(Rig.Doc->State(), 4);
+        QCOMPARE(Rig.Doc->State(), TDokZustand::Analysiert);
         QCOMPARE(D.DateiName, DateiName);
         QVERIFY(!D.Aufgabe.MueMinSollRestriktEnabled);
     }

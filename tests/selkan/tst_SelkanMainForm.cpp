@@ -11,8 +11,10 @@
 #include "selkan/engine/GetriebeDaten.h"
 #include "selkan/fmDruckerEinstellenForm.h"
 #include "selkan/fmFileInfoForm.h"
+#include "selkan/engine/GetriebeDatei.h"
 #include "selkan/fmPrjCloseForm.h"
 #include "selkan/fmSKNDocForm.h"
+#include "selkan/fmSchemaForm.h"
 #include "selkan/fmSelkanMainForm.h"
 #include "shared/SknPreferences.h"
 #include "shared/ui/MenueTastatur.h"
@@ -30,6 +32,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -99,7 +102,7 @@ private slots:
         QVERIFY(M.OpenDocument(file));
         QVERIFY(M.ActDocForm()->HasData());
         QVERIFY(!M.ActDocForm()->IsAnalysed());
-        QCOMPARE(M.ActDocForm()->State(), 0);
+        QCOMPARE(M.ActDocForm()->State(), TDokZustand::Neu);
         QCOMPARE(QString::fromStdString(P.GetText("Directories", "SknUserDirectory")),
                  QString::fromStdString(T.Path.string()) + '/');
         QCOMPARE(SknPrefs().GetText("Directories", "SknUserDirectory"), ordner);
@@ -109,7 +112,7 @@ private slots:
         std::filesystem::copy_file(Fixture("kurbel_tabellen.skn").toStdString(), zweite);
         QVERIFY(M.OpenDocument(QString::fromStdString(zweite)));
         QVERIFY(M.ActDocForm()->IsAnalysed());
-        QCOMPARE(M.ActDocForm()->State(), 4);
+        QCOMPARE(M.ActDocForm()->State(), TDokZustand::Analysiert);
         QCOMPARE(M.SelkanDocuments().Count(), 2);
     }
 
@@ -184,6 +187,53 @@ private slots:
         QVERIFY(M.OpenDocument(file));
         QCOMPARE(M.ActDocForm()->Daten().DateiInfo.Bearbeiter, std::string("Müller, Grüße"));
         QCOMPARE(M.ActDocForm()->Daten().DateiInfo.Vermerk[3], std::string(64, 'x'));
+    }
+
+    // "Speichern unter..." renames the document, and every view of it follows at once: the
+    // document window, the status bar and the open schematic, which is not told by hand.
+    void saveAsRenamesTheSchematicAtOnce()
+    {
+        // "Neu..." whose input gives the crank of a fixture.
+        struct TNeuAusDatei : TSelkanDocBefehle {
+            bool GetriebeDatenBearbeiten(TSknDocForm &F, int Part) override
+            {
+                if (Part != 0 || !GetriebeDatenLaden(F.Daten(), Fixture("kurbel_tabellen.skn").toStdString(), true))
+                    return false;
+                F.Daten().Geaendert = true;
+                return true;
+            }
+        };
+        TTempDir T;
+        const QString Neu = QString::fromStdString(T.File("vg_tastatur.skn"));
+        TSelkanMainForm M(SknPrefs(), SelkanGlobals());
+        M.SetDocBefehle(std::make_shared<TNeuAusDatei>());
+        M.show();
+        QVERIFY(M.NewDocument());
+        TSknDocForm *Doc = M.ActDocForm();
+        QVERIFY(Doc);
+        QPointer<TSchemaForm> Schema = M.findChild<TSchemaForm *>();
+        QVERIFY(Schema);
+        QCOMPARE(Doc->windowTitle(), QStringLiteral("Projekt 1"));
+        QCOMPARE(Schema->windowTitle(), QStringLiteral("Projekt 1 - Getriebeschema"));
+
+        OnNextModal([Neu](QWidget *W) {
+            auto *d = qobject_cast<QFileDialog *>(W);
+            QVERIFY(d);
+            QCOMPARE(d->windowTitle(), QStringLiteral("SELKAN-Datei speichern unter"));
+            d->selectFile(Neu);
+            static_cast<QDialog *>(d)->accept();
+        });
+        M.Action("aFileSaveAs")->trigger();
+        QVERIFY(QFileInfo::exists(Neu));
+        QCOMPARE(Doc->windowTitle(), QStringLiteral("vg_tastatur.skn"));
+        QCOMPARE(M.StatusPanel(0)->text(), QStringLiteral("vg_tastatur.skn"));
+        QVERIFY(Schema);
+        QCOMPARE(Schema->windowTitle(), QStringLiteral("vg_tastatur.skn - Getriebeschema"));
+        QCOMPARE(Schema->parentWidget()->windowTitle(), QStringLiteral("vg_tastatur.skn - Getriebeschema"));
+
+        // Closing the document closes its schematic with it.
+        QVERIFY(Doc->close());
+        QTRY_VERIFY(Schema.isNull());
     }
 
     void closeQuestionCancelKeepsTheFrameOpen()
@@ -309,7 +359,7 @@ private slots:
             if (Zustand == 3) {
                 d.Kraefte.Definiert = true;
                 d.Aufgabe.Definiert = true;
-                M.DocFormChanged(M.ActDocForm(), 1);
+                M.ActDocForm()->Dokument().Bearbeitet();
             }
         }
         for (const QString &a : An) QVERIFY2(M.Action(a)->isEnabled(), qPrintable(a));
@@ -353,7 +403,7 @@ private slots:
         TSelkanMainForm M(SknPrefs(), SelkanGlobals());
         QVERIFY(M.OpenDocument(Fixture("kurbel_tabellen.skn")));
         TSknDocForm *d = M.ActDocForm();
-        QCOMPARE(d->State(), 4);
+        QCOMPARE(d->State(), TDokZustand::Analysiert);
         QTreeWidgetItem *root = d->Outline()->topLevelItem(2);
         QCOMPARE(root->text(0), QStringLiteral("Optimierung"));
         d->OutlineClick(root->child(0));

@@ -52,9 +52,9 @@ public:
     {
         Window = new TIsoGrafForm(*this, 0, SknPrefs());
         Window->resize(760, 520);
-        Window->UpdateBracket(1);
+        Window->BatchBegin();
         HandOver(true);
-        Window->UpdateBracket(2);
+        Window->BatchEnd();
     }
     int StateBits() const override { return Compiled ? 1 : 0; }
     TVortanProject *Project() override { return &FEngine; }
@@ -66,10 +66,10 @@ public:
         for (int i = 0; i < D.N; ++i)
             D.X0[size_t(i)] = D.XStar[size_t(i)] = X[i];
         if (Window) {
-            Window->UpdateBracket(1);
+            Window->BatchBegin();
             Window->SetStartVector(D.X0.data());
             Window->SetOptVector(D.XStar.data(), true);
-            Window->UpdateBracket(2);
+            Window->BatchEnd();
         }
     }
 

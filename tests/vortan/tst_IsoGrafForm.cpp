@@ -135,11 +135,11 @@ private slots:
         const int Starts = W.CalcStarts(), Repaints = W.Repaints2D();
         TVortanData &D = P->FEngine.Data();
         // The same bounds and vectors again: no restart, no repaint.
-        W.UpdateBracket(1);
+        W.BatchBegin();
         W.SetBounds(D.XMin.data(), D.XMax.data(), true);
         W.SetStartVector(D.X0.data());
         W.SetOptVector(D.XStar.data(), true);
-        W.UpdateBracket(2);
+        W.BatchEnd();
         QCOMPARE(W.CalcStarts(), Starts);
         QCOMPARE(W.Repaints2D(), Repaints);
         // A new start vector repaints only.
@@ -174,9 +174,9 @@ private slots:
         QVERIFY(W.ActionStop()->isEnabled());
         // (A pass the worker has not picked up yet is not stopped at all; either way the picture
         // has to be finished in the end.)
-        W.UpdateBracket(1);
+        W.BatchBegin();
         W.SetStartVector(D.X0.data());
-        W.UpdateBracket(2);
+        W.BatchEnd();
         QTRY_VERIFY_WITH_TIMEOUT(Finished(W), 20000);
         double V;
         uint16_t Flags;
@@ -421,14 +421,14 @@ private slots:
         M.Code = omSearchBox;
         M.Area.SearchBox = {Lo, Hi, 1};
         M.P1 = &M.Area.SearchBox;
-        W.UpdateBracket(3);
+        W.AnimationBegin();
         W.ShowSearchBox(M);
         QVERIFY(W.SearchBox().Shown);
         QVERIFY(Grab() != Before);
         M.Area.SearchBox.Show = 0;
         W.ShowSearchBox(M);
         QVERIFY(!W.SearchBox().Valid);
-        W.UpdateBracket(4);
+        W.AnimationEnd();
         QCOMPARE(Grab(), Before);
     }
 
@@ -442,7 +442,7 @@ private slots:
         W.show();
         QTRY_VERIFY_WITH_TIMEOUT(Finished(W), 20000);
         auto *Paints = new TPaintCounter(W.Plot2D());
-        W.UpdateBracket(3);
+        W.AnimationBegin();
         QTRY_VERIFY(Paints->Count > 0); // the animation's first picture
         const int Before = Paints->Count;
         const double Lo[2] = {-2, -2}, Hi[2] = {1, 3};
@@ -459,7 +459,7 @@ private slots:
         QVERIFY2(Paints->Count - Before < 25, qPrintable(QString::number(Paints->Count - Before)));
         // The last state still reaches the screen.
         QTRY_VERIFY(!W.SearchBox().Valid && Paints->Count > Before);
-        W.UpdateBracket(4);
+        W.AnimationEnd();
     }
 
     void deactivationStopsAndStartRestarts()

@@ -135,7 +135,7 @@ private slots:
         Feed(V, H.P, X0);
         QTRY_VERIFY(!V.UpdateTimer().isActive());
         const int Before = V.RebuildCount();
-        V.BatchControl(1);
+        V.BatchBegin();
         for (int k = 1; k <= 5; ++k) {
             const double X[2] = {0.1 * k, 0.2};
             TFxResult R;
@@ -144,7 +144,7 @@ private slots:
         }
         QCOMPARE(V.RebuildCount(), Before);
         QSignalSpy Spy(&V.UpdateTimer(), &QTimer::timeout);
-        V.BatchControl(2);
+        V.BatchEnd();
         QVERIFY(V.UpdateTimer().isActive());
         QVERIFY(Spy.wait(1000));
         QCOMPARE(V.RebuildCount(), Before + 1);
@@ -167,9 +167,9 @@ private slots:
             const double X[2] = {0.001 * ++k, 0.25};
             TFxResult R;
             H.P.EvaluateFX(X, R);
-            V.BatchControl(1);
+            V.BatchBegin();
             V.NewBestVector(X, R, false);
-            V.BatchControl(2);
+            V.BatchEnd();
             return V.RebuildCount() > Before;
         };
         QTRY_VERIFY_WITH_TIMEOUT(NextBest(), 3000);
@@ -229,7 +229,7 @@ private slots:
     void externMueMin()
     {
         THost H;
-        QCOMPARE(ExternSelkanLaden(H.P, BVK_TEST_DATA "/objective/viergelenk_bahn.skn", 0, false), TExternLoadResult::Ok);
+        QCOMPARE(ExternSelkanLaden(H.P, BVK_TEST_DATA "/objective/viergelenk_bahn.skn", FKR_Gauss, false), TExternLoadResult::Ok);
         H.P.Prepare();
         TOptiVektorForm V(H, 2);
         TFxResult R;
@@ -270,7 +270,7 @@ private slots:
         const double X0[2] = {-0.5, 0.3}, XS[2] = {0.95, 0.25};
         Feed(*A, H.P, X0);
         Feed(*B, H.P, XS);
-        B->BatchControl(5);
+        B->RefreshAll();
         B->findChild<QTabWidget *>("tabs")->setCurrentIndex(1);
         Frame.show();
         QVERIFY(QTest::qWaitForWindowExposed(&Frame));

@@ -467,7 +467,7 @@ private slots:
                 Child<QRadioButton>(W, c.Choice)->setChecked(true);
                 Button(W, c.Ok ? "btnOk" : "btnAbbruch")->click();
             });
-            QCOMPARE(F.Execute(QStringLiteral("Projekt 3")), c.Result);
+            QCOMPARE(int(F.Execute(QStringLiteral("Projekt 3"))), c.Result);
             QVERIFY(Preselected); // reset to "Datei &speichern" at every call
             QCOMPARE(F.windowTitle(), QStringLiteral("Projekt 3"));
         }
@@ -491,7 +491,7 @@ private slots:
                 else
                     static_cast<QDialog *>(W)->reject(); // Escape or the close box
             });
-            QCOMPARE(F2.Execute(QStringLiteral("X")), c.Result2);
+            QCOMPARE(int(F2.Execute(QStringLiteral("X"))), c.Result2);
             OnNextModal([&](QWidget *W) {
                 const char *B[] = {"btnWiederholen", "btnIgnorieren", "btnAbbrechen"};
                 if (c.Button < 3)
@@ -499,7 +499,7 @@ private slots:
                 else
                     static_cast<QDialog *>(W)->reject();
             });
-            QCOMPARE(F3.Execute(QStringLiteral("X")), c.Result3);
+            QCOMPARE(int(F3.Execute(QStringLiteral("X"))), c.Result3);
         }
         QCOMPARE(Button(&F2, "btnJa")->text(), QStringLiteral("&Ja"));
     }

@@ -4,6 +4,7 @@
 #include "selkan/engine/OptiAufgabe.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <new>
 
 bool AnalyseLauf(TGetriebeDaten &D, bool PolAnalyse, const TAnalyseWeiter &Weiter,
@@ -34,7 +35,21 @@ TSknDokument::TSknDokument(const TGrafikOptionen *Programm) : FDaten(GetriebeDat
 
 TSknDokument::~TSknDokument()
 {
+    // A view that still listens must not keep a document that is gone.
+    Schliessen();
     GetriebeDatenDispose(FDaten);
+}
+
+std::string DateiNameOhneOrdner(const std::string &Pfad)
+{
+    return std::filesystem::path(Pfad).filename().string();
+}
+
+void TSknDokument::SetProjektText(std::string Text)
+{
+    if (Text == FProjektText) return;
+    FProjektText = std::move(Text);
+    Melden(TDokAenderung::Name);
 }
 
 void TSknDokument::SetZustand(TDokZustand Z)
@@ -47,6 +62,7 @@ void TSknDokument::SetZustand(TDokZustand Z)
 void TSknDokument::Leeren(const TGrafikOptionen *Programm)
 {
     GetriebeDatenClear(*FDaten, Programm);
+    Melden(TDokAenderung::Inhalt);
 }
 
 bool TSknDokument::Laden(const std::string &Pfad, const TGrafikOptionen *Programm)
@@ -61,18 +77,55 @@ bool TSknDokument::Laden(const std::string &Pfad, const TGrafikOptionen *Program
     }
     if (!ok) {
         GetriebeDatenClear(d, Programm);
+        Melden(TDokAenderung::Inhalt);
         return false;
     }
     d.DateiName = Pfad;
     d.Geaendert = false;
+    Melden(TDokAenderung::Inhalt);
+    SetProjektText(DateiNameOhneOrdner(Pfad));
+    return true;
+}
+
+bool TSknDokument::Schreiben(const std::string &Pfad)
+{
+    if (!GetriebeDatenSpeichern(*FDaten, Pfad)) return false;
+    FDaten->DateiName = Pfad;
+    FDaten->Geaendert = false;
     return true;
 }
 
 bool TSknDokument::Speichern(const std::string &Pfad)
 {
-    if (!GetriebeDatenSpeichern(*FDaten, Pfad)) return false;
-    FDaten->DateiName = Pfad;
-    FDaten->Geaendert = false;
+    if (!Schreiben(Pfad)) return false;
+    Melden(TDokAenderung::Name);
+    return true;
+}
+
+bool TSknDokument::SpeichernUnter(const std::string &Pfad)
+{
+    if (!Schreiben(Pfad)) return false;
+    FProjektText = DateiNameOhneOrdner(Pfad);
+    Melden(TDokAenderung::Name);
+    return true;
+}
+
+bool TSknDokument::ErgebnisUebernehmen(const std::string &Pfad, const TGrafikOptionen *Programm, bool PolAnalyse)
+{
+    TGetriebeDaten &d = *FDaten;
+    const std::string Name = d.DateiName;
+    bool ok = false;
+    try {
+        // The reader changes the record only after the whole file was read.
+        ok = GetriebeDatenLaden(d, Pfad, false, Programm);
+    } catch (...) {
+        ok = false;
+    }
+    if (!ok) return false;
+    d.DateiName = Name;
+    d.Geaendert = true;
+    Melden(TDokAenderung::Inhalt);
+    Analyse(PolAnalyse);
     return true;
 }
 
@@ -86,6 +139,7 @@ bool TSknDokument::Analyse(bool PolAnalyse, const TAnalyseWeiter &Weiter)
 void TSknDokument::ErgebnisseVerwerfen()
 {
     AnalyseVorbereiten(*FDaten);
+    Melden(TDokAenderung::Vermerkt);
 }
 
 bool TSknDokument::SetAktDGB(int Index)
@@ -99,7 +153,32 @@ bool TSknDokument::SetAktDGB(int Index)
         IstWerteBerechnen(d);
     else
         IstWerteClear(d.Aufgabe.IstWerte);
+    Melden(TDokAenderung::Bearbeitet);
     return true;
+}
+
+void TSknDokument::Bearbeitet() { Melden(TDokAenderung::Bearbeitet); }
+
+void TSknDokument::SetGeaendert()
+{
+    FDaten->Geaendert = true;
+    Melden(TDokAenderung::Vermerkt);
+}
+
+void TSknDokument::Vermerken() { Melden(TDokAenderung::Vermerkt); }
+
+void TSknDokument::Zurueckholen(const std::string &DateiName, bool MueMinRestrikt)
+{
+    FDaten->DateiName = DateiName;
+    FDaten->Aufgabe.MueMinSollRestriktEnabled = MueMinRestrikt;
+    Melden(TDokAenderung::Name);
+}
+
+void TSknDokument::Schliessen()
+{
+    if (FGeschlossen) return;
+    FGeschlossen = true;
+    Melden(TDokAenderung::Schluss);
 }
 
 int TSknDokument::Abonnieren(TBeobachter B)

@@ -8,6 +8,29 @@
 
 #include "selkan/engine/ModellKonstanten.h"
 
+// The drive types and group types: the numbers of the document file, kept as int.
+namespace Antriebsart {
+constexpr int Keiner = 0;
+constexpr int Kurbel = 1;       // "RR_"
+constexpr int Gleitstein = 2;   // "PR_"
+constexpr int Kulisse = 3;      // "RP_", not analysed
+constexpr int Kreuzstein = 4;   // "PP_", not analysed
+constexpr int Kolben = 5;       // "TRR"
+constexpr int ZweiKurbeln = 6;  // "ZRR", two drives
+} // namespace Antriebsart
+namespace DGBArt {
+constexpr int Keine = 0;
+constexpr int RRR = 1;
+constexpr int RRP = 2;
+constexpr int RPR = 3;
+constexpr int RPP = 4;
+constexpr int ZRRR = 5;  // RRR coupled at two points
+constexpr int ZRPR = 6;  // RPR coupled at two points
+constexpr int PRR = 7;   // 7 … 9 are not analysed
+constexpr int PRP = 8;
+constexpr int PPR = 9;
+} // namespace DGBArt
+
 struct TGetriebeStruktur {
     int32_t AktDGB = 0;                       // output group 1 … DGBAnzahl, 0 while not valid
     int32_t DGBAnzahl = 0;                    // 0 … 6
@@ -33,7 +56,7 @@ TStrukturElemente GetrStrukturElemente(const TGetriebeStruktur &S);
 std::array<int, 21> GetrStrukturAnzeigeMaske(const TGetriebeStruktur &S);
 
 // Group types with two coupling points.
-inline bool DGBZweiPunkte(int Typ) { return Typ == 5 || Typ == 6; }
+inline bool DGBZweiPunkte(int Typ) { return Typ == DGBArt::ZRRR || Typ == DGBArt::ZRPR; }
 
 // Link numbers: 1 frame, 2 drive link, 5 the second crank of drive type 6.
 int DGBKoppelGlied(int Antrieb, int Gruppe);

@@ -21,21 +21,21 @@ bool AbmessungenAntriebBearbeiten(TAbmessungen &A, const TGetriebeStruktur &S, T
     const int Mode = S.PunktH ? 1 : 0;
     TAntriebAbm &R = A.Antrieb[1];
     switch (S.Antrieb) {
-    case 1:
-    case 2: {
+    case Antriebsart::Kurbel:
+    case Antriebsart::Gleitstein: {
         TAntriebAbm W = R;
         if (!Dlg.AbmessungenAntrieb(W, Mode, S.Antrieb)) return false;
         if (!S.PunktH) W.x2H = W.y2H = 0;
         R = W;
         return true;
     }
-    case 5: {
+    case Antriebsart::Kolben: {
         TAntriebAbm W = R;
-        if (!Dlg.AbmessungenAntrieb(W, 0, 5)) return false;
+        if (!Dlg.AbmessungenAntrieb(W, 0, Antriebsart::Kolben)) return false;
         R = W;
         return true;
     }
-    case 6: {
+    case Antriebsart::ZweiKurbeln: {
         // One record for both cranks: the second crank's pivot and length in xH0, yH0, rh.
         TAntriebAbm &R2 = A.Antrieb[2];
         TAntriebAbm W;
@@ -48,7 +48,7 @@ bool AbmessungenAntriebBearbeiten(TAbmessungen &A, const TGetriebeStruktur &S, T
         W.yH0 = R2.yA0;
         W.rh = R2.r2;
         W.bb = 1;
-        if (!Dlg.AbmessungenAntrieb(W, Mode, 6)) return false;
+        if (!Dlg.AbmessungenAntrieb(W, Mode, Antriebsart::ZweiKurbeln)) return false;
         R.xA0 = W.xA0;
         R.yA0 = W.yA0;
         R.r2 = W.r2;
@@ -69,7 +69,8 @@ bool AbmessungenAntriebBearbeiten(TAbmessungen &A, const TGetriebeStruktur &S, T
 bool AbmessungenDGBBearbeiten(TAbmessungen &A, const TGetriebeStruktur &S, int Index, TAbmessungDialoge &Dlg)
 {
     const int Typ = (Index >= 1 && Index <= MaxDGB) ? S.DGBTyp[Index] : 0;
-    if (Typ < 1 || Typ > 6) {
+    // Only the analysed group types have a dimension input.
+    if (Typ < DGBArt::RRR || Typ > DGBArt::ZRPR) {
         Dlg.Fehler(StrukturNichtBearbeitbarText);
         return false;
     }
@@ -187,7 +188,7 @@ void GetriebeDatenBearbeiten(TGetriebeDaten &D, TGetriebeDialoge &Dlg, bool &Ok,
     }
     if (OptAufgabeDefiniert(D.Aufgabe) && W->Struktur.DGBAnzahl < GruppenVorher) Dlg.Information(StrukturGeaendertText);
 
-    Dlg.Zustand(1);
+    Dlg.Zustand(TDokZustand::Geaendert);
     GetrStrukturCopy(D.Struktur, &W->Struktur);
     AntriebSteuerungCopy(D.Steuerung, &W->Steuerung);
     D.Steuerung.GSTText = W->Steuerung.GSTText;

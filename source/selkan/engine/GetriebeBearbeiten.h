@@ -6,6 +6,7 @@
 #include <string>
 
 #include "selkan/engine/AntriebEingabe.h"
+#include "selkan/engine/DokZustand.h"
 #include "selkan/engine/GetrStrukturEingabe.h"
 #include "selkan/engine/GetriebeDaten.h"
 
@@ -25,8 +26,8 @@ public:
     // The structure thumbnail stays on screen during a whole sequence.
     virtual void StrukturbildZeigen(bool /*Zeigen*/) {}
     virtual void Information(const std::string &Text) = 0;
-    // The document window's analysis state (1 edited).
-    virtual void Zustand(int /*Zustand*/) {}
+    // The document's analysis state (Geaendert when a change is committed).
+    virtual void Zustand(TDokZustand /*Zustand*/) {}
 };
 
 extern const char *const StrukturNichtBearbeitbarText;

@@ -53,7 +53,7 @@ void OptVarWerteSetzen(TGetriebeDaten &D, const double *X, int N)
         OptVarWertSetzen(T.Variablen[i], X[i - 1], D);
 }
 
-void FehlerkriteriumBerechnen(TIstWerte &I, const TForderungskatalog &K, int Kriterium, double MueMinSoll,
+void FehlerkriteriumBerechnen(TIstWerte &I, const TForderungskatalog &K, TFehlerkrit Kriterium, double MueMinSoll,
                               const TDGBErgebnis *Ergebnis)
 {
     I.FehlerBerechnet = false;

@@ -24,5 +24,5 @@ void OptVarWerteSetzen(TGetriebeDaten &D, const double *X, int N);
 // The error of the actual values I against the catalogue K: sets I.FehlerBerechnet and I.Fehler
 // when the actual values are valid. MueMinSoll in degrees, 0 for none. Ergebnis is the result
 // block the values came from (IstWerteErgebnis), which gives the guided point's speed.
-void FehlerkriteriumBerechnen(TIstWerte &I, const TForderungskatalog &K, int Kriterium, double MueMinSoll,
+void FehlerkriteriumBerechnen(TIstWerte &I, const TForderungskatalog &K, TFehlerkrit Kriterium, double MueMinSoll,
                               const TDGBErgebnis *Ergebnis = nullptr);

@@ -1,8 +1,7 @@
 #include "selkan/shell/OptimizationProject.h"
 
-#include "selkan/engine/GetrAnalyse.h"
+#include "selkan/dokument/SknDokument.h"
 #include "selkan/engine/GetriebeDatei.h"
-#include "selkan/engine/GetriebeDaten.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -31,16 +30,16 @@ std::string CreateTempFileName(const std::string &Folder, std::string &ErrorText
     return std::string(Name.data());
 }
 
-bool TOptimizationProject::Prepare(TGetriebeDaten &Document, const std::string &ProjectName,
-                                   const std::string &Folder, std::string &ErrorText)
+bool TOptimizationProject::Prepare(TSknDokument &Document, const std::string &Folder, std::string &ErrorText)
 {
     FDocument = &Document;
-    FProjectName = ProjectName;
-    FMueMinSoll = Document.Aufgabe.Katalog.MueMinSoll;
-    FRestrikt = Document.Aufgabe.MueMinSollRestriktEnabled;
+    FProjectName = Document.ProjektText();
+    const TGetriebeDaten &D = Document.Daten();
+    FMueMinSoll = D.Aufgabe.Katalog.MueMinSoll;
+    FRestrikt = D.Aufgabe.MueMinSollRestriktEnabled;
     FTempFileName = CreateTempFileName(Folder, ErrorText);
     if (FTempFileName.empty()) return false;
-    if (!GetriebeDatenSpeichern(Document, FTempFileName)) {
+    if (!GetriebeDatenSpeichern(D, FTempFileName)) {
         ErrorText = "Die temporäre Datei \"" + FTempFileName + "\" konnte nicht geschrieben werden.";
         RemoveTempFile();
         return false;
@@ -51,11 +50,7 @@ bool TOptimizationProject::Prepare(TGetriebeDaten &Document, const std::string &
 bool TOptimizationProject::LoadResult(const TGrafikOptionen *Programm, bool PolAnalyse)
 {
     if (!FDocument || FTempFileName.empty()) return false;
-    // The reader changes the record only after the whole file was read.
-    if (!GetriebeDatenLaden(*FDocument, FTempFileName, false, Programm)) return false;
-    AnalyseAusfuehren(*FDocument, PolAnalyse);
-    FDocument->Geaendert = true;
-    return true;
+    return FDocument->ErgebnisUebernehmen(FTempFileName, Programm, PolAnalyse);
 }
 
 void TOptimizationProject::RemoveTempFile()

@@ -3,7 +3,7 @@
 // workbench reads, the task values it asks for, and the reading back of its result.
 #include <string>
 
-struct TGetriebeDaten;
+class TSknDokument;
 struct TGrafikOptionen;
 
 class TOptimizationProject {
@@ -12,25 +12,25 @@ public:
     TOptimizationProject(const TOptimizationProject &) = delete;
     TOptimizationProject &operator=(const TOptimizationProject &) = delete;
 
-    // Keeps the document (not owned) and its name, copies the task's minimum transmission angle
-    // and restriction switch, and writes the document into a new temporary file in Folder.
+    // Keeps the document (not owned) and its project text, copies the task's minimum transmission
+    // angle and restriction switch, and writes the document into a new temporary file in Folder.
     // False with the reason in ErrorText; a file made on the way is removed again.
-    bool Prepare(TGetriebeDaten &Document, const std::string &ProjectName, const std::string &Folder,
-                 std::string &ErrorText);
-    // Reads the temporary file over the document (not cleared first), analyses it and marks it
-    // modified. A failed read leaves the document exactly as it was.
+    bool Prepare(TSknDokument &Document, const std::string &Folder, std::string &ErrorText);
+    // The document takes the temporary file over (TSknDokument::ErgebnisUebernehmen: read over
+    // the record, file name kept, modified, analysed; its views follow the notices). A failed
+    // read leaves the document exactly as it was.
     bool LoadResult(const TGrafikOptionen *Programm, bool PolAnalyse);
     // Removes the temporary file (after a failed start; a running one's file is left alone).
     void RemoveTempFile();
 
-    TGetriebeDaten *Document() const { return FDocument; }
+    TSknDokument *Document() const { return FDocument; }
     const std::string &ProjectName() const { return FProjectName; }
     const std::string &TempFileName() const { return FTempFileName; }
     double MueMinSoll() const { return FMueMinSoll; }
     bool MueMinSollRestriktEnabled() const { return FRestrikt; }
 
 private:
-    TGetriebeDaten *FDocument = nullptr;
+    TSknDokument *FDocument = nullptr;
     std::string FProjectName;
     std::string FTempFileName;
     double FMueMinSoll = 0;

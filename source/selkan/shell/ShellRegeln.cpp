@@ -12,7 +12,10 @@ bool DokHasPoles(const TGetriebeDaten *D) { return DokIsAnalysed(D) && D->PoleVo
 bool DokHasOptAufgabe(const TGetriebeDaten *D) { return DokHasData(D) && OptAufgabeDefiniert(D->Aufgabe); }
 bool DokHasIstWerte(const TGetriebeDaten *D) { return DokHasData(D) && IstWerteGueltig(D->Aufgabe.IstWerte); }
 bool DokHasKraefte(const TGetriebeDaten *D) { return DokIsAnalysed(D) && D->Kraefte.Definiert; }
-bool DokZweiAntriebe(const TGetriebeDaten *D) { return DokHasData(D) && D->Struktur.Antrieb == 6; }
+bool DokZweiAntriebe(const TGetriebeDaten *D)
+{
+    return DokHasData(D) && D->Struktur.Antrieb == Antriebsart::ZweiKurbeln;
+}
 
 TActionFlags GetActionFlags(const TGetriebeDaten *D)
 {
@@ -168,7 +171,7 @@ std::string StrukturZeile(const TGetriebeDaten &D, int Row)
     if (Row == 0) {
         t = AntriebKurzname(s.Antrieb);
         if (t.empty()) return {};
-        t += s.Antrieb == 6 ? " (Antriebe)" : " (Antrieb)";
+        t += s.Antrieb == Antriebsart::ZweiKurbeln ? " (Antriebe)" : " (Antrieb)";
         return t;
     }
     if (Row < 1 || Row > s.DGBAnzahl || Row > MaxDGB) return {};
@@ -187,27 +190,28 @@ std::array<TOutlineRoot, 3> OutlineAufbauen(const TGetriebeDaten *D)
     if (D && D->Struktur.Gueltig) {
         for (int row = 0; row <= MaxDGB; ++row) {
             std::string t = StrukturZeile(*D, row);
-            if (!t.empty()) r[0].Nodes.push_back({t, row});
+            if (!t.empty()) r[0].Nodes.push_back({t, StrukturKnoten(row)});
         }
     } else {
-        r[0].Nodes.push_back({"(ungültig)", -1});
+        r[0].Nodes.push_back({"(ungültig)", TOutlineKnoten::Keiner});
     }
     if (D) {
-        r[1].Nodes.push_back({"Antriebssteuerung (GST=" + Zahl(D->Steuerung.Stellungen) + ")", 198});
-        r[1].Nodes.push_back({"Kinetostatik (Kräfte=" + Zahl(D->Kraefte.Punkte) + ")", 199});
+        r[1].Nodes.push_back(
+            {"Antriebssteuerung (GST=" + Zahl(D->Steuerung.Stellungen) + ")", TOutlineKnoten::Steuerung});
+        r[1].Nodes.push_back({"Kinetostatik (Kräfte=" + Zahl(D->Kraefte.Punkte) + ")", TOutlineKnoten::Kinetostatik});
     } else {
-        r[1].Nodes.push_back({"(ungültig)", -1});
+        r[1].Nodes.push_back({"(ungültig)", TOutlineKnoten::Keiner});
     }
     if (!D) {
-        r[2].Nodes.push_back({"(ungültig)", -1});
+        r[2].Nodes.push_back({"(ungültig)", TOutlineKnoten::Keiner});
     } else if (OptAufgabeDefiniert(D->Aufgabe)) {
-        r[2].Nodes = {{"Syntheseaufgabe", 201},
-                      {"Forderungskatalog", 202},
-                      {"Variablenvektor (Dim=" + Zahl(OptVarAnzahl(D->Aufgabe)) + ")", 203},
-                      {"Schranken", 204},
-                      {"Übertragungswinkel", 205}};
+        r[2].Nodes = {{"Syntheseaufgabe", TOutlineKnoten::Syntheseaufgabe},
+                      {"Forderungskatalog", TOutlineKnoten::Forderungskatalog},
+                      {"Variablenvektor (Dim=" + Zahl(OptVarAnzahl(D->Aufgabe)) + ")", TOutlineKnoten::Variablenvektor},
+                      {"Schranken", TOutlineKnoten::Schranken},
+                      {"Übertragungswinkel", TOutlineKnoten::Uebertragungswinkel}};
     } else {
-        r[2].Nodes.push_back({"(Aufgabe erstellen)", 200});
+        r[2].Nodes.push_back({"(Aufgabe erstellen)", TOutlineKnoten::AufgabeErstellen});
     }
     return r;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Rules of the main window that need no window: the action table with its enabling flags, the
 // program options, the status-bar texts and the document outline.
+#include "selkan/engine/ModellKonstanten.h"
 #include "selkan/engine/OptiFehler.h"
 #include "shared/SknPreferences.h"
 #include "shared/StatusTexte.h"
@@ -40,6 +41,14 @@ const TSknActionInfo *FindSknAction(std::string_view Name);
 // Whether the action is enabled for the flags.
 bool SknActionEnabled(const TSknActionInfo &A, const TActionFlags &F);
 
+// The answer of the close question of a modified document.
+enum class TSchliessAntwort : int {
+    Abbruch = 0,         // the document stays open
+    NichtSpeichern = 1,  // it closes without saving
+    Speichern = 2,       // it closes once saved
+    SpeichernUnter = 3,  // it closes once saved under a name to choose
+};
+
 // Program options of the main program ("settings_skn").
 struct TSelkanOptionen {
     bool Begruessung = true;
@@ -61,11 +70,40 @@ bool SchalterAusText(std::string_view Text);
 std::string FileNameText(bool HatDokument, const std::string &DateiName, bool Modified, int PanelWidth,
                          int ProjektZaehler);
 
-// Outline of a document window: three roots with their children; Kind is the node kind
-// (0 … 6 structure rows, 198 drive control, 199 kinetostatics, 200 … 205 the task nodes, -1 else).
+// The kind of an outline node: what a double click on it edits. A structure row carries its row
+// (0 the drive, 1 … 6 the groups: StrukturKnoten), the other nodes a number of their own.
+enum class TOutlineKnoten : int {
+    Keiner = -1,  // a root, "(ungültig)": nothing to edit
+    Antrieb = 0,  // structure row 0
+    Steuerung = 198,
+    Kinetostatik = 199,
+    AufgabeErstellen = 200,  // "(Aufgabe erstellen)"; the task's parts follow in their order
+    Syntheseaufgabe = 201,
+    Forderungskatalog = 202,
+    Variablenvektor = 203,
+    Schranken = 204,
+    Uebertragungswinkel = 205,
+};
+// The node of structure row 0 … 6.
+constexpr TOutlineKnoten StrukturKnoten(int Zeile) { return TOutlineKnoten(Zeile); }
+// The structure row 0 … 6 of a node, -1 for a node of another kind.
+constexpr int StrukturZeileVon(TOutlineKnoten K)
+{
+    return int(K) >= 0 && int(K) <= MaxDGB ? int(K) : -1;
+}
+// The part of the task input a task node opens (0 a new task, 1 … 5 its parts), -1 for a node of
+// another kind.
+constexpr int AufgabeTeilVon(TOutlineKnoten K)
+{
+    return K >= TOutlineKnoten::AufgabeErstellen && K <= TOutlineKnoten::Uebertragungswinkel
+               ? int(K) - int(TOutlineKnoten::AufgabeErstellen)
+               : -1;
+}
+
+// Outline of a document window: three roots with their children.
 struct TOutlineNode {
     std::string Text;
-    int Kind = -1;
+    TOutlineKnoten Kind = TOutlineKnoten::Keiner;
 };
 struct TOutlineRoot {
     std::string Text;

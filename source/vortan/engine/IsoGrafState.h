@@ -57,19 +57,22 @@ struct TIsoDispatch {
 };
 TIsoDispatch IsoDispatch(unsigned Flags, bool Compiled);
 
-// The batch protocol of the window's setters and UpdateBracket. Each call says what the window
-// must do; the window stops the calculation, switches pages and dispatches.
+// The batch protocol of the window's setters and of its batch and animation begin and end. Each
+// call says what the window must do; the window stops the calculation, switches pages and
+// dispatches.
 class TIsoBatch {
 public:
     // A setter's flags; true when they are to be dispatched at once (no batch open).
     bool Add(unsigned Flags);
-    // Kind 1. The caller stops a running calculation and reports it (Interrupted).
+    // A batch begins. The caller stops a running calculation and reports it (Interrupted).
     void Begin();
-    // Kind 2; true when the batch closed and is to be dispatched (the auto-start timer idle).
+    // A batch ends; true when the batch closed and is to be dispatched (the auto-start timer
+    // idle).
     bool End(bool AutoStartPending);
-    // Kind 3; true when this window owns the animation (the caller repaints the 2D plot).
+    // An animation begins; true when this window owns the animation (the caller repaints the 2D
+    // plot).
     bool AnimationBegin();
-    // Kind 4; true when the batch closed and is to be dispatched.
+    // The animation ends; true when the batch closed and is to be dispatched.
     bool AnimationEnd();
     // The collected flags, cleared; with cfCalcStopped while a stopped picture waits.
     unsigned Take();

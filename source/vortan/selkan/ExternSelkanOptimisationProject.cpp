@@ -173,12 +173,12 @@ void TExternSelkanOptimisationProject::SetMueMinSollRestriktEnabled(bool Enabled
         FDokument->Aufgabe.MueMinSollRestriktEnabled = Enabled;
 }
 
-TExternLoadResult ExternSelkanLaden(TVortanProject &P, const std::string &FileName, uint8_t Criterion,
+TExternLoadResult ExternSelkanLaden(TVortanProject &P, const std::string &FileName, TFehlerkrit Criterion,
                                     bool MueMinRestriktion)
 {
     auto O = std::make_unique<TExternSelkanOptimisationProject>();
     if (O->LoadFromFile(FileName) != TExternLaden::Ok) return TExternLoadResult::LoadFailed;
-    O->Criterion = Criterion != 0 ? FKR_Tschebyschev : FKR_Gauss;
+    O->Criterion = Criterion;
     O->SetMueMinSollRestriktEnabled(MueMinRestriktion);
     return P.LoadExtern(std::move(O));
 }

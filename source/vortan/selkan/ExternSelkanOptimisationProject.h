@@ -75,7 +75,6 @@ private:
 };
 
 // Reads the linkage document FileName and makes it the objective of the extern project P with the
-// criterion (0 Gauss, else Chebyshev) and the minimum-angle restriction; LoadFailed when the
-// document does not read.
-TExternLoadResult ExternSelkanLaden(TVortanProject &P, const std::string &FileName, uint8_t Criterion,
+// criterion and the minimum-angle restriction; LoadFailed when the document does not read.
+TExternLoadResult ExternSelkanLaden(TVortanProject &P, const std::string &FileName, TFehlerkrit Criterion,
                                     bool MueMinRestriktion);

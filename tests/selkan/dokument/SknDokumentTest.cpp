@@ -1,11 +1,13 @@
-// The document without windows: load, save, modified flag, analysis state and its notices, a
-// stopped run, the output group.
+// The document without windows: load, save, save under a new name, the take-over of an
+// optimisation's result, modified flag, analysis state and its notices, a stopped run, the output
+// group, the end.
 #include "selkan/dokument/SknDokument.h"
 #include "selkan/engine/GetrAnalyse.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -31,6 +33,28 @@ struct Mitschrift {
         });
     }
 };
+
+// Every notice in the order it came, by name; a state notice with the new state. It must outlive
+// the document it listens to, which tells its end (Schluss) when it goes.
+struct Protokoll {
+    std::vector<std::string> N;
+    void Binden(TSknDokument &Dok)
+    {
+        Dok.Abonnieren([this](TSknDokument &D, TDokAenderung A) {
+            switch (A) {
+            case TDokAenderung::Zustand: N.push_back("Zustand " + std::to_string(int(D.Zustand()))); break;
+            case TDokAenderung::Analyse: N.push_back("Analyse"); break;
+            case TDokAenderung::Inhalt: N.push_back("Inhalt"); break;
+            case TDokAenderung::Name: N.push_back("Name " + D.ProjektText()); break;
+            case TDokAenderung::Bearbeitet: N.push_back("Bearbeitet"); break;
+            case TDokAenderung::Vermerkt: N.push_back("Vermerkt"); break;
+            case TDokAenderung::Schluss: N.push_back("Schluss"); break;
+            }
+        });
+    }
+};
+
+using Liste = std::vector<std::string>;
 
 fs::path TempDatei(const char *Name)
 {
@@ -224,3 +248,126 @@ INSTANTIATE_TEST_SUITE_P(Faelle, SknDokumentAktDGB,
                          ::testing::Values(AktDGBFall{"Second", 2, true, 2}, AktDGBFall{"Same", 1, false, 1},
                                            AktDGBFall{"Zero", 0, false, 1}, AktDGBFall{"BeyondGroups", 3, false, 1}),
                          [](const auto &i) { return std::string(i.param.Name); });
+
+TEST(SknDokument, LoadTellsTheNewRecordAndItsName)
+{
+    Protokoll P;
+    TSknDokument Dok;
+    Dok.SetProjektText("Projekt 1");
+    P.Binden(Dok);
+    ASSERT_TRUE(Dok.Laden(Viergelenk, nullptr));
+    EXPECT_EQ(Dok.ProjektText(), "viergelenk.skn");
+    EXPECT_EQ(P.N, (Liste{"Inhalt", "Name viergelenk.skn"}));
+}
+
+TEST(SknDokument, SaveUnderANewNameRenamesTheProjectOnlyOnSuccess)
+{
+    const fs::path Ziel = TempDatei("umbenannt.skn");
+    Protokoll P;
+    TSknDokument Dok;
+    ASSERT_TRUE(Dok.Laden(Viergelenk, nullptr));
+    Dok.SetProjektText("Projekt 1");
+    P.Binden(Dok);
+    EXPECT_FALSE(Dok.SpeichernUnter((TempDatei("ordner_fehlt") / "x.skn").string()));
+    EXPECT_EQ(Dok.ProjektText(), "Projekt 1");
+    EXPECT_TRUE(P.N.empty());
+    // "Speichern" keeps the project text, "Speichern unter..." takes the file's name.
+    ASSERT_TRUE(Dok.Speichern(Ziel.string()));
+    EXPECT_EQ(Dok.ProjektText(), "Projekt 1");
+    ASSERT_TRUE(Dok.SpeichernUnter(Ziel.string()));
+    EXPECT_EQ(Dok.ProjektText(), Ziel.filename().string());
+    EXPECT_EQ(Dok.DateiName(), Ziel.string());
+    EXPECT_FALSE(Dok.IstGeaendert());
+    EXPECT_EQ(P.N, (Liste{"Name Projekt 1", "Name " + Ziel.filename().string()}));
+    fs::remove(Ziel);
+}
+
+// The take-over of an external optimisation's result goes through the document: its views hear
+// of the new record and of the run, although the state ends where it was.
+TEST(SknDokument, TakeOverReadsTheResultKeepsTheNameAndAnalyses)
+{
+    const fs::path Ergebnis = TempDatei("ergebnis.skn");
+    {
+        // What the workbench leaves behind: the crank lengthened, under another name.
+        TSknDokument Werkbank;
+        ASSERT_TRUE(Werkbank.Laden(Viergelenk, nullptr));
+        Werkbank.Daten().Abmessungen.Antrieb[1].r2 = 22.5;
+        ASSERT_TRUE(Werkbank.Speichern(Ergebnis.string()));
+    }
+    Protokoll P;
+    TSknDokument Dok;
+    ASSERT_TRUE(Dok.Laden(Viergelenk, nullptr));
+    ASSERT_TRUE(Dok.Analyse(false));
+    ASSERT_EQ(Dok.Zustand(), TDokZustand::Analysiert);
+    P.Binden(Dok);
+    ASSERT_TRUE(Dok.ErgebnisUebernehmen(Ergebnis.string(), nullptr, false));
+    EXPECT_EQ(Dok.Daten().Abmessungen.Antrieb[1].r2, 22.5);
+    EXPECT_EQ(Dok.DateiName(), Viergelenk);
+    EXPECT_EQ(Dok.ProjektText(), "viergelenk.skn");
+    EXPECT_TRUE(Dok.IstGeaendert());
+    EXPECT_TRUE(Dok.Daten().AnalyseGueltig);
+    EXPECT_EQ(Dok.Zustand(), TDokZustand::Analysiert);
+    EXPECT_EQ(P.N, (Liste{"Inhalt", "Zustand 2", "Zustand 4", "Analyse"}));
+    // The analysis is that of the new crank: position 2 at 30 degrees on the radius 22.5.
+    EXPECT_NEAR(Dok.Daten().Analyse.Antrieb[1]->A.x[2], 22.5 * std::sqrt(3.0) / 2, 1e-9);
+    EXPECT_NEAR(Dok.Daten().Analyse.Antrieb[1]->A.y[2], 11.25, 1e-9);
+    fs::remove(Ergebnis);
+}
+
+TEST(SknDokument, UnreadableResultChangesNothingAndTellsNothing)
+{
+    const fs::path Ergebnis = TempDatei("kaputt.skn");
+    {
+        std::FILE *F = std::fopen(Ergebnis.string().c_str(), "wb");
+        ASSERT_TRUE(F);
+        std::fputs("kein SELKAN\r\n", F);
+        std::fclose(F);
+    }
+    Protokoll P;
+    TSknDokument Dok;
+    ASSERT_TRUE(Dok.Laden(Viergelenk, nullptr));
+    ASSERT_TRUE(Dok.Analyse(false));
+    P.Binden(Dok);
+    EXPECT_FALSE(Dok.ErgebnisUebernehmen(Ergebnis.string(), nullptr, false));
+    EXPECT_FALSE(Dok.ErgebnisUebernehmen(TempDatei("fehlt.skn").string(), nullptr, false));
+    EXPECT_EQ(Dok.Daten().Abmessungen.Antrieb[1].r2, 20.0);
+    EXPECT_FALSE(Dok.IstGeaendert());
+    EXPECT_EQ(Dok.Zustand(), TDokZustand::Analysiert);
+    EXPECT_TRUE(P.N.empty());
+    fs::remove(Ergebnis);
+}
+
+TEST(SknDokument, EditsAreToldByWhatTheyChanged)
+{
+    Protokoll P;
+    TSknDokument Dok;
+    ASSERT_TRUE(Dok.Laden(ZweiGruppen, nullptr));
+    P.Binden(Dok);
+    EXPECT_TRUE(Dok.SetAktDGB(2));
+    Dok.Bearbeitet();
+    Dok.SetGeaendert();
+    Dok.ErgebnisseVerwerfen();
+    Dok.Zurueckholen("/anderswo/alt.skn", true);
+    EXPECT_EQ(Dok.DateiName(), "/anderswo/alt.skn");
+    EXPECT_TRUE(Dok.Daten().Aufgabe.MueMinSollRestriktEnabled);
+    Dok.Leeren(nullptr);
+    EXPECT_EQ(P.N, (Liste{"Bearbeitet", "Bearbeitet", "Vermerkt", "Vermerkt", "Name gleitstein_polynom.skn", "Inhalt"}));
+}
+
+TEST(SknDokument, TheEndIsToldOnceAlsoWithoutClosing)
+{
+    Protokoll P;
+    {
+        TSknDokument Dok;
+        P.Binden(Dok);
+        Dok.Schliessen();
+        Dok.Schliessen();
+    }
+    EXPECT_EQ(P.N, (Liste{"Schluss"}));
+    Protokoll Q;
+    {
+        TSknDokument Dok;
+        Q.Binden(Dok);
+    }
+    EXPECT_EQ(Q.N, (Liste{"Schluss"}));
+}

@@ -29,7 +29,7 @@ struct TFehlerFall {
         K.Klasse = int16_t(Klasse);
         K.Anzahl = int16_t(P);
     }
-    double Fehler(int Kriterium, double MueMinSoll = 0)
+    double Fehler(TFehlerkrit Kriterium, double MueMinSoll = 0)
     {
         FehlerkriteriumBerechnen(I, K, Kriterium, MueMinSoll, Ergebnis.get());
         EXPECT_TRUE(I.FehlerBerechnet);

@@ -1,5 +1,6 @@
 #include "selkan/shell/OptimizationProject.h"
 
+#include "selkan/dokument/SknDokument.h"
 #include "selkan/engine/GetrAnalyse.h"
 #include "selkan/engine/GetriebeDatei.h"
 #include "selkan/engine/GetriebeDaten.h"
@@ -15,17 +16,19 @@
 
 namespace {
 
-std::unique_ptr<TGetriebeDaten> Viergelenk()
+// The document "Projekt 1" of the four-bar with its task, analysed and unmodified.
+std::unique_ptr<TSknDokument> Viergelenk()
 {
-    auto D = GetriebeDatenNew();
-    GetriebeDatenClear(*D);
+    auto Dok = std::make_unique<TSknDokument>();
+    Dok->SetProjektText("Projekt 1");
+    TGetriebeDaten *D = &Dok->Daten();
     EXPECT_TRUE(GetriebeDatenLaden(*D, BVK_TEST_DATA "/objective/viergelenk_bahn.skn", true));
     D->DateiName = "/daten/viergelenk.skn";
     D->Aufgabe.Katalog.MueMinSoll = 35;
     D->Aufgabe.MueMinSollRestriktEnabled = true;
     AnalyseAusfuehren(*D);
     D->Geaendert = false;
-    return D;
+    return Dok;
 }
 
 } // namespace
@@ -33,11 +36,11 @@ std::unique_ptr<TGetriebeDaten> Viergelenk()
 TEST(OptimizationProject, PrepareWritesTheDocumentIntoANewPrivateFile)
 {
     TTempDir Dir;
-    auto D = Viergelenk();
+    auto Dok = Viergelenk();
     TOptimizationProject P, Q;
     std::string Err;
-    ASSERT_TRUE(P.Prepare(*D, "Projekt 1", Dir.Path.string(), Err)) << Err;
-    ASSERT_TRUE(Q.Prepare(*D, "Projekt 1", Dir.Path.string(), Err)) << Err;
+    ASSERT_TRUE(P.Prepare(*Dok, Dir.Path.string(), Err)) << Err;
+    ASSERT_TRUE(Q.Prepare(*Dok, Dir.Path.string(), Err)) << Err;
     EXPECT_NE(P.TempFileName(), Q.TempFileName());
     const std::filesystem::path F(P.TempFileName());
     EXPECT_EQ(F.parent_path(), Dir.Path);
@@ -45,7 +48,7 @@ TEST(OptimizationProject, PrepareWritesTheDocumentIntoANewPrivateFile)
     struct stat St {};
     ASSERT_EQ(::stat(P.TempFileName().c_str(), &St), 0);
     EXPECT_EQ(St.st_mode & 0777, 0600u);
-    EXPECT_EQ(P.Document(), D.get());
+    EXPECT_EQ(P.Document(), Dok.get());
     EXPECT_EQ(P.ProjectName(), "Projekt 1");
     EXPECT_DOUBLE_EQ(P.MueMinSoll(), 35.0);
     EXPECT_TRUE(P.MueMinSollRestriktEnabled());
@@ -61,11 +64,11 @@ TEST(OptimizationProject, PrepareWritesTheDocumentIntoANewPrivateFile)
 TEST(OptimizationProject, PrepareFailsWithoutAUsableFolder)
 {
     TTempDir Dir;
-    auto D = Viergelenk();
+    auto Dok = Viergelenk();
     for (const std::string &Folder : {std::string(), Dir / "fehlt"}) {
         TOptimizationProject P;
         std::string Err;
-        EXPECT_FALSE(P.Prepare(*D, "Projekt 1", Folder, Err)) << Folder;
+        EXPECT_FALSE(P.Prepare(*Dok, Folder, Err)) << Folder;
         EXPECT_FALSE(Err.empty()) << Folder;
     }
     EXPECT_TRUE(std::filesystem::is_empty(Dir.Path));
@@ -103,10 +106,11 @@ TEST(OptimizationProject, LoadResultTakesOnlyACompleteFile)
     for (const TFall &Fall : Faelle) {
         SCOPED_TRACE(Fall.Name);
         TTempDir Dir;
-        auto D = Viergelenk();
+        auto Dok = Viergelenk();
+        const TGetriebeDaten *D = &Dok->Daten();
         TOptimizationProject P;
         std::string Err;
-        ASSERT_TRUE(P.Prepare(*D, "Projekt 1", Dir.Path.string(), Err)) << Err;
+        ASSERT_TRUE(P.Prepare(*Dok, Dir.Path.string(), Err)) << Err;
         Fall.Datei(P.TempFileName());
         EXPECT_EQ(P.LoadResult(nullptr, true), Fall.Ok);
         EXPECT_DOUBLE_EQ(D->Abmessungen.Antrieb[1].r2, Fall.r2);

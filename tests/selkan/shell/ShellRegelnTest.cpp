@@ -174,21 +174,21 @@ TEST(Gliederung, RootsAndNodeKindsOfALoadedDocument)
     const auto o = OutlineAufbauen(D.get());
     EXPECT_EQ(o[0].Text, "Getriebestruktur");
     ASSERT_GE(o[0].Nodes.size(), 2u);
-    EXPECT_EQ(o[0].Nodes[0].Kind, 0);
+    EXPECT_EQ(int(o[0].Nodes[0].Kind), 0);
     EXPECT_NE(o[0].Nodes[0].Text.find(" (Antrieb)"), std::string::npos);
-    EXPECT_EQ(o[0].Nodes[1].Kind, 1);
+    EXPECT_EQ(int(o[0].Nodes[1].Kind), 1);
     EXPECT_NE(o[0].Nodes[D->Struktur.AktDGB].Text.find(" (Abtrieb)"), std::string::npos);
     EXPECT_EQ(o[1].Nodes[0].Text, "Antriebssteuerung (GST=" + std::to_string(D->Steuerung.Stellungen) + ")");
-    EXPECT_EQ(o[1].Nodes[1].Kind, 199);
+    EXPECT_EQ(int(o[1].Nodes[1].Kind), 199);
     EXPECT_EQ(o[2].Nodes.size(), 1u);
     EXPECT_EQ(o[2].Nodes[0].Text, "(Aufgabe erstellen)");
-    EXPECT_EQ(o[2].Nodes[0].Kind, 200);
+    EXPECT_EQ(int(o[2].Nodes[0].Kind), 200);
 
     const auto leer = OutlineAufbauen(nullptr);
     for (const auto &r : leer) {
         ASSERT_EQ(r.Nodes.size(), 1u);
         EXPECT_EQ(r.Nodes[0].Text, "(ungültig)");
-        EXPECT_EQ(r.Nodes[0].Kind, -1);
+        EXPECT_EQ(int(r.Nodes[0].Kind), -1);
     }
 }
 

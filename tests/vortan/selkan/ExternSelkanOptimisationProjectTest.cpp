@@ -195,14 +195,14 @@ TEST(ExternProject, EvaluationAllocatesNothing)
 TEST(VortanProject, ExternLoadRefusesMissingFile)
 {
     TVortanProject P;
-    EXPECT_EQ(ExternSelkanLaden(P, "/nonexistent/dokument.skn", 0, false), TExternLoadResult::LoadFailed);
+    EXPECT_EQ(ExternSelkanLaden(P, "/nonexistent/dokument.skn", FKR_Gauss, false), TExternLoadResult::LoadFailed);
     EXPECT_FALSE(P.IsExtern());
 }
 
 TEST(VortanProject, ExternProjectTakesTheTask)
 {
     TVortanProject P;
-    ASSERT_EQ(ExternSelkanLaden(P, std::string(BVK_TEST_DATA) + "/objective/viergelenk_bahn.skn", 1, false),
+    ASSERT_EQ(ExternSelkanLaden(P, std::string(BVK_TEST_DATA) + "/objective/viergelenk_bahn.skn", FKR_Tschebyschev, false),
               TExternLoadResult::Ok);
     const TVortanData &D = P.Data();
     EXPECT_GE(D.N, 2);

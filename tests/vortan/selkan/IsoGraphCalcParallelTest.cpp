@@ -138,7 +138,7 @@ TEST(IsoGraphCalcParallel, FormulaProjectSameGridAsOneWorker)
 TEST(IsoGraphCalcParallel, LinkageTaskSameGridAsOneWorker)
 {
     TVortanProject p;
-    ASSERT_EQ(ExternSelkanLaden(p, std::string(BVK_TEST_DATA) + "/objective/viergelenk_bahn.skn", 0, true),
+    ASSERT_EQ(ExternSelkanLaden(p, std::string(BVK_TEST_DATA) + "/objective/viergelenk_bahn.skn", FKR_Gauss, true),
               TExternLoadResult::Ok);
     p.CompileFormulas();
     const TVortanData &d = p.Data();

@@ -23,6 +23,19 @@ class TestMenueTastatur : public QObject {
 
     QAction *Aktiv() const { return Haupt->menuBar()->activeAction(); }
 
+    // F10 or a lone Alt in the field opens the first menu.
+    void MenueOeffnen(bool MitAlt)
+    {
+        if (MitAlt) {
+            QTest::keyPress(Feld, Qt::Key_Alt, Qt::AltModifier);
+            QTest::keyRelease(Feld, Qt::Key_Alt, Qt::AltModifier);
+        } else {
+            QTest::keyClick(Feld, Qt::Key_F10);
+        }
+        QTRY_VERIFY(Datei->isVisible());
+        QCOMPARE(Aktiv(), Datei->menuAction());
+    }
+
 private slots:
     void initTestCase() { InstallMenuBarKeys(*qApp); InstallMenuBarKeys(*qApp); }
 
@@ -58,14 +71,7 @@ private slots:
     {
         QFETCH(bool, MitAlt);
         QCOMPARE(Aktiv(), nullptr);
-        if (MitAlt) {
-            QTest::keyPress(Feld, Qt::Key_Alt, Qt::AltModifier);
-            QTest::keyRelease(Feld, Qt::Key_Alt, Qt::AltModifier);
-        } else {
-            QTest::keyClick(Feld, Qt::Key_F10);
-        }
-        QTRY_VERIFY(Datei->isVisible());
-        QCOMPARE(Aktiv(), Datei->menuAction());
+        MenueOeffnen(MitAlt);
         QCOMPARE(Datei->title(), QStringLiteral("Datei"));
         // Right goes to the next menu, Down to its first item, Return runs it.
         QTest::keyClick(Datei, Qt::Key_Right);
@@ -107,14 +113,7 @@ private slots:
             Erstes = Unter->menuAction();
         }
         QSignalSpy Lauf(Erstes, &QAction::triggered);
-        if (MitAlt) {
-            QTest::keyPress(Feld, Qt::Key_Alt, Qt::AltModifier);
-            QTest::keyRelease(Feld, Qt::Key_Alt, Qt::AltModifier);
-        } else {
-            QTest::keyClick(Feld, Qt::Key_F10);
-        }
-        QTRY_VERIFY(Datei->isVisible());
-        QCOMPARE(Aktiv(), Datei->menuAction());
+        MenueOeffnen(MitAlt);
         QTRY_COMPARE(Datei->activeAction(), Erstes);
         if (Unter) {
             QVERIFY(!Unter->isVisible());

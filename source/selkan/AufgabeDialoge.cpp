@@ -505,7 +505,7 @@ TEingabeSchrankenForm::TEingabeSchrankenForm(QWidget *Owner, const TSchrankenDat
     ui->Grid->setVerticalHeaderLabels(Zeilen);
     ui->Grid->verticalHeader()->setToolTip(QStringLiteral("Var."));
     GridCornerText(ui->Grid, QStringLiteral("Var."));
-    resize(50 + 69 + 3 * 99 + 40, 320);
+    resize(std::max(50 + 69 + 3 * 99 + 40, GridFitHeaderLabels(ui->Grid)), 320);
     connect(ui->Butt_OK, &QPushButton::clicked, this, &TEingabeSchrankenForm::OkClick);
     connect(ui->Butt_Abbruch, &QPushButton::clicked, this, [this] { done(ModalAbort); });
 }

@@ -313,9 +313,13 @@ bool TForm700::TabelleOeffnen(int j)
 {
     bool Ok = false;
     QWidget *Fokus = focusWidget();
+    // Shown again, a dialog places itself anew over its owner (on X11 from frame sizes it lost
+    // while hidden): it comes back where it was.
+    const QPoint Ort = pos();
     hide();
     ShowKraftTabelleDialog(parentWidget(), Ok, FKopie->Punkt[j], (j + 1) / 2, KraftPunktName(j, FKopie->Antrieb),
                            std::max(1, FKopie->Stellungen));
+    move(Ort);
     show();
     raise();
     activateWindow();

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "selkan/EingabeHilfe.h"
+#include "selkan/shell/BildBeschriftung.h"
 #include "shared/SymbolFont.h"
 
 TBildFlaeche::TBildFlaeche(QWidget *Parent) : QWidget(Parent)
@@ -29,10 +30,11 @@ void TBildFlaeche::paintEvent(QPaintEvent *)
 
 namespace {
 
-// Drawing in a box of 100 units, scaled onto the picture.
+// Drawing in a box of 100 units, scaled onto the picture. The shapes are drawn at once and kept;
+// the labels wait for Beschriften, which puts each where it touches no shape and no other label.
 class TZeichner {
 public:
-    TZeichner(QImage &Bild, double Massstab, QPointF Ursprung) : P(&Bild), M(Massstab), O(Ursprung)
+    TZeichner(QImage &Bild, double Massstab, QPointF Ursprung) : P(&Bild), M(Massstab), O(Ursprung), FBild(&Bild)
     {
         P.setRenderHint(QPainter::Antialiasing);
         P.setPen(QPen(Qt::black, std::max(1.0, M * 0.8)));
@@ -40,61 +42,66 @@ public:
     QPointF Pt(double x, double y) const { return O + QPointF(x * M, y * M); }
     void Glied(double x1, double y1, double x2, double y2)
     {
-        P.setPen(QPen(Qt::black, std::max(1.5, M * 1.2), Qt::SolidLine, Qt::RoundCap));
+        const double w = std::max(1.5, M * 1.2);
+        P.setPen(QPen(Qt::black, w, Qt::SolidLine, Qt::RoundCap));
         P.drawLine(Pt(x1, y1), Pt(x2, y2));
+        Linie(Pt(x1, y1), Pt(x2, y2), w);
     }
     void Strich(double x1, double y1, double x2, double y2, Qt::PenStyle S = Qt::DashLine)
     {
         P.setPen(QPen(Qt::black, 1, S));
         P.drawLine(Pt(x1, y1), Pt(x2, y2));
+        Linie(Pt(x1, y1), Pt(x2, y2), 1);
     }
     void Gelenk(double x, double y)
     {
-        P.setPen(QPen(Qt::black, std::max(1.0, M * 0.7)));
+        const double w = std::max(1.0, M * 0.7);
+        P.setPen(QPen(Qt::black, w));
         P.setBrush(Qt::white);
         P.drawEllipse(Pt(x, y), 2.6 * M, 2.6 * M);
         P.setBrush(Qt::NoBrush);
+        Rund(Pt(x, y), 2.6 * M + w / 2);
     }
     // A fixed pivot: joint on a small triangle over a hatched ground.
     void Gestell(double x, double y)
     {
-        P.setPen(QPen(Qt::black, std::max(1.0, M * 0.7)));
+        const double w = std::max(1.0, M * 0.7);
+        P.setPen(QPen(Qt::black, w));
         QPolygonF T;
         T << Pt(x, y) << Pt(x - 5, y + 8) << Pt(x + 5, y + 8);
         P.drawPolygon(T);
+        Flaeche(T, w);
         Boden(x - 8, y + 8, x + 8, y + 8);
         Gelenk(x, y);
     }
     void Boden(double x1, double y1, double x2, double y2)
     {
-        P.setPen(QPen(Qt::black, std::max(1.0, M * 0.7)));
+        const double w = std::max(1.0, M * 0.7);
+        P.setPen(QPen(Qt::black, w));
         P.drawLine(Pt(x1, y1), Pt(x2, y2));
+        Linie(Pt(x1, y1), Pt(x2, y2), w);
         const double L = std::hypot(x2 - x1, y2 - y1);
         const int n = std::max(2, int(L / 3));
         for (int i = 0; i <= n; ++i) {
             const double t = double(i) / n;
             const double x = x1 + (x2 - x1) * t, y = y1 + (y2 - y1) * t;
             P.drawLine(Pt(x, y), Pt(x - 2.5, y + 2.5));
+            Linie(Pt(x, y), Pt(x - 2.5, y + 2.5), w);
         }
     }
     // A slider block centred at x, y along the direction w (degrees).
     void Block(double x, double y, double w, double l = 12, double h = 7)
     {
-        P.save();
-        P.translate(Pt(x, y));
-        P.rotate(w);
-        P.setPen(QPen(Qt::black, std::max(1.0, M * 0.8)));
+        QTransform T;
+        T.translate(Pt(x, y).x(), Pt(x, y).y());
+        T.rotate(w);
+        const QPolygonF R = T.map(QPolygonF(QRectF(-l / 2 * M, -h / 2 * M, l * M, h * M)));
+        const double b = std::max(1.0, M * 0.8);
+        P.setPen(QPen(Qt::black, b));
         P.setBrush(Qt::white);
-        P.drawRect(QRectF(-l / 2 * M, -h / 2 * M, l * M, h * M));
-        P.restore();
+        P.drawPolygon(R);
         P.setBrush(Qt::NoBrush);
-    }
-    void Text(double x, double y, const QString &T, const QFont &F, Qt::Alignment A = Qt::AlignCenter)
-    {
-        P.setFont(F);
-        P.setPen(Qt::black);
-        const QRectF R(Pt(x, y) - QPointF(60, 30), QSizeF(120, 60));
-        P.drawText(R, int(A), T);
+        Flaeche(R, b);
     }
     // A link number in a white circle.
     void GliedNr(double x, double y, int Nr)
@@ -107,21 +114,20 @@ public:
         P.setBrush(Qt::white);
         P.drawEllipse(Pt(x, y), r, r);
         P.setBrush(Qt::NoBrush);
-        Text(x, y, T, F);
+        P.setFont(F);
+        P.drawText(QRectF(Pt(x, y) - QPointF(60, 30), QSizeF(120, 60)), Qt::AlignCenter, T);
+        Rund(Pt(x, y), r + 0.5);
     }
     // A letter with an index written 2 pixels behind it and half its height lower.
     void Index(double x, double y, const QString &Buchstabe, const QString &Idx, const QFont &F)
     {
         const QFont Fi = DesignFont("Times New Roman", 8, F.bold());
         const QFontMetrics Fm(F);
-        P.setPen(Qt::black);
-        P.setFont(F);
-        const QPointF B = Pt(x, y);
-        P.drawText(B, Buchstabe);
-        if (!Idx.isEmpty()) {
-            P.setFont(Fi);
-            P.drawText(B + QPointF(Fm.horizontalAdvance(Buchstabe) + 2, Fm.ascent() / 2.0), Idx);
-        }
+        TText T{Pt(x, y), QPointF(Fm.horizontalAdvance(Buchstabe) + 2, Fm.ascent() / 2.0), Buchstabe, Idx, F, Fi, {}};
+        T.Kasten = QFontMetricsF(F).tightBoundingRect(Buchstabe);
+        if (!Idx.isEmpty()) T.Kasten |= QFontMetricsF(Fi).tightBoundingRect(Idx).translated(T.Hinten);
+        T.Kasten.translate(T.Basis);
+        FTexte.push_back(std::move(T));
     }
     void Achse(double x, double y, const QString &Idx) { Index(x, y, "x", Idx, DesignFont("Times New Roman", 10)); }
     void AchseY(double x, double y, const QString &Idx) { Index(x, y, "y", Idx, DesignFont("Times New Roman", 10)); }
@@ -130,9 +136,13 @@ public:
         Index(x, y, Name, Idx, DesignFont("Times New Roman", 12, true));
     }
     void Laenge(double x, double y, const QString &Idx) { Index(x, y, "l", Idx, DesignFont("Times New Roman", 11, true)); }
+    // A Greek letter centred on its point.
     void Griechisch(double x, double y, char Symbol)
     {
-        Text(x, y, Q(SymbolToUnicode(std::string(1, Symbol))), DesignFont("Symbol", 14));
+        const QFont F = DesignFont("Symbol", 14);
+        const QString T = Q(SymbolToUnicode(std::string(1, Symbol)));
+        const QRectF K = QFontMetricsF(F).tightBoundingRect(T);
+        FTexte.push_back({Pt(x, y) - K.center(), {}, T, {}, F, F, K.translated(Pt(x, y) - K.center())});
     }
     // Coordinate axes at a pivot: x to the right, y upwards.
     void Achsen(double x, double y, const QString &Idx)
@@ -142,9 +152,61 @@ public:
         Achse(x + 22, y + 4, Idx);
         AchseY(x - 7, y - 22, Idx);
     }
+    // Draws the labels in the order given, each at the free place nearest to where it was asked
+    // for. Formen gets the picture without them, Kaesten where each one went.
+    void Beschriften(QImage *Formen = nullptr, std::vector<QRectF> *Kaesten = nullptr)
+    {
+        if (Formen) *Formen = FBild->copy();
+        const TBildRechteck Rahmen{0, 0, double(FBild->width()), double(FBild->height())};
+        std::vector<TBildRechteck> Belegt;
+        for (const TText &T : FTexte) {
+            // Antialiased glyphs reach a pixel beyond their outline.
+            const QRectF K = T.Kasten.adjusted(-1, -1, 1, 1);
+            const TBildRechteck Wunsch{K.left(), K.top(), K.right(), K.bottom()};
+            const TBildRechteck Platz = BeschriftungPlatzieren(Wunsch, FFormen, Belegt, Rahmen, 2, 30);
+            Belegt.push_back(Platz);
+            const QPointF d(Platz.Links - Wunsch.Links, Platz.Oben - Wunsch.Oben);
+            P.setPen(Qt::black);
+            P.setFont(T.F);
+            P.drawText(T.Basis + d, T.Buchstabe);
+            if (!T.Idx.isEmpty()) {
+                P.setFont(T.Fi);
+                P.drawText(T.Basis + d + T.Hinten, T.Idx);
+            }
+            if (Kaesten) Kaesten->push_back(K.translated(d));
+        }
+        FTexte.clear();
+    }
     QPainter P;
     double M;
     QPointF O;
+
+private:
+    struct TText {
+        QPointF Basis;   // of the letter's base line
+        QPointF Hinten;  // from there to the index's base line
+        QString Buchstabe, Idx;
+        QFont F, Fi;
+        QRectF Kasten;  // the ink
+    };
+    // The shapes as they cover pixels: half the pen and the pixel of antialiasing around it.
+    void Linie(QPointF A, QPointF B, double Breite)
+    {
+        FFormen.push_back({TBildForm::Strich, {{A.x(), A.y()}, {B.x(), B.y()}}, Breite / 2 + 0.5});
+    }
+    void Rund(QPointF Mitte, double r) { FFormen.push_back({TBildForm::Kreis, {{Mitte.x(), Mitte.y()}}, r + 0.5}); }
+    void Flaeche(const QPolygonF &Ecken, double Breite)
+    {
+        TBildForm F{TBildForm::Flaeche, {}, Breite / 2 + 0.5};
+        for (const QPointF &E : Ecken) F.Punkte.push_back({E.x(), E.y()});
+        // A closed polygon repeats its first corner.
+        if (F.Punkte.size() > 3 && F.Punkte.front().x == F.Punkte.back().x && F.Punkte.front().y == F.Punkte.back().y)
+            F.Punkte.pop_back();
+        FFormen.push_back(std::move(F));
+    }
+    QImage *FBild;
+    std::vector<TBildForm> FFormen;
+    std::vector<TText> FTexte;
 };
 
 QImage Weiss(int w, int h)
@@ -336,8 +398,18 @@ QImage DGBAuswahlBild(int Typ, int Antrieb, int Gruppe)
 
 QImage AntriebBildErzeugen(int Kind)
 {
-    QImage B = Weiss(300, 300);
-    TZeichner Z(B, 2.6, {20, 10});
+    return AntriebBildZeichnen(Kind).Bild;
+}
+
+QImage DGBBildErzeugen(int Typ, int Antrieb, int Gruppe)
+{
+    return DGBBildZeichnen(Typ, Antrieb, Gruppe).Bild;
+}
+
+TBeschriftetesBild AntriebBildZeichnen(int Kind)
+{
+    TBeschriftetesBild E{Weiss(300, 300), {}, {}};
+    TZeichner Z(E.Bild, 2.6, {20, 10});
     switch (Kind) {
     case 1:
         AntriebSkizze(Z, 1);
@@ -378,7 +450,7 @@ QImage AntriebBildErzeugen(int Kind)
         Z.Punkt(44, 36, "A(2)");
         Z.Punkt(26, 48, "H(2)");
         Z.Laenge(68, 50, "2");
-        Z.Laenge(28, 62, "H");
+        Z.Laenge(44, 66, "H");
         break;
     case 6:
         AntriebSkizze(Z, 6);
@@ -401,14 +473,18 @@ QImage AntriebBildErzeugen(int Kind)
         break;
     default: break;
     }
-    return B;
+    Z.Beschriften(&E.Formen, &E.Texte);
+    return E;
 }
 
-QImage DGBBildErzeugen(int Typ, int Antrieb, int Gruppe)
+TBeschriftetesBild DGBBildZeichnen(int Typ, int Antrieb, int Gruppe)
 {
-    QImage B = Weiss(300, 300);
-    if (Typ < 1 || Typ > 6) return B;
-    TZeichner Z(B, 2.3, {40, 45});
+    TBeschriftetesBild E{Weiss(300, 300), {}, {}};
+    if (Typ < 1 || Typ > 6) {
+        E.Formen = E.Bild;
+        return E;
+    }
+    TZeichner Z(E.Bild, 2.3, {40, 45});
     DGBSkizze(Z, Typ);
     const int k = DGBBildKoppel(Antrieb, Gruppe), s = k + 1;
     const QString K = QString::number(k), Sn = QString::number(s);
@@ -497,5 +573,6 @@ QImage DGBBildErzeugen(int Typ, int Antrieb, int Gruppe)
         break;
     default: break;
     }
-    return B;
+    Z.Beschriften(&E.Formen, &E.Texte);
+    return E;
 }

@@ -2,7 +2,10 @@
 // The pictures of the linkage input: drive and group sketches of the structure chain and the
 // labelled drive and group drawings of the dimension dialogs, drawn in code.
 #include <QImage>
+#include <QRectF>
 #include <QWidget>
+
+#include <vector>
 
 // A white area that shows one picture centred.
 class TBildFlaeche : public QWidget {
@@ -28,6 +31,15 @@ QImage DGBAuswahlBild(int Typ, int Antrieb, int Gruppe);
 QImage AntriebBildErzeugen(int Kind);
 // The labelled drawing of group type 1 … 6 (300 × 300); white for another type.
 QImage DGBBildErzeugen(int Typ, int Antrieb, int Gruppe);
+
+// A labelled drawing with what it is made of: no label touches a shape or another label.
+struct TBeschriftetesBild {
+    QImage Bild;
+    QImage Formen;              // the drawing without its labels
+    std::vector<QRectF> Texte;  // where each label's ink stands
+};
+TBeschriftetesBild AntriebBildZeichnen(int Kind);
+TBeschriftetesBild DGBBildZeichnen(int Typ, int Antrieb, int Gruppe);
 // The link numbers of group Gruppe: coupler and rocker.
 int DGBBildKoppel(int Antrieb, int Gruppe);
 

@@ -13,12 +13,14 @@
 #include "selkan/engine/GetriebeDatei.h"
 #include "selkan/engine/GetriebeDaten.h"
 #include "selkan/engine/OptAufgabeEingabe.h"
+#include "selkan/engine/SchrankenDaten.h"
 #include "shared/ui/FltEdit.h"
 #include "support/Bildschirmfoto.h"
 #include "support/TempDir.h"
 
 #include <QAccessible>
 #include <QAbstractButton>
+#include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
 #include <QStackedWidget>
@@ -28,6 +30,7 @@
 #include <QtTest>
 
 #include <filesystem>
+#include <functional>
 
 namespace {
 
@@ -601,6 +604,39 @@ private slots:
         QCOMPARE(D->Aufgabe.Variablen[1].Untere, 40.0);
     }
 
+    // Every column header has room for its label as the style draws it (bold in the current
+    // column), nothing stays empty right of the last column, and "Var." over the row headers is
+    // found by a client that walks the dialog's accessible tree.
+    void BoundsGridHeadersWholeAndNamed()
+    {
+        TSchrankenDaten Daten;
+        SchrankenDatenClear(Daten);
+        Daten.Anzahl = 3;
+        Daten.Name[1] = "L3";
+        Daten.Name[2] = "L4";
+        Daten.Name[3] = "phi_anf";
+        TEingabeSchrankenForm F(nullptr, Daten);
+        F.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&F));
+        QTableWidget *G = F.Grid();
+        const QHeaderView *H = G->horizontalHeader();
+        QCOMPARE(G->currentColumn(), 2);
+        for (int c = 0; c < G->columnCount(); ++c)
+            QVERIFY2(H->sectionSize(c) >= H->sectionSizeHint(c),
+                     qPrintable(QStringLiteral("%1: %2 < %3").arg(G->horizontalHeaderItem(c)->text())
+                                    .arg(H->sectionSize(c)).arg(H->sectionSizeHint(c))));
+        QCOMPARE(H->length(), G->viewport()->width());
+
+        QStringList Texte;
+        std::function<void(QAccessibleInterface *)> Sammeln = [&](QAccessibleInterface *I) {
+            if (!I) return;
+            Texte << I->text(QAccessible::Name) << I->text(QAccessible::Description);
+            for (int i = 0; i < I->childCount(); ++i) Sammeln(I->child(i));
+        };
+        Sammeln(QAccessible::queryAccessibleInterface(&F));
+        QVERIFY(Texte.contains(QStringLiteral("X[3]")));
+        QVERIFY(Texte.contains(QStringLiteral("Var.")));
+    }
 
     void DocumentWindowFollowsCommits()
     {

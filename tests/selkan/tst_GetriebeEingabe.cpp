@@ -5,6 +5,7 @@
 #include "selkan/AbmessungDialoge.h"
 #include "selkan/AntriebDialoge.h"
 #include "selkan/GetriebeEingabe.h"
+#include "selkan/SelkanBilder.h"
 #include "selkan/engine/GetriebeDatei.h"
 #include "selkan/engine/GetriebeDaten.h"
 #include "shared/ui/FltEdit.h"
@@ -14,6 +15,7 @@
 #include <QSpinBox>
 #include <QtTest>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -257,6 +259,46 @@ private slots:
         QVERIFY(F.GrafikSichtbar());
         F.Grid()->setCurrentCell(4, 1);
         QCOMPARE(F.HinweisLabel()->text(), QStringLiteral("Bewegungsbereich"));
+    }
+
+    // Every dimension drawing: each label inside the picture, clear of the other labels and of
+    // every drawn line, joint, block and circled number (the drawing without labels is white under
+    // its box), its ink within its box.
+    void DimensionPictureLabelsStandClear_data()
+    {
+        QTest::addColumn<int>("Antrieb");  // drive kind of a drive picture, 0 for a group picture
+        QTest::addColumn<int>("Typ");
+        QTest::addColumn<int>("Gruppe");
+        for (int k : {1, 2, 5, 6}) QTest::addRow("drive %d", k) << k << 0 << 0;
+        for (int t = 1; t <= 6; ++t)
+            for (int g : {1, 2}) QTest::addRow("group %d, type %d", g, t) << 0 << t << g;
+    }
+    void DimensionPictureLabelsStandClear()
+    {
+        QFETCH(int, Antrieb);
+        QFETCH(int, Typ);
+        QFETCH(int, Gruppe);
+        const TBeschriftetesBild B = Antrieb ? AntriebBildZeichnen(Antrieb) : DGBBildZeichnen(Typ, 1, Gruppe);
+        QCOMPARE(B.Bild.size(), QSize(300, 300));
+        QCOMPARE(B.Formen.size(), B.Bild.size());
+        QVERIFY(B.Texte.size() >= 5);
+        std::vector<QRect> Kaesten;
+        for (const QRectF &T : B.Texte) Kaesten.push_back(T.toAlignedRect());
+        for (size_t i = 0; i < Kaesten.size(); ++i) {
+            const QRect &K = Kaesten[i];
+            QVERIFY2(B.Bild.rect().contains(K), qPrintable(QStringLiteral("label %1 leaves the picture").arg(i)));
+            for (size_t j = 0; j < i; ++j)
+                QVERIFY2(!K.intersects(Kaesten[j]), qPrintable(QStringLiteral("labels %1 and %2 overlap").arg(j).arg(i)));
+            for (int y = K.top(); y <= K.bottom(); ++y)
+                for (int x = K.left(); x <= K.right(); ++x)
+                    QVERIFY2(qGray(B.Formen.pixel(x, y)) > 235,
+                             qPrintable(QStringLiteral("label %1 on a shape at %2, %3").arg(i).arg(x).arg(y)));
+        }
+        for (int y = 0; y < 300; ++y)
+            for (int x = 0; x < 300; ++x)
+                if (B.Bild.pixel(x, y) != B.Formen.pixel(x, y))
+                    QVERIFY2(std::any_of(Kaesten.begin(), Kaesten.end(), [x, y](const QRect &K) { return K.contains(x, y); }),
+                             qPrintable(QStringLiteral("label ink outside its box at %1, %2").arg(x).arg(y)));
     }
 
     void ValueGridBlockCodes()

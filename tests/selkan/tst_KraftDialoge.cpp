@@ -164,6 +164,40 @@ private slots:
         AnalyseDatenDispose(R);
     }
 
+    // The overview hides while a value table is open and comes back where it was, also after the
+    // user moved it away from the place it was first shown at.
+    void OverviewComesBackWhereItWas()
+    {
+        TAnalyseDaten R;
+        QVERIFY(AnalyseDatenNew(R));
+        R.DGBAnzahl = 1;
+        R.Stellungen = 4;
+        TAeussereKraefte Kr;
+        AeussereKraefteClear(Kr);
+        QWidget Besitzer;
+        Besitzer.setGeometry(100, 80, 700, 500);
+        Besitzer.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&Besitzer));
+        TForm700 F(&Besitzer, Kr, R);
+        F.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&F));
+        // Dragged by its title bar: the window system moves it, not the program.
+        const QPoint Ziel = F.windowHandle()->position() + QPoint(-60, 90);
+        F.windowHandle()->setPosition(Ziel);
+        QTRY_COMPARE(F.geometry().topLeft(), Ziel);
+        for (int Runde = 0; Runde < 2; ++Runde) {
+            const QRect Vorher = F.geometry();
+            TDialogSkript S;
+            S.Dann([](QWidget *W) { Klick(W, "Butt_Abbruch"); });
+            S.Start();
+            QVERIFY(!F.TabelleOeffnen(1));
+            QVERIFY(S.Fertig());
+            QVERIFY(F.isVisible());
+            QCOMPARE(F.geometry(), Vorher);
+        }
+        AnalyseDatenDispose(R);
+    }
+
     void RoundTrip_data()
     {
         QTest::addColumn<bool>("Tastatur");

@@ -611,7 +611,8 @@ private slots:
         QCOMPARE(M.StatusPanel(0)->text(), QStringLiteral("kurbel_tabellen.skn"));
     }
 
-    // The menu bar opens from the keyboard although its captions carry no "&" letters.
+    // The menu bar opens from the keyboard although its captions carry no "&" letters, with the
+    // first item of its first menu active.
     void menuBarOpensFromTheKeyboard_data()
     {
         QTest::addColumn<bool>("MitAlt");
@@ -641,6 +642,8 @@ private slots:
         QMenu *Datei = Leiste->actions().value(0)->menu();
         QTRY_VERIFY(Datei->isVisible());
         QCOMPARE(Leiste->activeAction(), Leiste->actions().value(0));
+        // Its first item is active: Return would run "Neu...".
+        QTRY_COMPARE(Datei->activeAction(), M.Action(QStringLiteral("aFileNew")));
         QTest::keyClick(Datei, Qt::Key_Right);
         QCOMPARE(Leiste->activeAction(), Leiste->actions().value(1));
         while (QWidget *P = QApplication::activePopupWidget()) P->close();

@@ -668,7 +668,8 @@ int GridFitHeaderLabels(QTableWidget *Grid)
     const QFontMetrics M(Fett);
     for (int c = 0; c < Grid->columnCount(); ++c) {
         const QTableWidgetItem *Kopf = Grid->horizontalHeaderItem(c);
-        const int Noetig = Kopf ? M.horizontalAdvance(Kopf->text()) + 12 : 0;
+        // The style's own measure holds its margins; the text's with some room is the floor.
+        const int Noetig = Kopf ? std::max(M.horizontalAdvance(Kopf->text()) + 12, H->sectionSizeHint(c)) : 0;
         if (Grid->columnWidth(c) < Noetig) Grid->setColumnWidth(c, Noetig);
     }
     H->setStretchLastSection(true);
@@ -706,6 +707,16 @@ public:
 
 void GridCornerText(QTableWidget *Grid, const QString &Text)
 {
+    // The table's accessible children are its cells and header sections, not the corner button:
+    // each row header carries the text as its description.
+    for (int r = 0; r < Grid->rowCount(); ++r) {
+        QTableWidgetItem *Kopf = Grid->verticalHeaderItem(r);
+        if (!Kopf) {
+            Kopf = new QTableWidgetItem(QString::number(r + 1));
+            Grid->setVerticalHeaderItem(r, Kopf);
+        }
+        Kopf->setData(Qt::AccessibleDescriptionRole, Text);
+    }
     // The corner is the only button that is a direct child of the table.
     for (QAbstractButton *B : Grid->findChildren<QAbstractButton *>(Qt::FindDirectChildrenOnly)) {
         B->setText(Text);

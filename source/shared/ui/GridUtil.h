@@ -160,5 +160,6 @@ void GridExtenderShowColumn(TGridExtender &Extender, int Col, int FromRow, int T
 // the grid needs to show every column.
 int GridFitHeaderLabels(QTableWidget *Grid);
 // Puts Text as the header of the row-header column (the grid's top-left corner), drawn like the
-// column headers and read by assistive technology.
+// column headers; assistive technology reads it as the description of every row header. Call it
+// after the rows exist.
 void GridCornerText(QTableWidget *Grid, const QString &Text);

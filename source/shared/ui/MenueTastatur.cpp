@@ -74,7 +74,15 @@ private:
                 // delivered closes again at once.
                 QPointer<QAction> Erste(A);
                 QTimer::singleShot(0, Leiste, [Leiste, Erste] {
-                    if (Erste && Leiste->isVisible() && !QApplication::activePopupWidget()) Leiste->setActiveAction(Erste);
+                    if (!Erste || !Leiste->isVisible() || QApplication::activePopupWidget()) return;
+                    Leiste->setActiveAction(Erste);
+                    // The menu opens with its first item active, so that Return runs it; Down
+                    // picks it as the keyboard would (over separators and disabled items, without
+                    // opening a submenu).
+                    if (QMenu *M = Erste->menu(); M && M->isVisible() && !M->activeAction()) {
+                        QKeyEvent Runter(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+                        QCoreApplication::sendEvent(M, &Runter);
+                    }
                 });
                 return true;
             }

@@ -1,5 +1,6 @@
-// F10 and a lone Alt open a main window's menu bar without "&" letters in the captions; arrows
-// move, Return runs; the keys close an open menu again; a dialog and Alt+letter open nothing.
+// F10 and a lone Alt open a main window's menu bar without "&" letters in the captions, its first
+// item active; arrows move, Return runs; the keys close an open menu again; a dialog and
+// Alt+letter open nothing.
 #include "shared/ui/MenueTastatur.h"
 
 #include <QApplication>
@@ -21,6 +22,19 @@ class TestMenueTastatur : public QObject {
     QLineEdit *Feld = nullptr;
 
     QAction *Aktiv() const { return Haupt->menuBar()->activeAction(); }
+
+    // F10 or a lone Alt in the field opens the first menu.
+    void MenueOeffnen(bool MitAlt)
+    {
+        if (MitAlt) {
+            QTest::keyPress(Feld, Qt::Key_Alt, Qt::AltModifier);
+            QTest::keyRelease(Feld, Qt::Key_Alt, Qt::AltModifier);
+        } else {
+            QTest::keyClick(Feld, Qt::Key_F10);
+        }
+        QTRY_VERIFY(Datei->isVisible());
+        QCOMPARE(Aktiv(), Datei->menuAction());
+    }
 
 private slots:
     void initTestCase() { InstallMenuBarKeys(*qApp); InstallMenuBarKeys(*qApp); }
@@ -57,14 +71,7 @@ private slots:
     {
         QFETCH(bool, MitAlt);
         QCOMPARE(Aktiv(), nullptr);
-        if (MitAlt) {
-            QTest::keyPress(Feld, Qt::Key_Alt, Qt::AltModifier);
-            QTest::keyRelease(Feld, Qt::Key_Alt, Qt::AltModifier);
-        } else {
-            QTest::keyClick(Feld, Qt::Key_F10);
-        }
-        QTRY_VERIFY(Datei->isVisible());
-        QCOMPARE(Aktiv(), Datei->menuAction());
+        MenueOeffnen(MitAlt);
         QCOMPARE(Datei->title(), QStringLiteral("Datei"));
         // Right goes to the next menu, Down to its first item, Return runs it.
         QTest::keyClick(Datei, Qt::Key_Right);
@@ -75,6 +82,48 @@ private slots:
         QTest::keyClick(Eingabe, Qt::Key_Return);
         QCOMPARE(Lauf.count(), 1);
         QTRY_VERIFY(!Eingabe->isVisible());
+    }
+
+    // The opened menu has its first item active, so Return right after the key runs it; a
+    // separator or a disabled item at the top is passed over, a submenu is not opened.
+    void FirstItemActive_data()
+    {
+        QTest::addColumn<bool>("MitAlt");
+        QTest::addColumn<int>("Kopf");  // 0 plain, 1 separator and disabled item first, 2 submenu first
+        QTest::newRow("F10") << false << 0;
+        QTest::newRow("lone Alt") << true << 0;
+        QTest::newRow("F10, separator and disabled item first") << false << 1;
+        QTest::newRow("F10, submenu first") << false << 2;
+    }
+    void FirstItemActive()
+    {
+        QFETCH(bool, MitAlt);
+        QFETCH(int, Kopf);
+        QAction *Erstes = Datei->actions().constFirst();
+        QMenu *Unter = nullptr;
+        if (Kopf == 1) {
+            QAction *Aus = new QAction(QStringLiteral("Gesperrt"), Datei);
+            Aus->setEnabled(false);
+            Datei->insertAction(Erstes, Aus);
+            Datei->insertSeparator(Aus);
+        } else if (Kopf == 2) {
+            Unter = new QMenu(QStringLiteral("Neu öffnen"), Datei);
+            Unter->addAction(QStringLiteral("a.skn"));
+            Datei->insertMenu(Erstes, Unter);
+            Erstes = Unter->menuAction();
+        }
+        QSignalSpy Lauf(Erstes, &QAction::triggered);
+        MenueOeffnen(MitAlt);
+        QTRY_COMPARE(Datei->activeAction(), Erstes);
+        if (Unter) {
+            QVERIFY(!Unter->isVisible());
+            QTest::keyClick(Datei, Qt::Key_Return);
+            QTRY_VERIFY(Unter->isVisible());
+            return;
+        }
+        QTest::keyClick(Datei, Qt::Key_Return);
+        QCOMPARE(Lauf.count(), 1);
+        QTRY_VERIFY(!Datei->isVisible());
     }
 
     // Pressed again in the open menu, the same key closes it.

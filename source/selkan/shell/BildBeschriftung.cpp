@@ -1,0 +1,132 @@
+#include "selkan/shell/BildBeschriftung.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <tuple>
+
+namespace {
+
+double PunktAbstand(const TBildPunkt &P, const TBildRechteck &R)
+{
+    const double dx = std::max({R.Links - P.x, 0.0, P.x - R.Rechts});
+    const double dy = std::max({R.Oben - P.y, 0.0, P.y - R.Unten});
+    return std::hypot(dx, dy);
+}
+
+double PunktStrecke(const TBildPunkt &P, const TBildPunkt &A, const TBildPunkt &B)
+{
+    const double vx = B.x - A.x, vy = B.y - A.y, L2 = vx * vx + vy * vy;
+    const double t = L2 > 0 ? std::clamp(((P.x - A.x) * vx + (P.y - A.y) * vy) / L2, 0.0, 1.0) : 0.0;
+    return std::hypot(P.x - (A.x + t * vx), P.y - (A.y + t * vy));
+}
+
+// True when the segment A–B runs through the box (clipped to it, something is left).
+bool StreckeSchneidet(const TBildPunkt &A, const TBildPunkt &B, const TBildRechteck &R)
+{
+    double t0 = 0, t1 = 1;
+    const double dx = B.x - A.x, dy = B.y - A.y;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {A.x - R.Links, R.Rechts - A.x, A.y - R.Oben, R.Unten - A.y};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0) {
+            if (q[i] < 0) return false;
+            continue;
+        }
+        const double t = q[i] / p[i];
+        if (p[i] < 0)
+            t0 = std::max(t0, t);
+        else
+            t1 = std::min(t1, t);
+        if (t0 > t1) return false;
+    }
+    return true;
+}
+
+double StreckeAbstand(const TBildPunkt &A, const TBildPunkt &B, const TBildRechteck &R)
+{
+    if (StreckeSchneidet(A, B, R)) return 0;
+    double d = std::min(PunktAbstand(A, R), PunktAbstand(B, R));
+    for (const TBildPunkt &E : {TBildPunkt{R.Links, R.Oben}, TBildPunkt{R.Rechts, R.Oben}, TBildPunkt{R.Rechts, R.Unten},
+                                TBildPunkt{R.Links, R.Unten}})
+        d = std::min(d, PunktStrecke(E, A, B));
+    return d;
+}
+
+// Separating axes of a convex polygon and a box: true when no axis separates them.
+bool FlaecheUeberlappt(std::span<const TBildPunkt> P, const TBildRechteck &R)
+{
+    const TBildPunkt Ecken[4] = {{R.Links, R.Oben}, {R.Rechts, R.Oben}, {R.Rechts, R.Unten}, {R.Links, R.Unten}};
+    auto Getrennt = [&](double ax, double ay) {
+        double a0 = std::numeric_limits<double>::max(), a1 = -a0, b0 = a0, b1 = -a0;
+        for (const TBildPunkt &E : Ecken) {
+            a0 = std::min(a0, E.x * ax + E.y * ay);
+            a1 = std::max(a1, E.x * ax + E.y * ay);
+        }
+        for (const TBildPunkt &E : P) {
+            b0 = std::min(b0, E.x * ax + E.y * ay);
+            b1 = std::max(b1, E.x * ax + E.y * ay);
+        }
+        return a1 < b0 || b1 < a0;
+    };
+    if (Getrennt(1, 0) || Getrennt(0, 1)) return false;
+    for (size_t i = 0; i < P.size(); ++i) {
+        const TBildPunkt &A = P[i], &B = P[(i + 1) % P.size()];
+        if (Getrennt(B.y - A.y, A.x - B.x)) return false;
+    }
+    return true;
+}
+
+double KastenAbstand(const TBildRechteck &A, const TBildRechteck &B)
+{
+    const double dx = std::max({A.Links - B.Rechts, 0.0, B.Links - A.Rechts});
+    const double dy = std::max({A.Oben - B.Unten, 0.0, B.Oben - A.Unten});
+    return std::hypot(dx, dy);
+}
+
+}  // namespace
+
+double BildAbstand(const TBildForm &F, const TBildRechteck &R)
+{
+    if (F.Punkte.empty()) return std::numeric_limits<double>::max();
+    switch (F.Art) {
+    case TBildForm::Strich:
+        return std::max(0.0, StreckeAbstand(F.Punkte.front(), F.Punkte.back(), R) - F.Mass);
+    case TBildForm::Kreis:
+        return std::max(0.0, PunktAbstand(F.Punkte.front(), R) - F.Mass);
+    case TBildForm::Flaeche: {
+        if (FlaecheUeberlappt(F.Punkte, R)) return 0;
+        double d = std::numeric_limits<double>::max();
+        for (size_t i = 0; i < F.Punkte.size(); ++i)
+            d = std::min(d, StreckeAbstand(F.Punkte[i], F.Punkte[(i + 1) % F.Punkte.size()], R));
+        return std::max(0.0, d - F.Mass);
+    }
+    }
+    return 0;
+}
+
+TBildRechteck BeschriftungPlatzieren(const TBildRechteck &Wunsch, std::span<const TBildForm> Formen,
+                                     std::span<const TBildRechteck> Belegt, const TBildRechteck &Rahmen, double Abstand,
+                                     int Reichweite)
+{
+    auto Frei = [&](const TBildRechteck &R) {
+        if (R.Links < Rahmen.Links || R.Oben < Rahmen.Oben || R.Rechts > Rahmen.Rechts || R.Unten > Rahmen.Unten)
+            return false;
+        for (const TBildForm &F : Formen)
+            if (BildAbstand(F, R) < Abstand) return false;
+        for (const TBildRechteck &B : Belegt)
+            if (KastenAbstand(B, R) < Abstand) return false;
+        return true;
+    };
+    // Shifts by distance, then upwards before downwards, then left before right.
+    std::vector<std::tuple<int, int, int>> Schritte;
+    for (int dy = -Reichweite; dy <= Reichweite; ++dy)
+        for (int dx = -Reichweite; dx <= Reichweite; ++dx)
+            if (dx * dx + dy * dy <= Reichweite * Reichweite) Schritte.emplace_back(dx * dx + dy * dy, dy, dx);
+    std::sort(Schritte.begin(), Schritte.end());
+    for (const auto &[d2, dy, dx] : Schritte) {
+        const TBildRechteck R = Wunsch.Verschoben(dx, dy);
+        if (Frei(R)) return R;
+    }
+    return Wunsch;
+}

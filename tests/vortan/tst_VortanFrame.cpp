@@ -3,6 +3,7 @@
 #include "support/TempDir.h"
 
 #include "shared/SknPreferences.h"
+#include "shared/ui/AppStart.h"
 #include "shared/ui/RecentFiles.h"
 #include "vortan/MsgBoxen.h"
 #include "support/StandInProject.h"
@@ -470,6 +471,46 @@ private slots:
             QCOMPARE(F.Execute(QStringLiteral("Projekt 3")), c.Result);
             QVERIFY(Preselected); // reset to "Datei &speichern" at every call
             QCOMPARE(F.windowTitle(), QStringLiteral("Projekt 3"));
+        }
+    }
+
+    // A project's question widens for its caption by half at most: a long name is shortened in
+    // its middle, so that its end still tells the projects apart; the next project's question is
+    // as narrow as before.
+    void ProjectQuestionsStayNarrowForLongNames()
+    {
+        // Own width 264: a caption needing 182 or 300 pixels gets them, one needing 653 gets 396.
+        const int Rule[][3] = {{264, 182, 264}, {264, 300, 300}, {264, 653, 396}};
+        for (const auto &R : Rule)
+            QCOMPARE(QuestionWidth(R[0], R[1]), R[2]);
+        const QString Long = QStringLiteral("ein Projekt mit einem sehr sehr langen Dateinamen Nummer 1.vtw");
+        const QString Captions[3] = {QStringLiteral("Projekt 3"), Long, QStringLiteral("kurz.vtw")};
+        TPrjCloseForm1 F1;
+        TPrjCloseForm2 F2;
+        TPrjSavErrForm F3;
+        const std::function<void(const QString &)> Ask[3] = {[&F1](const QString &C) { F1.Execute(C); },
+                                                             [&F2](const QString &C) { F2.Execute(C); },
+                                                             [&F3](const QString &C) { F3.Execute(C); }};
+        for (const auto &Execute : Ask) {
+            int Width[3] = {};
+            QString Title[3];
+            for (int k = 0; k < 3; ++k) {
+                OnNextModal([&](QWidget *W) {
+                    WidenForCaption(*W); // as the programs do for every dialog they show
+                    Width[k] = W->width();
+                    Title[k] = W->windowTitle();
+                    static_cast<QDialog *>(W)->reject();
+                });
+                Execute(Captions[k]);
+            }
+            QCOMPARE(Title[0], Captions[0]);
+            QVERIFY2(Width[1] <= Width[0] * 3 / 2, qPrintable(QStringLiteral("%1 > %2").arg(Width[1]).arg(Width[0])));
+            QVERIFY2(Title[1].startsWith(QStringLiteral("ein ")) && Title[1].endsWith(QStringLiteral(" 1.vtw")) &&
+                         Title[1].size() < Long.size(),
+                     qPrintable(Title[1]));
+            QVERIFY(CaptionWidth(Title[1]) <= Width[1]);
+            QCOMPARE(Title[2], Captions[2]);
+            QCOMPARE(Width[2], Width[0]);
         }
     }
 

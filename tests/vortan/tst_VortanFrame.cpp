@@ -373,6 +373,47 @@ private slots:
         }
     }
 
+    // The labels over the window list share its width: the shorter keeps its own, a long name is
+    // shortened in its middle, and neither runs into the other.
+    void WindowListLabelsShareTheWidth()
+    {
+        // 313 pixels to share (319 less a gap of 6), half of it 156.
+        const int Cases[][5] = {
+            {100, 50, 100, 213}, {400, 50, 263, 50}, {50, 400, 50, 263}, {400, 400, 156, 157}, {80, 0, 80, 233},
+        };
+        for (const auto &C : Cases) {
+            const TWinListLabelWidths W = WinListLabelWidths(319, 6, C[0], C[1]);
+            QCOMPARE(W.Label1, C[2]);
+            QCOMPARE(W.Label2, C[3]);
+        }
+
+        TVortanMainForm Main(SknPrefs());
+        Main.show();
+        const QString Name = QStringLiteral("ein Projekt mit einem sehr sehr langen Dateinamen Nummer 1.vtw");
+        NewProject(Main, QStringLiteral("/daten/") + Name);
+        Main.ShowWinList();
+        TWinListForm *L = Main.WinListForm();
+        QVERIFY(QTest::qWaitForWindowExposed(L));
+        auto *L1 = Child<QLabel>(L, "Label1");
+        auto *L2 = Child<QLabel>(L, "Label2");
+        const auto Shown = [](QLabel *Label) {
+            return Label->fontMetrics().horizontalAdvance(Label->text()) <= Label->contentsRect().width();
+        };
+        QTRY_VERIFY2(L1->geometry().right() < L2->geometry().left(),
+                     qPrintable(QStringLiteral("%1 %2").arg(L1->geometry().right()).arg(L2->geometry().left())));
+        QVERIFY(L2->geometry().right() < L->width());
+        for (QLabel *Label : {L1, L2}) {
+            QVERIFY2(Shown(Label), qPrintable(Label->text()));
+            QVERIFY2(Label->text().endsWith(QStringLiteral(" 1.vtw")) && Label->text() != Name, qPrintable(Label->text()));
+            QCOMPARE(Label->toolTip(), Name);
+        }
+        // A short name stands whole.
+        Main.SetActiveProject(NewProject(Main, QStringLiteral("/daten/a.vtw")));
+        QTRY_COMPARE(L1->text(), QStringLiteral("a.vtw"));
+        QCOMPARE(L2->text(), QStringLiteral("a.vtw"));
+        QVERIFY(Shown(L1) && Shown(L2));
+    }
+
     // A window that cannot be made is reported, never swallowed.
     void OpenFailureIsShown()
     {

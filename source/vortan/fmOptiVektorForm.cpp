@@ -385,6 +385,8 @@ QWidget *TOptiVektorForm::Frame()
 void TOptiVektorForm::Place(const QRect &R)
 {
     QWidget *W = Frame();
+    // The smallest size is the whole window's, its frame and title bar included.
+    W->setMinimumSize(175, 220);
     W->showNormal();
     W->setGeometry(R);
     W->show();

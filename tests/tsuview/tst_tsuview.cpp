@@ -444,6 +444,33 @@ private slots:
         QVERIFY(Check());
     }
 
+    // The vertical ruler's scale reaches its ends; its end labels stand whole inside it, in the
+    // window's own font.
+    void verticalRulerEndLabelsStandWhole()
+    {
+        TMainForm F(SknPrefs());
+        QVERIFY(F.OpenGraphicFile(FPfad, true));
+        F.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&F));
+        auto *R2 = F.findChild<TRulerWC *>(QStringLiteral("RulerWC2"));
+        QImage B(R2->size(), QImage::Format_RGB32);
+        QPainter P(&B);
+        TPainterDevice Dev(&P);
+        TRecordingDevice Rec(&Dev);
+        R2->PaintTo(Rec);
+        const auto Texts = Rec.CallsOf("Text");
+        // 0 at the bottom end, 2 at the top end.
+        QVERIFY(Texts.size() >= 3);
+        QCOMPARE(Texts.front()->Text, std::string("0"));
+        QCOMPARE(Texts.back()->Text, std::string("2"));
+        for (const TDrawCall *T : Texts) {
+            const TTextExtent E = Rec.TextExtent(T->Text);
+            const QRect Label(T->Args[0], T->Args[1], E.Width, E.Height);
+            QVERIFY2(QRect(QPoint(), R2->size()).contains(Label),
+                     qPrintable(QStringLiteral("%1 at %2, %3").arg(QString::fromStdString(T->Text)).arg(Label.top()).arg(Label.bottom())));
+        }
+    }
+
     // "Grafik exportieren" asks in German and starts beside the picture.
     void exportDialogCaptionAndFolder()
     {

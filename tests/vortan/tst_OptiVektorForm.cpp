@@ -125,7 +125,9 @@ private slots:
             QVERIFY(QTest::qWaitForWindowExposed(&Area));
             V->Arrange();
             QCOMPARE(Frame->geometry(), QRect(819, 0, 175, 220));
-            QVERIFY(V->height() >= V->minimumSizeHint().height());
+            // Nothing is squeezed: the title and "Ändern" fit beside each other.
+            QVERIFY2(V->width() >= V->minimumSizeHint().width() && V->height() >= V->minimumSizeHint().height(),
+                     qPrintable(QStringLiteral("%1 x %2").arg(V->minimumSizeHint().width()).arg(V->minimumSizeHint().height())));
             QTabBar *Tabs = V->findChild<QTabWidget *>("tabs")->tabBar();
             for (int k = 0; k < 2; ++k) {
                 const QRect Tab = Tabs->tabRect(k).translated(Tabs->mapTo(Frame, QPoint()));

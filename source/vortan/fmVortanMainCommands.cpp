@@ -441,7 +441,7 @@ void TVortanMainForm::SetPanelText(int Index, const QString &Text)
 }
 
 // The panels' widths follow their texts in the font in use; panel 1 takes the rest. A project
-// name too long for panel 0 is shortened in its middle, where names tend to agree.
+// name too long for panel 0 is shortened (whole in its tool tip).
 void TVortanMainForm::ResizeStatusPanel()
 {
     if (!FPanels[0])
@@ -457,7 +457,7 @@ void TVortanMainForm::ResizeStatusPanel()
         else
             FPanels[I]->setFixedWidth(W[size_t(I)]);
     }
-    SetPanelText(0, M.elidedText(FProjectName, Qt::ElideMiddle, W[0] - Padding));
+    SetPanelText(0, FitText(M, FProjectName, W[0] - Padding));
 }
 
 void TVortanMainForm::AppHint(const QString &Hint)

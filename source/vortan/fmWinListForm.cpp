@@ -1,5 +1,6 @@
 #include "vortan/fmWinListForm.h"
 
+#include "shared/ui/Tools1Ui.h"
 #include "vortan/VortanProject.h"
 
 #include "ui_fmWinListForm.h"
@@ -107,8 +108,8 @@ void TWinListForm::UpdateLabels()
     FitLabels();
 }
 
-// The labels share the list's width; a name too long for its share is shortened in its middle,
-// where names tend to agree, and stands whole in the label's tool tip.
+// The labels share the list's width; a name too long for its share is shortened and stands whole
+// in the label's tool tip.
 void TWinListForm::FitLabels()
 {
     const QMargins M = layout()->contentsMargins();
@@ -120,7 +121,7 @@ void TWinListForm::FitLabels()
     const int Widths[2] = {W.Label1, W.Label2};
     for (int I = 0; I < 2; ++I) {
         Labels[I]->setFixedWidth(Widths[I]);
-        Labels[I]->setText(F.elidedText(FLabelTexts[I], Qt::ElideMiddle, Widths[I]));
+        Labels[I]->setText(FitText(F, FLabelTexts[I], Widths[I]));
         Labels[I]->setToolTip(FLabelTexts[I]);
     }
 }

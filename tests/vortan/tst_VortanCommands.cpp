@@ -199,9 +199,9 @@ private slots:
         QVERIFY2(P0->text().endsWith(QStringLiteral(" 1.vtw")), qPrintable(P0->text()));
         QCOMPARE(P0->toolTip(), Name);
         QVERIFY(P0->width() < P1->width());
-        Add(Main, QStringLiteral("/tmp/kurz.vtw"), 1);
-        QCOMPARE(Panel(Main, 0), QStringLiteral("kurz.vtw"));
-        QCOMPARE(P0->toolTip(), QStringLiteral("kurz.vtw"));
+        Add(Main, QStringLiteral("/tmp/viergelenk.vtw"), 1);
+        QCOMPARE(Panel(Main, 0), QStringLiteral("viergelenk.vtw"));
+        QCOMPARE(P0->toolTip(), QStringLiteral("viergelenk.vtw"));
         QTRY_VERIFY(Fits(P0));
     }
 

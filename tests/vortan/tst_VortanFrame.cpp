@@ -408,9 +408,9 @@ private slots:
             QCOMPARE(Label->toolTip(), Name);
         }
         // A short name stands whole.
-        Main.SetActiveProject(NewProject(Main, QStringLiteral("/daten/a.vtw")));
-        QTRY_COMPARE(L1->text(), QStringLiteral("a.vtw"));
-        QCOMPARE(L2->text(), QStringLiteral("a.vtw"));
+        Main.SetActiveProject(NewProject(Main, QStringLiteral("/daten/viergelenk.vtw")));
+        QTRY_COMPARE(L1->text(), QStringLiteral("viergelenk.vtw"));
+        QCOMPARE(L2->text(), QStringLiteral("viergelenk.vtw"));
         QVERIFY(Shown(L1) && Shown(L2));
     }
 

@@ -442,24 +442,15 @@ private slots:
         F.resize(900, 700);
         QTRY_COMPARE(F.PaintBox()->width(), 900 - 41 - 42);
         QVERIFY(Check());
-    }
 
-    // The vertical ruler's scale reaches its ends; its end labels stand whole inside it, in the
-    // window's own font.
-    void verticalRulerEndLabelsStandWhole()
-    {
-        TMainForm F(SknPrefs());
-        QVERIFY(F.OpenGraphicFile(FPfad, true));
-        F.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&F));
-        auto *R2 = F.findChild<TRulerWC *>(QStringLiteral("RulerWC2"));
+        // The vertical scale reaches the ruler's ends: its end labels, 0 at the bottom and 2 at the
+        // top, still stand whole inside it, in the window's own font.
         QImage B(R2->size(), QImage::Format_RGB32);
         QPainter P(&B);
         TPainterDevice Dev(&P);
         TRecordingDevice Rec(&Dev);
         R2->PaintTo(Rec);
         const auto Texts = Rec.CallsOf("Text");
-        // 0 at the bottom end, 2 at the top end.
         QVERIFY(Texts.size() >= 3);
         QCOMPARE(Texts.front()->Text, std::string("0"));
         QCOMPARE(Texts.back()->Text, std::string("2"));

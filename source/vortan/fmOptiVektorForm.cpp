@@ -13,6 +13,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPainter>
+#include <QStyle>
 #include <QStyledItemDelegate>
 
 #include <algorithm>
@@ -124,6 +125,10 @@ TOptiVektorForm::TOptiVektorForm(TOptiVektorHost &Host, int Kind, QWidget *Paren
     FUpper.fill(1);
     setWindowTitle(Host.ProjectCaption());
     ui->lblTitle->setText(Title());
+    // "Ändern" as narrow as its caption, not the style's least button width: beside the title it
+    // fits the designed width of 175 pixels.
+    const int Margin = style()->pixelMetric(QStyle::PM_ButtonMargin) + style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
+    ui->btnChange->setMinimumWidth(ui->btnChange->fontMetrics().horizontalAdvance(ui->btnChange->text()) + 2 * Margin);
     ui->btnChange->setVisible(FKind == 1);
     ui->btnChange->setEnabled(FKind == 1);
     connect(ui->btnChange, &QPushButton::clicked, this, [this] { FHost.EditStartVector(); });
@@ -384,6 +389,8 @@ QWidget *TOptiVektorForm::Frame()
 void TOptiVektorForm::Place(const QRect &R)
 {
     QWidget *W = Frame();
+    // The smallest size is the whole window's, its frame and title bar included.
+    W->setMinimumSize(175, 220);
     W->showNormal();
     W->setGeometry(R);
     W->show();

@@ -21,6 +21,9 @@ TPerfTestForm::TPerfTestForm(QWidget *Owner, int N, const double *Lower, const d
 {
     ui->setupUi(this);
     setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
+    // The result has its room from the start, so that the buttons stay where they are when it
+    // comes: ten digits, as no objective is evaluated ten billion times a second.
+    ui->lblResult->setMinimumWidth(ui->lblResult->fontMetrics().horizontalAdvance(QString(10, QLatin1Char('0'))));
     connect(ui->btnStart, &QPushButton::clicked, this, &TPerfTestForm::Start);
     connect(ui->btnStop, &QPushButton::clicked, this, [this] { FStop = true; });
     connect(ui->btnClose, &QPushButton::clicked, this, &TPerfTestForm::reject);

@@ -13,9 +13,8 @@ TPrjCloseForm1::~TPrjCloseForm1() = default;
 
 TPrjSchliessAntwort TPrjCloseForm1::Execute(const QString &Caption)
 {
-    setWindowTitle(Caption);
     FUi->rbSpeichern->setChecked(true);
-    CenterOnScreen(this);
+    PlaceQuestion(*this, Caption);
     FUi->btnOk->setFocus();
     setResult(0);
     if (exec() != QDialog::Accepted)

@@ -1,17 +1,28 @@
 #include "vortan/fmPrjFrageForm.h"
 
+#include "shared/ui/AppStart.h"
+
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QScreen>
 
-void CenterOnScreen(QWidget *W)
+#include <algorithm>
+
+int QuestionWidth(int OwnWidth, int CaptionNeed) { return std::max(OwnWidth, std::min(CaptionNeed, OwnWidth * 3 / 2)); }
+
+void PlaceQuestion(QDialog &Question, const QString &Caption)
 {
-    W->adjustSize();
-    const QScreen *S = W->screen() ? W->screen() : QGuiApplication::primaryScreen();
+    // Sized for this caption alone: the caption is shortened, never the window widened by the
+    // programs' caption rule, which would keep the widest caption for every later question.
+    const int Width = QuestionWidth(Question.sizeHint().width(), CaptionWidth(Caption));
+    Question.setWindowTitle(CaptionWidth(Caption) <= Width ? Caption : ElideCaption(Caption, Width));
+    Question.setMinimumWidth(Width);
+    Question.adjustSize();
+    const QScreen *S = Question.screen() ? Question.screen() : QGuiApplication::primaryScreen();
     if (!S)
         return;
     const QRect R = S->geometry();
-    W->move(R.x() + (R.width() - W->width()) / 2, R.y() + (R.height() - W->height()) / 2);
+    Question.move(R.x() + (R.width() - Question.width()) / 2, R.y() + (R.height() - Question.height()) / 2);
 }
 
 TPrjFrageForm::TPrjFrageForm(QWidget *Parent) : QDialog(Parent)
@@ -28,8 +39,7 @@ void TPrjFrageForm::Answers(QPushButton *Two, QPushButton *One)
 
 int TPrjFrageForm::Frage(const QString &Caption)
 {
-    setWindowTitle(Caption);
-    CenterOnScreen(this);
+    PlaceQuestion(*this, Caption);
     if (FFirst)
         FFirst->setFocus();
     setResult(0);

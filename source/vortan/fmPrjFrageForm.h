@@ -5,8 +5,12 @@
 
 class QPushButton;
 
-// Places a top-level window in the middle of its screen.
-void CenterOnScreen(QWidget *W);
+// The width of a question for a caption that needs CaptionNeed pixels: its own width, widened for
+// the caption by half at most; a project's name may be long, and the question is reused.
+int QuestionWidth(int OwnWidth, int CaptionNeed);
+// Gives a question Caption (shortened to QuestionWidth) and its width anew, and places it in the
+// middle of its screen.
+void PlaceQuestion(QDialog &Question, const QString &Caption);
 
 class TPrjFrageForm : public QDialog
 {

@@ -364,8 +364,8 @@ void TVortanMainForm::UpdateProjectState()
 void TVortanMainForm::UpdateProjectPanel()
 {
     TVortanProjectWindow *P = ActiveProject();
-    SetPanelText(0, P ? P->ProjectName() : QString());
-    FPanels[0]->setToolTip(FPanels[0]->text());
+    FProjectName = P ? P->ProjectName() : QString();
+    FPanels[0]->setToolTip(FProjectName);
     ResizeStatusPanel();
 }
 
@@ -440,7 +440,8 @@ void TVortanMainForm::SetPanelText(int Index, const QString &Text)
         FPanels[Index]->setText(Text);
 }
 
-// The panels' widths follow their texts in the font in use; panel 1 takes the rest.
+// The panels' widths follow their texts in the font in use; panel 1 takes the rest. A project
+// name too long for panel 0 is shortened (whole in its tool tip).
 void TVortanMainForm::ResizeStatusPanel()
 {
     if (!FPanels[0])
@@ -449,13 +450,14 @@ void TVortanMainForm::ResizeStatusPanel()
     // The frame on both sides and the label's indent of half an "x" at the text's side.
     const int Padding = 2 * FPanels[0]->frameWidth() + M.horizontalAdvance(QLatin1Char('x'));
     const auto W = StatusPanelWidths([&M](const std::string &T) { return M.horizontalAdvance(Q(T)); }, Padding,
-                                     FPanels[0]->text().toStdString(), width());
+                                     FProjectName.toStdString(), width());
     for (int I = 0; I < 5; ++I) {
         if (I == 4)
             FPanels[I]->setMinimumWidth(W[size_t(I)]);
         else
             FPanels[I]->setFixedWidth(W[size_t(I)]);
     }
+    SetPanelText(0, FitText(M, FProjectName, W[0] - Padding));
 }
 
 void TVortanMainForm::AppHint(const QString &Hint)

@@ -222,6 +222,8 @@ private:
 
     QHash<QString, QAction *> FActions;
     QLabel *FPanels[5] = {};
+    // Panel 0's whole text; the panel shows it shortened to its width.
+    QString FProjectName;
     QToolBar *FToolBar1 = nullptr;
     QToolBar *FToolBar2 = nullptr;
     QTimer *FStartIterat = nullptr;

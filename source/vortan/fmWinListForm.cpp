@@ -1,13 +1,26 @@
 #include "vortan/fmWinListForm.h"
 
+#include "shared/ui/Tools1Ui.h"
 #include "vortan/VortanProject.h"
 
 #include "ui_fmWinListForm.h"
 
 #include <QFileInfo>
+#include <QFontMetrics>
+#include <QLabel>
 #include <QListWidget>
 #include <QMdiSubWindow>
 #include <QStyle>
+
+#include <algorithm>
+
+TWinListLabelWidths WinListLabelWidths(int Room, int Gap, int Want1, int Want2)
+{
+    const int Both = std::max(0, Room - Gap);
+    const int Half = Both / 2;
+    const int One = Want1 <= Half ? Want1 : Want2 <= Half ? Both - Want2 : Half;
+    return {One, Both - One};
+}
 
 TWinListForm::TWinListForm(IWinListHost *Main, QObject *MainObject)
     : QWidget(nullptr), FUi(new Ui::TWinListForm), FMain(Main), FMainObject(MainObject)
@@ -86,12 +99,37 @@ void TWinListForm::RebuildProjects(bool RebuildEntries)
 void TWinListForm::UpdateLabels()
 {
     if (FCurrentProject) {
-        FUi->Label1->setText(FCurrentProject->ProjectName());
-        FUi->Label2->setText(QFileInfo(FCurrentProject->FileName()).fileName());
+        FLabelTexts[0] = FCurrentProject->ProjectName();
+        FLabelTexts[1] = QFileInfo(FCurrentProject->FileName()).fileName();
     } else {
-        FUi->Label1->setText(QStringLiteral("Kein Projekt"));
-        FUi->Label2->clear();
+        FLabelTexts[0] = QStringLiteral("Kein Projekt");
+        FLabelTexts[1].clear();
     }
+    FitLabels();
+}
+
+// The labels share the list's width; a name too long for its share is shortened and stands whole
+// in the label's tool tip.
+void TWinListForm::FitLabels()
+{
+    const QMargins M = layout()->contentsMargins();
+    const QFontMetrics F = FUi->Label1->fontMetrics();
+    const TWinListLabelWidths W =
+        WinListLabelWidths(width() - M.left() - M.right(), FUi->layLabels->spacing(),
+                           F.horizontalAdvance(FLabelTexts[0]), F.horizontalAdvance(FLabelTexts[1]));
+    QLabel *Labels[2] = {FUi->Label1, FUi->Label2};
+    const int Widths[2] = {W.Label1, W.Label2};
+    for (int I = 0; I < 2; ++I) {
+        Labels[I]->setFixedWidth(Widths[I]);
+        Labels[I]->setText(FitText(F, FLabelTexts[I], Widths[I]));
+        Labels[I]->setToolTip(FLabelTexts[I]);
+    }
+}
+
+void TWinListForm::resizeEvent(QResizeEvent *Event)
+{
+    QWidget::resizeEvent(Event);
+    FitLabels();
 }
 
 void TWinListForm::RebuildEntries()

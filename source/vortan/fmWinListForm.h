@@ -8,6 +8,14 @@
 namespace Ui { class TWinListForm; }
 class TVortanProjectWindow;
 
+// Widths of the two labels over the list (project name on the left, file name on the right) in
+// Room pixels with Gap between them, for texts Want1 and Want2 pixels wide: a text that fits in
+// half keeps its width and leaves the rest to the other; else each gets half.
+struct TWinListLabelWidths {
+    int Label1 = 0, Label2 = 0;
+};
+TWinListLabelWidths WinListLabelWidths(int Room, int Gap, int Want1, int Want2);
+
 // What the window list asks of the frame: its projects, the active one and the active child.
 class IWinListHost
 {
@@ -46,10 +54,14 @@ public:
     void Next() { Step(+1); }
     void CloseList();
 
+protected:
+    void resizeEvent(QResizeEvent *Event) override;
+
 private:
     void RebuildProjects(bool RebuildEntries);
     void RebuildEntries();
     void UpdateLabels();
+    void FitLabels();
     void UpdateButtons();
     void Select(int Index);
     // The entry of the frame's active child, or the project's.
@@ -68,4 +80,6 @@ private:
     QList<QPointer<QWidget>> FChildren;
     int FSelected = -1;
     bool FTabUpdate = false;
+    // The labels' whole texts: project name and file name.
+    QString FLabelTexts[2];
 };

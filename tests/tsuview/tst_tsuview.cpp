@@ -442,6 +442,24 @@ private slots:
         F.resize(900, 700);
         QTRY_COMPARE(F.PaintBox()->width(), 900 - 41 - 42);
         QVERIFY(Check());
+
+        // The vertical scale reaches the ruler's ends: its end labels, 0 at the bottom and 2 at the
+        // top, still stand whole inside it, in the window's own font.
+        QImage B(R2->size(), QImage::Format_RGB32);
+        QPainter P(&B);
+        TPainterDevice Dev(&P);
+        TRecordingDevice Rec(&Dev);
+        R2->PaintTo(Rec);
+        const auto Texts = Rec.CallsOf("Text");
+        QVERIFY(Texts.size() >= 3);
+        QCOMPARE(Texts.front()->Text, std::string("0"));
+        QCOMPARE(Texts.back()->Text, std::string("2"));
+        for (const TDrawCall *T : Texts) {
+            const TTextExtent E = Rec.TextExtent(T->Text);
+            const QRect Label(T->Args[0], T->Args[1], E.Width, E.Height);
+            QVERIFY2(QRect(QPoint(), R2->size()).contains(Label),
+                     qPrintable(QStringLiteral("%1 at %2, %3").arg(QString::fromStdString(T->Text)).arg(Label.top()).arg(Label.bottom())));
+        }
     }
 
     // "Grafik exportieren" asks in German and starts beside the picture.

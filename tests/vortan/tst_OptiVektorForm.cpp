@@ -7,9 +7,12 @@
 
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTreeWidget>
@@ -101,6 +104,42 @@ private slots:
         QCOMPARE(OptiVektorPlacement(1, {1000, 700}, 30), QRect(819, 0, 175, 220));
         QCOMPARE(OptiVektorPlacement(2, {1000, 700}, 30), QRect(819, 220, 175, 450));
         QCOMPARE(OptiVektorPlacement(2, {100, 300}, 30), QRect(0, 220, 175, 220));
+    }
+
+    // In a frame of its designed smallest size, 175 x 220, the view shows its tabs: "Details"
+    // can be reached without resizing it; also with the extern project's second bottom line.
+    void tabsShowAtTheSmallestSize()
+    {
+        for (const bool Extern : {false, true}) {
+            THost H;
+            if (Extern)
+                QCOMPARE(ExternSelkanLaden(H.P, BVK_TEST_DATA "/objective/viergelenk_bahn.skn", 0, false),
+                         TExternLoadResult::Ok);
+            else
+                Make(H.P, "x1+x2");
+            QMdiArea Area;
+            Area.resize(1000, 700);
+            auto *V = new TOptiVektorForm(H, 1);
+            QMdiSubWindow *Frame = Area.addSubWindow(V);
+            Area.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&Area));
+            V->Arrange();
+            QCOMPARE(Frame->geometry(), QRect(819, 0, 175, 220));
+            // Nothing is squeezed: the title and "Ändern" fit beside each other.
+            QVERIFY2(V->width() >= V->minimumSizeHint().width() && V->height() >= V->minimumSizeHint().height(),
+                     qPrintable(QStringLiteral("%1 x %2").arg(V->minimumSizeHint().width()).arg(V->minimumSizeHint().height())));
+            QTabBar *Tabs = V->findChild<QTabWidget *>("tabs")->tabBar();
+            for (int k = 0; k < 2; ++k) {
+                const QRect Tab = Tabs->tabRect(k).translated(Tabs->mapTo(Frame, QPoint()));
+                QVERIFY2(QRect(QPoint(), Frame->size()).contains(Tab),
+                         qPrintable(QStringLiteral("tab %1 at %2, %3 in 175 x 220").arg(k).arg(Tab.x()).arg(Tab.bottom())));
+            }
+            QTest::mouseClick(Tabs, Qt::LeftButton, {}, Tabs->tabRect(1).center());
+            QCOMPARE(Tabs->currentIndex(), 1);
+            // No smaller than designed.
+            Frame->resize(100, 100);
+            QCOMPARE(Frame->size(), QSize(175, 220));
+        }
     }
 
     void overviewAndDetails()

@@ -179,6 +179,32 @@ private slots:
         }
     }
 
+    // A long project name is shortened in panel 0 (whole in its tool tip) and leaves panel 1
+    // room for the path; the next project with a short name shows it whole again.
+    void LongProjectNameLeavesThePathItsRoom()
+    {
+        TVortanMainForm Main(SknPrefs());
+        Main.resize(1024, 700);
+        Main.show();
+        const QString Name = QStringLiteral("ein Projekt mit einem sehr sehr langen Dateinamen Nummer 1.vtw");
+        Add(Main, QStringLiteral("/tmp/") + Name, 1);
+        QLabel *P0 = Main.StatusPanel(0), *P1 = Main.StatusPanel(1);
+        const auto Fits = [](QLabel *L) {
+            return L->contentsRect().width() >= L->fontMetrics().horizontalAdvance(L->text());
+        };
+        QTRY_VERIFY2(Fits(P1), qPrintable(QStringLiteral("%1: %2").arg(P1->text()).arg(P1->width())));
+        QVERIFY(Fits(P0));
+        QVERIFY(P0->text() != Name);
+        QVERIFY(P0->text().startsWith(QStringLiteral("ein ")));
+        QVERIFY2(P0->text().endsWith(QStringLiteral(" 1.vtw")), qPrintable(P0->text()));
+        QCOMPARE(P0->toolTip(), Name);
+        QVERIFY(P0->width() < P1->width());
+        Add(Main, QStringLiteral("/tmp/viergelenk.vtw"), 1);
+        QCOMPARE(Panel(Main, 0), QStringLiteral("viergelenk.vtw"));
+        QCOMPARE(P0->toolTip(), QStringLiteral("viergelenk.vtw"));
+        QTRY_VERIFY(Fits(P0));
+    }
+
     // During a run the counters follow with a timer: best values and calls that arrive one
     // after another do not repaint the status bar each; the end of the run shows the last.
     void CountersDuringARunFollowWithATimer()

@@ -181,6 +181,30 @@ private slots:
         QVERIFY(Seen[0] != Seen[2]); // a new vector per call
     }
 
+    // The result takes room kept for it from the start: the buttons stay where they were.
+    void benchmarkButtonsStayInPlace()
+    {
+        const double Lo[2] = {0, 0}, Up[2] = {1, 1}, X0[2] = {0, 0};
+        TPerfTestForm F(nullptr, 2, Lo, Up, X0, [](const double *, TFxResult &) {});
+        F.SetDurationMs(20);
+        F.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&F));
+        QPushButton *Buttons[3] = {Child<QPushButton>(F, "btnStart"), Child<QPushButton>(F, "btnStop"),
+                                   Child<QPushButton>(F, "btnClose")};
+        QPoint Before[3];
+        for (int k = 0; k < 3; ++k) Before[k] = Buttons[k]->mapTo(&F, QPoint());
+        const QSize Size = F.size();
+        F.Start();
+        auto *Result = Child<QLabel>(F, "lblResult");
+        QVERIFY(Result->text().toLongLong() > 0);
+        // Once the layout has taken the result in, both labels of its line show whole.
+        auto *PerSecond = Child<QLabel>(F, "lblPerSecond");
+        const auto Whole = [](QLabel *L) { return L->fontMetrics().horizontalAdvance(L->text()) <= L->contentsRect().width(); };
+        QTRY_VERIFY(Whole(Result) && Whole(PerSecond));
+        QCOMPARE(F.size(), Size);
+        for (int k = 0; k < 3; ++k) QCOMPARE(Buttons[k]->mapTo(&F, QPoint()), Before[k]);
+    }
+
     void benchmarkEndedByDeactivation()
     {
         const double Lo[2] = {0, 0}, Up[2] = {1, 1}, X0[2] = {0, 0};

@@ -3,6 +3,7 @@
 #include "support/TempDir.h"
 
 #include "shared/SknPreferences.h"
+#include "shared/ui/AppStart.h"
 #include "shared/ui/RecentFiles.h"
 #include "vortan/MsgBoxen.h"
 #include "support/StandInProject.h"
@@ -372,6 +373,47 @@ private slots:
         }
     }
 
+    // The labels over the window list share its width: the shorter keeps its own, a long name is
+    // shortened in its middle, and neither runs into the other.
+    void WindowListLabelsShareTheWidth()
+    {
+        // 313 pixels to share (319 less a gap of 6), half of it 156.
+        const int Cases[][5] = {
+            {100, 50, 100, 213}, {400, 50, 263, 50}, {50, 400, 50, 263}, {400, 400, 156, 157}, {80, 0, 80, 233},
+        };
+        for (const auto &C : Cases) {
+            const TWinListLabelWidths W = WinListLabelWidths(319, 6, C[0], C[1]);
+            QCOMPARE(W.Label1, C[2]);
+            QCOMPARE(W.Label2, C[3]);
+        }
+
+        TVortanMainForm Main(SknPrefs());
+        Main.show();
+        const QString Name = QStringLiteral("ein Projekt mit einem sehr sehr langen Dateinamen Nummer 1.vtw");
+        NewProject(Main, QStringLiteral("/daten/") + Name);
+        Main.ShowWinList();
+        TWinListForm *L = Main.WinListForm();
+        QVERIFY(QTest::qWaitForWindowExposed(L));
+        auto *L1 = Child<QLabel>(L, "Label1");
+        auto *L2 = Child<QLabel>(L, "Label2");
+        const auto Shown = [](QLabel *Label) {
+            return Label->fontMetrics().horizontalAdvance(Label->text()) <= Label->contentsRect().width();
+        };
+        QTRY_VERIFY2(L1->geometry().right() < L2->geometry().left(),
+                     qPrintable(QStringLiteral("%1 %2").arg(L1->geometry().right()).arg(L2->geometry().left())));
+        QVERIFY(L2->geometry().right() < L->width());
+        for (QLabel *Label : {L1, L2}) {
+            QVERIFY2(Shown(Label), qPrintable(Label->text()));
+            QVERIFY2(Label->text().endsWith(QStringLiteral(" 1.vtw")) && Label->text() != Name, qPrintable(Label->text()));
+            QCOMPARE(Label->toolTip(), Name);
+        }
+        // A short name stands whole.
+        Main.SetActiveProject(NewProject(Main, QStringLiteral("/daten/viergelenk.vtw")));
+        QTRY_COMPARE(L1->text(), QStringLiteral("viergelenk.vtw"));
+        QCOMPARE(L2->text(), QStringLiteral("viergelenk.vtw"));
+        QVERIFY(Shown(L1) && Shown(L2));
+    }
+
     // A window that cannot be made is reported, never swallowed.
     void OpenFailureIsShown()
     {
@@ -470,6 +512,46 @@ private slots:
             QCOMPARE(int(F.Execute(QStringLiteral("Projekt 3"))), c.Result);
             QVERIFY(Preselected); // reset to "Datei &speichern" at every call
             QCOMPARE(F.windowTitle(), QStringLiteral("Projekt 3"));
+        }
+    }
+
+    // A project's question widens for its caption by half at most: a long name is shortened in
+    // its middle, so that its end still tells the projects apart; the next project's question is
+    // as narrow as before.
+    void ProjectQuestionsStayNarrowForLongNames()
+    {
+        // Own width 264: a caption needing 182 or 300 pixels gets them, one needing 653 gets 396.
+        const int Rule[][3] = {{264, 182, 264}, {264, 300, 300}, {264, 653, 396}};
+        for (const auto &R : Rule)
+            QCOMPARE(QuestionWidth(R[0], R[1]), R[2]);
+        const QString Long = QStringLiteral("ein Projekt mit einem sehr sehr langen Dateinamen Nummer 1.vtw");
+        const QString Captions[3] = {QStringLiteral("Projekt 3"), Long, QStringLiteral("kurz.vtw")};
+        TPrjCloseForm1 F1;
+        TPrjCloseForm2 F2;
+        TPrjSavErrForm F3;
+        const std::function<void(const QString &)> Ask[3] = {[&F1](const QString &C) { F1.Execute(C); },
+                                                             [&F2](const QString &C) { F2.Execute(C); },
+                                                             [&F3](const QString &C) { F3.Execute(C); }};
+        for (const auto &Execute : Ask) {
+            int Width[3] = {};
+            QString Title[3];
+            for (int k = 0; k < 3; ++k) {
+                OnNextModal([&](QWidget *W) {
+                    WidenForCaption(*W); // as the programs do for every dialog they show
+                    Width[k] = W->width();
+                    Title[k] = W->windowTitle();
+                    static_cast<QDialog *>(W)->reject();
+                });
+                Execute(Captions[k]);
+            }
+            QCOMPARE(Title[0], Captions[0]);
+            QVERIFY2(Width[1] <= Width[0] * 3 / 2, qPrintable(QStringLiteral("%1 > %2").arg(Width[1]).arg(Width[0])));
+            QVERIFY2(Title[1].startsWith(QStringLiteral("ein ")) && Title[1].endsWith(QStringLiteral(" 1.vtw")) &&
+                         Title[1].size() < Long.size(),
+                     qPrintable(Title[1]));
+            QVERIFY(CaptionWidth(Title[1]) <= Width[1]);
+            QCOMPARE(Title[2], Captions[2]);
+            QCOMPARE(Width[2], Width[0]);
         }
     }
 

@@ -28,6 +28,11 @@ template <class F> void ForTicks(double lower, double upper, double s, F f)
 
 } // namespace
 
+int VerticalRulerLabelTop(int Tick, int Ascent, int TextHeight, int StripHeight)
+{
+    return std::max(0, std::min(Tick + 4 - Ascent, StripHeight - TextHeight));
+}
+
 TRulerWC::TRulerWC(QWidget *Parent) : QWidget(Parent)
 {
     QFont f;
@@ -246,7 +251,7 @@ void TRulerWC::PaintTo(TCanvasDevice &Dev) const
         const TTextExtent e = Dev.TextExtent(t.Label);
         // Centred (horizontal) or right-aligned (vertical) on the text baseline.
         if (FHorizontal) Dev.Text(t.Pixel - e.Width / 2, H - 8 - e.Ascent, t.Label);
-        else Dev.Text(W - 8 - e.Width, t.Pixel + 4 - e.Ascent, t.Label);
+        else Dev.Text(W - 8 - e.Width, VerticalRulerLabelTop(t.Pixel, e.Ascent, e.Height, H), t.Label);
     }
     for (const TRulerTick &t : s.Minor) {
         if (FHorizontal) Dev.Line(t.Pixel, H - 4, t.Pixel, H - 1);

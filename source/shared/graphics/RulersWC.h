@@ -22,6 +22,12 @@ struct TRulerScale {
     std::vector<TRulerTick> Major, Minor;
 };
 
+// Top of a vertical ruler's label for the tick at pixel Tick: its baseline 4 pixels below the
+// tick, moved so far as the text (Ascent above its baseline, TextHeight in all) would leave the
+// strip StripHeight pixels high; the end labels of a scale that reaches the strip's ends stand
+// whole. A strip lower than the text keeps the text's top.
+int VerticalRulerLabelTop(int Tick, int Ascent, int TextHeight, int StripHeight);
+
 class TRulerWC : public QWidget {
     Q_OBJECT
 public:

@@ -13,6 +13,7 @@
 #include <QLibraryInfo>
 #include <QMessageBox>
 #include <QTranslator>
+#include <algorithm>
 #include <clocale>
 
 namespace {
@@ -32,15 +33,22 @@ public:
     }
 };
 
-} // namespace
-
-int CaptionWidth(const QString &Caption)
+// Title bars use a bold and often larger font than the dialog (a fifth more is allowed for);
+// the icon and the three buttons of the frame take about 110 pixels.
+QFontMetrics CaptionMetrics()
 {
-    // Title bars use a bold and often larger font than the dialog; the icon and the three buttons
-    // of the frame take about 110 pixels.
     QFont F = QApplication::font();
     F.setBold(true);
-    return QFontMetrics(F).horizontalAdvance(Caption) * 6 / 5 + 110;
+    return QFontMetrics(F);
+}
+
+} // namespace
+
+int CaptionWidth(const QString &Caption) { return CaptionMetrics().horizontalAdvance(Caption) * 6 / 5 + 110; }
+
+QString ElideCaption(const QString &Caption, int Width)
+{
+    return CaptionMetrics().elidedText(Caption, Qt::ElideMiddle, std::max(0, (Width - 110) * 5 / 6));
 }
 
 void WidenForCaption(QWidget &Window)

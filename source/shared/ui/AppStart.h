@@ -18,3 +18,5 @@ void InitBvkApplication(const QString &ApplicationName);
 int CaptionWidth(const QString &Caption);
 // Widens Window to CaptionWidth of its caption where its maximum width allows it.
 void WidenForCaption(QWidget &Window);
+// Caption shortened in its middle so that its CaptionWidth is at most Width.
+QString ElideCaption(const QString &Caption, int Width);

@@ -1,6 +1,7 @@
 #include "shared/ui/Tools1Ui.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QPushButton>
@@ -94,4 +95,11 @@ void ShowFormRestored(QWidget *Form)
     if (Form->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized))
         Form->setWindowState(Form->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
     Form->show();
+}
+
+QString FitText(const QFontMetrics &Metrics, const QString &Text, int Width)
+{
+    // elidedText measures finer than horizontalAdvance rounds: a text in its own rounded width
+    // would lose its middle.
+    return Metrics.horizontalAdvance(Text) <= Width ? Text : Metrics.elidedText(Text, Qt::ElideMiddle, Width);
 }

@@ -2,6 +2,7 @@
 // Standard message boxes and window helpers shared by the windows of all programs.
 #include <QString>
 
+class QFontMetrics;
 class QWidget;
 
 // Each does nothing for an empty text; ConfirmYesNo then gives false.
@@ -19,3 +20,7 @@ bool GetMaximizedSize(int &Width, int &Height);
 void FitFormToWorkArea(QWidget *Form);
 // Brings a minimised or maximised window back to the normal state and shows it.
 void ShowFormRestored(QWidget *Form);
+
+// Text in Width pixels of the metrics' font: whole when it fits, else shortened in its middle,
+// so that a name keeps its start and its end.
+QString FitText(const QFontMetrics &Metrics, const QString &Text, int Width);

@@ -161,8 +161,11 @@ std::array<int, 5> StatusPanelWidths(const std::function<int(const std::string &
     int Strategy = 50;
     for (int S = 0; S <= 5; ++S)
         Strategy = Fit(Strategy, StrategyPanelText(S));
-    std::array<int, 5> W = {Fit(50, ProjectName), 0, Fit(130, BestCountText(Largest)), Fit(130, CallCountText(Largest)),
-                            Strategy};
-    W[1] = std::max(50, WindowWidth - 90 - (W[0] + W[2] + W[3] + W[4]));
+    std::array<int, 5> W = {0, 0, Fit(130, BestCountText(Largest)), Fit(130, CallCountText(Largest)), Strategy};
+    // Panel 1's path has up to 44 characters, far more than most names: the name gets at most a
+    // third of the room the two share, a default name ("Projekt " and its number) always.
+    const int Shared = WindowWidth - 90 - (W[2] + W[3] + W[4]);
+    W[0] = std::min(Fit(50, ProjectName), std::max(Fit(50, "Projekt 999"), Shared / 3));
+    W[1] = std::max(50, Shared - W[0]);
     return W;
 }

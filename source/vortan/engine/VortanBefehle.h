@@ -73,7 +73,8 @@ std::string CallCountText(int Count);
 // Widths of the five status panels for a window of WindowWidth pixels. TextWidth measures a
 // text in the panels' font, Padding is what a panel adds around it (frame, margins). Panels 0, 2,
 // 3 and 4 are never narrower than 50, 130, 130 and 50 pixels and wide enough for the longest
-// text they show: the project's name, a counter at its largest value, the widest strategy.
+// text they show: the project's name, a counter at its largest value, the widest strategy. A
+// long name is held to a third of the room panels 0 and 1 share (it is then shown shortened).
 // Panel 1 takes what the window leaves (its width less 90 for spacing and the size grip), at
 // least 50 pixels.
 std::array<int, 5> StatusPanelWidths(const std::function<int(const std::string &)> &TextWidth, int Padding,

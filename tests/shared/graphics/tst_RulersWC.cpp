@@ -162,6 +162,52 @@ private slots:
         QCOMPARE(s.Major.back().Pixel, 20);
     }
 
+    void verticalLabelTop_data()
+    {
+        QTest::addColumn<int>("Tick");
+        QTest::addColumn<int>("Expected");
+        // A text 14 pixels high with an ascent of 11, its baseline 4 below the tick, in a strip 300
+        // pixels high.
+        QTest::newRow("inside") << 150 << 143;
+        QTest::newRow("at the top end") << 0 << 0;
+        QTest::newRow("just inside at the top") << 7 << 0;
+        QTest::newRow("at the bottom end") << 299 << 286;
+        QTest::newRow("just inside at the bottom") << 293 << 286;
+    }
+    void verticalLabelTop()
+    {
+        QFETCH(int, Tick);
+        QFETCH(int, Expected);
+        QCOMPARE(VerticalRulerLabelTop(Tick, 11, 14, 300), Expected);
+        // A strip lower than the text keeps the text's top.
+        QCOMPARE(VerticalRulerLabelTop(Tick, 11, 14, 10), 0);
+    }
+
+    // A vertical ruler whose scale reaches its ends, as beside the viewer's picture: the end
+    // labels stand whole inside the strip.
+    void verticalEndLabelsInside()
+    {
+        TRulerWC r;
+        r.SetHorizontal(false);
+        r.resize(41, 300);
+        r.SetLeftDist(0);
+        r.SetRightDist(1);
+        r.SetLeftValue(-4);
+        r.SetRightValue(4);
+        TRecordingDevice rec;
+        r.PaintTo(rec);
+        const auto texts = rec.CallsOf("Text");
+        // Labels every 2: -4 on the bottom pixel, 4 on the top one.
+        QCOMPARE(texts.size(), size_t(5));
+        QCOMPARE(texts.front()->Text, std::string("-4"));
+        QCOMPARE(texts.back()->Text, std::string("4"));
+        const TTextExtent e = rec.TextExtent("5"); // 12 px high
+        for (const TDrawCall *t : texts) {
+            const int top = t->Args[1];
+            QVERIFY2(top >= 0 && top + e.Height <= 300, (t->Text + " at " + std::to_string(top)).c_str());
+        }
+    }
+
     void hugeOffsetsStayBounded()
     {
         TRulerWC r;

@@ -7,6 +7,7 @@
 #include <QAbstractButton>
 #include <QFile>
 #include <QFileDialog>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -165,6 +166,18 @@ private slots:
         QMdiArea Empty;
         MinimizeAllMdiChildren(&Empty);
         RestoreAllMdiChildren(&Empty);
+    }
+
+    // A text in exactly its own width stands whole; a narrower width shortens it in its middle.
+    void FitTextElidesOnlyWhatDoesNotFit()
+    {
+        const QFontMetrics M(QApplication::font());
+        for (const QString &T : {QStringLiteral("viergelenk.vtw"), QStringLiteral("Rosenbrock.vtw"),
+                                 QStringLiteral("Projekt 12"), QStringLiteral("kurz.vtw")}) {
+            QCOMPARE(FitText(M, T, M.horizontalAdvance(T)), T);
+            const QString Short = FitText(M, T, M.horizontalAdvance(T) * 2 / 3);
+            QVERIFY2(Short.size() < T.size() && Short.front() == T.front() && Short.back() == T.back(), qPrintable(Short));
+        }
     }
 
     void MaximizedSizeFitsTheScreen()

@@ -109,7 +109,8 @@ TEST(VortanBefehle, StatusTexts)
 }
 
 // Widths measured in a font of 7 pixels per character with 4 pixels of frame: every panel fits
-// its longest text, none is narrower than designed, panel 1 takes the rest of the window.
+// its longest text, none is narrower than designed, panel 1 takes the rest of the window; a long
+// project name does not take panel 1's room.
 TEST(VortanBefehle, StatusPanelWidthsFitTheLongestTexts)
 {
     const auto Seven = [](const std::string &T) { return 7 * int(T.size()); };
@@ -130,6 +131,14 @@ TEST(VortanBefehle, StatusPanelWidthsFitTheLongestTexts)
         {Seven, "Projekt 1", 600, {67, 50, 186, 172, 102}},
         // A small font keeps the designed widths: window width - 450 for panel 1.
         {One, "rosen10.vtw", 804, {50, 354, 130, 130, 50}},
+        // Panels 0 and 1 share 1280 - 90 - 460 = 730 pixels: a name of 26 characters (182 + 4)
+        // fits into a third of them, one of 62 (438) is held to that third, 243.
+        {Seven, "viergelenk_optimierung.vtw", 1280, {186, 544, 186, 172, 102}},
+        {Seven, "ein Projekt mit einem sehr sehr langen Dateinamen Nummer 1.vtw", 1280, {243, 487, 186, 172, 102}},
+        // 254 shared pixels: a third is 84.
+        {Seven, "ein Projekt mit einem sehr sehr langen Dateinamen Nummer 1.vtw", 804, {84, 170, 186, 172, 102}},
+        // A narrow window still shows a default name whole ("Projekt 999": 77 + 4).
+        {Seven, "ein Projekt mit einem sehr sehr langen Dateinamen Nummer 1.vtw", 640, {81, 50, 186, 172, 102}},
     };
     for (const TCase &C : Cases)
         EXPECT_EQ(StatusPanelWidths(C.Width, 4, C.Name, C.Window), C.Expected) << C.Name << " " << C.Window;

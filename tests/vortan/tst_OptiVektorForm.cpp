@@ -113,7 +113,7 @@ private slots:
         for (const bool Extern : {false, true}) {
             THost H;
             if (Extern)
-                QCOMPARE(ExternSelkanLaden(H.P, BVK_TEST_DATA "/objective/viergelenk_bahn.skn", 0, false),
+                QCOMPARE(ExternSelkanLaden(H.P, BVK_TEST_DATA "/objective/viergelenk_bahn.skn", FKR_Gauss, false),
                          TExternLoadResult::Ok);
             else
                 Make(H.P, "x1+x2");

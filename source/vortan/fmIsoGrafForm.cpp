@@ -14,6 +14,7 @@
 #include "vortan/graphic/IsoGraph2D.h"
 #include "vortan/graphic/IsoGraph3D.h"
 #include "vortan/graphic/IsoLegend.h"
+#include "vortan/modules/isographic/IsoGraphCalc/IsoGraphCalc.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -66,6 +67,18 @@ const TOptVectorPair *VectorPairOf(const TOptMessage &M)
     return M.P1 ? static_cast<const TOptVectorPair *>(M.P1) : &M.Area.VectorPair;
 }
 
+// The grid workers of every graphic window: one pool, ending with the last window (GUI thread only).
+std::shared_ptr<TIsoGridPool> GridPool()
+{
+    static std::weak_ptr<TIsoGridPool> Shared;
+    std::shared_ptr<TIsoGridPool> P = Shared.lock();
+    if (!P) {
+        P = std::make_shared<TIsoGridPool>();
+        Shared = P;
+    }
+    return P;
+}
+
 } // namespace
 
 TIsoGrafForm::TIsoGrafForm(TVortanProjectWindow &Project, int Index, TSKNPreferences &Prefs, QWidget *Parent)
@@ -82,7 +95,7 @@ TIsoGrafForm::TIsoGrafForm(TVortanProjectWindow &Project, int Index, TSKNPrefere
     setWindowTitle(Project.ProjectName());
     new TChildFormList(this, &Project, [this] { return QStringLiteral("ZF-Grafik %1").arg(FProjectNumber); }, 0);
 
-    FCalc = std::make_unique<TIsoGraphCalc>(FGrid, FPrefs.GetInteger("IsoCalc", "RefreshTimer", 500));
+    FCalc = std::make_unique<TIsoGraphCalc>(FGrid, FPrefs.GetInteger("IsoCalc", "RefreshTimer", 500), GridPool());
     FCalcTimer = std::make_unique<TIsoGraphCalcTimer>(*FCalc, this);
     FCalc->SetOnStart([this](TIsoGraphCalc *) { CalcStarted(); });
     FCalc->SetOnAbort([this](TIsoGraphCalc *) { CalcAborted(); });

@@ -241,7 +241,6 @@ void TIsoGrafForm::BuildWindow()
         if (!FClosing)
             UpdateReadout(QPoint(-1, -1));
     };
-    Create3DPlot(F3DPanel);
     FSetting = true;
     FTbAlpha->setValue(TrackBarPosition(FConfig.Alpha, 1, 100, 10, kAlphaMin, kAlphaMax));
     AlphaChanged(FTbAlpha->value());
@@ -343,8 +342,12 @@ QWidget *TIsoGrafForm::Build3DPanel()
     return W;
 }
 
+// The 3D plot with its OpenGL surface comes when its page is first shown: a window that only
+// shows its 2D page holds no OpenGL context.
 void TIsoGrafForm::Create3DPlot(QWidget *Panel)
 {
+    if (FPlot3D)
+        return;
     // Without a GL-capable platform (offscreen) the 3D page stays empty.
     const QString Platform = QGuiApplication::platformName();
     if (Platform == QLatin1String("offscreen") || Platform == QLatin1String("minimal"))
@@ -359,6 +362,8 @@ void TIsoGrafForm::Create3DPlot(QWidget *Panel)
     FPlot3D->SetLogScaling(true);
     FPlot3D->SetLogBase(1);
     FPlot3D->SetActive(false);
+    UpdateAxisLabels();
+    DisplaySwitchChanged();
 }
 
 QRect FirstGraphicPlacement(QSize Client)
@@ -874,6 +879,7 @@ void TIsoGrafForm::ShowPage(int P)
         }
         FPlot2D->Update(FGrid);
     } else {
+        Create3DPlot(F3DPanel);
         Rebuild3DPath();
         Set3DGrid();
         if (FPlot3D)

@@ -37,9 +37,9 @@ struct TIsoGridPass; // one pass of a calculation, shared by its calculation and
 
 // Worker threads shared by grid calculations. Passes are taken in the order they were queued: all
 // free workers join the first pass that still has blocks, and once every block of it is taken
-// they go on with the next, so a calculation waits at most for the pass queued before its own. A
-// calculation's next pass begins only when the last worker has left its previous one. The
-// threads start with the first passes that need them.
+// they go on with the next, so a pass waits only until those queued before it have handed out
+// their blocks. A calculation's next pass begins only when the last worker has left its previous
+// one. The threads start with the first passes that need them.
 class TIsoGridPool {
 public:
     // Workers: the most threads; 0: one per CPU the process may run on.

@@ -7,8 +7,6 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
-
-#include <sched.h>
 #include <string>
 
 namespace {
@@ -86,8 +84,8 @@ bool LoadDocument(TExternSelkanOptimisationProject &p, benchmark::State &state)
     return true;
 }
 
-// One worker on the document, or one per core (BM_GridParallel; the cores are the machine's, a
-// taskset limits them), each with its own copy of the document.
+// One worker on the document, or one per CPU the process may use (BM_GridParallel; a taskset limits
+// them), each with its own copy of the document.
 void GridViergelenk(benchmark::State &state, bool parallel)
 {
     auto p = std::make_unique<TExternSelkanOptimisationProject>();
@@ -105,11 +103,6 @@ void GridViergelenk(benchmark::State &state, bool parallel)
             std::shared_ptr<IExternObjective> own = p->Kopie();
             return [own](const double *x, TFxResult &r) { own->Evaluate(x, r); };
         });
-        cpu_set_t set;
-        CPU_ZERO(&set);
-        int cores = 0;
-        if (sched_getaffinity(0, sizeof(set), &set) == 0) cores = CPU_COUNT(&set);
-        calc.SetWorkerCount(cores);
         state.counters["workers"] = calc.Workers();
     }
     for (auto _ : state) RunGrid(calc);

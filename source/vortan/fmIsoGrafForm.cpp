@@ -14,6 +14,7 @@
 #include "vortan/graphic/IsoGraph2D.h"
 #include "vortan/graphic/IsoGraph3D.h"
 #include "vortan/graphic/IsoLegend.h"
+#include "vortan/modules/isographic/IsoGraphCalc/IsoGraphCalc.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -66,6 +67,18 @@ const TOptVectorPair *VectorPairOf(const TOptMessage &M)
     return M.P1 ? static_cast<const TOptVectorPair *>(M.P1) : &M.Area.VectorPair;
 }
 
+// The grid workers of every graphic window: one pool, ending with the last window (GUI thread only).
+std::shared_ptr<TIsoGridPool> GridPool()
+{
+    static std::weak_ptr<TIsoGridPool> Shared;
+    std::shared_ptr<TIsoGridPool> P = Shared.lock();
+    if (!P) {
+        P = std::make_shared<TIsoGridPool>();
+        Shared = P;
+    }
+    return P;
+}
+
 } // namespace
 
 TIsoGrafForm::TIsoGrafForm(TVortanProjectWindow &Project, int Index, TSKNPreferences &Prefs, QWidget *Parent)
@@ -82,7 +95,7 @@ TIsoGrafForm::TIsoGrafForm(TVortanProjectWindow &Project, int Index, TSKNPrefere
     setWindowTitle(Project.ProjectName());
     new TChildFormList(this, &Project, [this] { return QStringLiteral("ZF-Grafik %1").arg(FProjectNumber); }, 0);
 
-    FCalc = std::make_unique<TIsoGraphCalc>(FGrid, FPrefs.GetInteger("IsoCalc", "RefreshTimer", 500));
+    FCalc = std::make_unique<TIsoGraphCalc>(FGrid, FPrefs.GetInteger("IsoCalc", "RefreshTimer", 500), GridPool());
     FCalcTimer = std::make_unique<TIsoGraphCalcTimer>(*FCalc, this);
     FCalc->SetOnStart([this](TIsoGraphCalc *) { CalcStarted(); });
     FCalc->SetOnAbort([this](TIsoGraphCalc *) { CalcAborted(); });
@@ -231,7 +244,6 @@ void TIsoGrafForm::BuildWindow()
         if (!FClosing)
             UpdateReadout(QPoint(-1, -1));
     };
-    Create3DPlot(F3DPanel);
     FSetting = true;
     FTbAlpha->setValue(TrackBarPosition(FConfig.Alpha, 1, 100, 10, kAlphaMin, kAlphaMax));
     AlphaChanged(FTbAlpha->value());
@@ -333,8 +345,12 @@ QWidget *TIsoGrafForm::Build3DPanel()
     return W;
 }
 
+// The 3D plot with its OpenGL surface comes when its page is first shown: a window that only
+// shows its 2D page holds no OpenGL context.
 void TIsoGrafForm::Create3DPlot(QWidget *Panel)
 {
+    if (FPlot3D)
+        return;
     // Without a GL-capable platform (offscreen) the 3D page stays empty.
     const QString Platform = QGuiApplication::platformName();
     if (Platform == QLatin1String("offscreen") || Platform == QLatin1String("minimal"))
@@ -349,6 +365,8 @@ void TIsoGrafForm::Create3DPlot(QWidget *Panel)
     FPlot3D->SetLogScaling(true);
     FPlot3D->SetLogBase(1);
     FPlot3D->SetActive(false);
+    UpdateAxisLabels();
+    DisplaySwitchChanged();
 }
 
 QRect GraphicPlacement(int Index, QSize Frame, QSize Client, int Step)
@@ -872,6 +890,7 @@ void TIsoGrafForm::ShowPage(int P)
         }
         FPlot2D->Update(FGrid);
     } else {
+        Create3DPlot(F3DPanel);
         Rebuild3DPath();
         Set3DGrid();
         if (FPlot3D)

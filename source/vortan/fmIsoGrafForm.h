@@ -52,7 +52,7 @@ public:
     bool FillsFrame() const { return FFillsFrame; }
 
     // Setters of the project; each collects change flags, dispatched at once outside a batch.
-    // Factory: evaluators of their own for the grid workers (all cores); without one the grid
+    // Factory: evaluators of their own for the grid workers (one per CPU); without one the grid
     // evaluates Method on one worker.
     void SetFxMethod(bool Compiled, TFxMethod Method, TFxFactory Factory = {});
     void SetStartVector(const double *X0);

@@ -36,6 +36,7 @@
 
 #include <cmath>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -72,6 +73,11 @@ QPoint PixelOf(const TIsoGrafForm &W, double X, double Y)
     const int Wd = W.Plot2D()->width(), H = W.Plot2D()->height();
     return {int(std::lround((X - C.XMin) / (C.XMax - C.XMin) * (Wd - 1))),
             int(std::lround((H - 1) - (Y - C.YMin) / (C.YMax - C.YMin) * (H - 1)))};
+}
+
+int ThreadsOfThisProcess()
+{
+    return int(QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
 }
 
 // Answers the next message box, keeping its text.
@@ -559,6 +565,28 @@ private slots:
         QCOMPARE(W.AxisConfig().Alpha, 5.0);
         // Not compiled: the panel shows "---".
         QCOMPARE(W.PaletteLabel(3)->text(), QStringLiteral("---"));
+    }
+
+    // Graphic windows evaluating on all CPUs share their workers: once the first window has
+    // computed, two more start no thread of their own.
+    void windowsShareTheGridWorkers()
+    {
+        std::vector<std::unique_ptr<TIsoTestProject>> Ps;
+        int Threads = 0;
+        for (int k = 0; k < 3; ++k) {
+            Ps.emplace_back(TIsoTestProject::Himmelblau());
+            TIsoTestProject &P = *Ps.back();
+            P.NewGraphicWindow();
+            P.Window->SetFxMethod(true, P.FEngine.FxMethod(), P.FEngine.FxFactory());
+            QCOMPARE(P.Window->Calc().Workers(), IsoAllowedCpus());
+            QTRY_VERIFY_WITH_TIMEOUT(Finished(*P.Window), 20000);
+            if (k == 0)
+                Threads = ThreadsOfThisProcess();
+        }
+        QVERIFY2(ThreadsOfThisProcess() - Threads < IsoAllowedCpus(),
+                 qPrintable(QStringLiteral("%1 threads after the first window, %2 after the third")
+                                .arg(Threads)
+                                .arg(ThreadsOfThisProcess())));
     }
 };
 

@@ -11,6 +11,7 @@
 #include "vortan/graphic/IsoGraph3D.h"
 
 #include <QApplication>
+#include <QOpenGLWidget>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -93,6 +94,9 @@ private slots:
         const QImage Plot = W.Plot2D()->grab().toImage();
         QVERIFY2(Colours(Plot, Plot.rect()) > 36, qPrintable(QString::number(Colours(Plot, Plot.rect()))));
         QVERIFY(W.grab().save(Target(QStringLiteral("vortanw-2d.png")), "PNG"));
+        // The 2D page alone holds no OpenGL surface.
+        QVERIFY(!W.Plot3D());
+        QVERIFY(W.findChildren<QOpenGLWidget *>().isEmpty());
 
         W.ShowPage(1);
         TIsoGraph3D *G = W.Plot3D();

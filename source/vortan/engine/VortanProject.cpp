@@ -24,6 +24,14 @@ TVortanProject::TVortanProject()
     VortanDataInit(FData);
 }
 
+TVortanProject::TVortanProject(TWorkerCopy)
+{
+    ClearHValues(FH.data());
+    ClearGValues(FG.data());
+    ClearFParts(FFParts.data());
+    VortanDataReset(FData);
+}
+
 TVortanProject::~TVortanProject()
 {
     FCompilers.reset();
@@ -441,7 +449,7 @@ TFxMethod TVortanProject::FxMethod()
 
 TFxMethod TVortanProject::WorkerFxMethod()
 {
-    auto W = std::make_shared<TVortanProject>();
+    std::shared_ptr<TVortanProject> W(new TVortanProject(TWorkerCopy{}));
     bool Compile = false;
     {
         std::lock_guard<std::recursive_mutex> Guard(FLock);

@@ -122,6 +122,9 @@ public:
     uint8_t CalcRestrictionPenalty(double &P, int &Count) const;
 
 private:
+    // A worker's copy: no iteration history (10 MB) of its own.
+    struct TWorkerCopy {};
+    explicit TVortanProject(TWorkerCopy);
     // One working compiler, or null when its formula did not compile.
     bool EvalFormula(int Index, double &Value);
     bool EvalUsed(const int16_t *Used, int Count, TFoValue *Values, int First);

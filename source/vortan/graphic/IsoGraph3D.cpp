@@ -471,18 +471,23 @@ void TIsoGraph3D::DrawBoxTicks()
                  P.ZEdgeY + std::copysign(1.06f, P.ZEdgeY), T);
     }
     glEnd();
+    // Each label reads away from its edge; the values are rounded to the step's digits.
+    const double XStep = (FMesh.XMax() - FMesh.XMin()) / (N - 1), YStep = (FMesh.YMax() - FMesh.YMin()) / (N - 1),
+                 ZStep = (FMesh.ZMax() - FMesh.ZMin()) / (N - 1);
     for (int k = 0; k < N; ++k) {
         const float T = -10 + k * Step;
-        const double U = static_cast<double>(k) / (N - 1);
-        const float End = k == 0 ? -10.0f : k == N - 1 ? 10.0f : 0.0f;
-        if (P.XTicks && !(End != 0 && End == P.XLabelLeftOut))
-            AddLabel(IsoTickLabel(FMesh.XMin() + (FMesh.XMax() - FMesh.XMin()) * U),
-                     {T, P.XEdgeY + std::copysign(2.0f, P.XEdgeY), -10}, 0.8f, kLinesColour);
-        if (P.YTicks)
-            AddLabel(IsoTickLabel(FMesh.YMin() + (FMesh.YMax() - FMesh.YMin()) * U),
-                     {P.YEdgeX + std::copysign(2.0f, P.YEdgeX), T, -10}, 0.8f, kLinesColour);
+        if (P.XTicks) {
+            const TVector3D Base{T, P.XEdgeY, -10}, At{T, P.XEdgeY + std::copysign(2.0f, P.XEdgeY), -10};
+            AddLabel(IsoTickLabel(IsoTickRound(FMesh.XMin() + XStep * k, XStep)), At, 0.8f, kLinesColour, 0,
+                     IsoLabelLeftOf(FView, Base, At));
+        }
+        if (P.YTicks) {
+            const TVector3D Base{P.YEdgeX, T, -10}, At{P.YEdgeX + std::copysign(2.0f, P.YEdgeX), T, -10};
+            AddLabel(IsoTickLabel(IsoTickRound(FMesh.YMin() + YStep * k, YStep)), At, 0.8f, kLinesColour, 0,
+                     IsoLabelLeftOf(FView, Base, At));
+        }
         if (P.ZTicks && (k > 0 || P.ZFloorLabel))
-            AddLabel(IsoTickLabel(FMesh.UnscaleZ(T)),
+            AddLabel(IsoTickLabel(IsoTickRound(FMesh.UnscaleZ(T), ZStep)),
                      {P.ZEdgeX + std::copysign(1.5f, P.ZEdgeX), P.ZEdgeY + std::copysign(1.5f, P.ZEdgeY), T}, 0.8f,
                      kLinesColour);
     }
@@ -560,9 +565,10 @@ void TIsoGraph3D::DrawMarkers()
     for (const TMark &M : Marks) AddLabel(M.Text, {M.At.X, M.At.Y, M.At.Z + 3}, 1, kMarkerColour, -0.5f);
 }
 
-void TIsoGraph3D::AddLabel(const QString &Text, const TVector3D &At, float Scale, const QColor &Color, float ShiftX)
+void TIsoGraph3D::AddLabel(const QString &Text, const TVector3D &At, float Scale, const QColor &Color, float ShiftX,
+                           bool EndsAt)
 {
-    if (!Text.isEmpty()) FLabels.push_back({Text, At, Scale, Color, ShiftX});
+    if (!Text.isEmpty()) FLabels.push_back({Text, At, Scale, Color, ShiftX, EndsAt});
 }
 
 void TIsoGraph3D::DrawLabels()
@@ -587,7 +593,9 @@ void TIsoGraph3D::DrawLabels()
         Font.setPixelSize(std::max(1, static_cast<int>(std::lround(Px))));
         P.setFont(Font);
         P.setPen(L.Color);
-        const double X = (Wx + L.ShiftX * UnitPx) / Dpr, Y = (FViewportH - Wy) / Dpr;
+        double X = (Wx + L.ShiftX * UnitPx) / Dpr;
+        const double Y = (FViewportH - Wy) / Dpr;
+        if (L.EndsAt) X -= P.fontMetrics().horizontalAdvance(L.Text);
         P.drawText(QPointF(X, Y), L.Text);
     }
 }

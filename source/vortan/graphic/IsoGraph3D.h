@@ -136,6 +136,7 @@ private:
         float Scale = 1;
         QColor Color;
         float ShiftX = 0; // in world units, to the left when negative
+        bool EndsAt = false; // the text ends at the point instead of starting there
     };
 
     void InitGL();
@@ -155,7 +156,8 @@ private:
     void SpinTick();
     void SetButton(Qt::MouseButton Button, bool Down);
     void ListsChanged();
-    void AddLabel(const QString &Text, const TVector3D &At, float Scale, const QColor &Color, float ShiftX = 0);
+    void AddLabel(const QString &Text, const TVector3D &At, float Scale, const QColor &Color, float ShiftX = 0,
+                  bool EndsAt = false);
     void NormalsFailed();
 
     TIsoGLSurface *FSurface = nullptr;

@@ -340,9 +340,32 @@ TIsoTickPlacement IsoTickPlacement(const TIsoView &View)
     P.ZTicks = P.XTicks || P.YTicks;
     P.ZEdgeX = -P.YEdgeX;
     P.ZEdgeY = P.XEdgeY;
-    // The near corner carries the end of both the x and the y ticks; the z edge's foot the other
-    // end of the x ticks.
-    if (P.XTicks && P.YTicks) P.XLabelLeftOut = P.YEdgeX;
+    // The z edge's foot carries the far end of the x ticks.
     P.ZFloorLabel = !(P.ZTicks && P.XTicks);
     return P;
+}
+
+bool IsoLabelLeftOf(const TIsoView &View, const TVector3D &Base, const TVector3D &At)
+{
+    // Eye coordinates: turned about z, y and x, then moved, as the model-view matrix does; the
+    // picture's x is proportional to x / -z.
+    const auto Eye = [&View](TVector3D P) {
+        P.RotateZYX(View.Angles.X, View.Angles.Y, View.Angles.Z);
+        P.X += View.Translation.X;
+        P.Y += View.Translation.Y;
+        P.Z += View.Translation.Z;
+        return P;
+    };
+    const TVector3D B = Eye(Base), A = Eye(At);
+    if (!(A.Z < 0 && B.Z < 0)) return false;
+    return A.X / -A.Z < B.X / -B.Z;
+}
+
+double IsoTickRound(double V, double Step)
+{
+    Step = std::fabs(Step);
+    if (!(Step > 0) || !std::isfinite(Step) || !std::isfinite(V)) return V;
+    const double Unit = std::pow(10.0, std::floor(std::log10(Step)) - 3);
+    const double R = std::round(V / Unit) * Unit;
+    return std::isfinite(R) ? R : V;
 }

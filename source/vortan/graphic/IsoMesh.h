@@ -140,9 +140,16 @@ struct TIsoTickPlacement {
     float YEdgeX = 0; // y ticks along the edge x = YEdgeX, z = -10
     bool ZTicks = false;
     float ZEdgeX = 0, ZEdgeY = 0; // z ticks along the vertical edge (ZEdgeX, ZEdgeY)
-    // Where two labelled edges meet, one label gives way so the two texts do not overlap: the
-    // x label at XLabelLeftOut (-10 or 10; 0 = none) and the z label on the floor.
-    float XLabelLeftOut = 0;
+    // Where the z edge stands on the x tick edge, the z label on the floor gives way.
     bool ZFloorLabel = true;
 };
 TIsoTickPlacement IsoTickPlacement(const TIsoView &View);
+
+// Whether a label at At, put beside the box point Base, lies left of Base in the picture; such a
+// label ends at At, so that it reads away from the box and the labels of two edges that meet at a
+// corner do not overlap.
+bool IsoLabelLeftOf(const TIsoView &View, const TVector3D &Base, const TVector3D &At);
+
+// A tick value rounded to four significant digits of the step between ticks, so that a tick a
+// rounding error away from a round value is labelled with that value.
+double IsoTickRound(double V, double Step);

@@ -5,9 +5,13 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
+
+#include <sched.h>
 
 namespace {
 
@@ -271,4 +275,159 @@ TEST(IsoGraphCalc, EachBlockIsWrittenAsItIsComputedAndKeptAfterAStop)
     ASSERT_TRUE(IsoArrayGetValueRange(h.Grid, a, b));
     EXPECT_EQ(a, 1);
     EXPECT_EQ(b, 4);
+}
+
+namespace {
+
+// Restricts the calling thread (and the threads it starts) to its first Count CPUs while alive.
+struct Affinity {
+    cpu_set_t old;
+    bool ok = false;
+    explicit Affinity(int count)
+    {
+        if (sched_getaffinity(0, sizeof(old), &old) != 0) return;
+        cpu_set_t set;
+        CPU_ZERO(&set);
+        for (int c = 0, n = 0; c < CPU_SETSIZE && n < count; ++c)
+            if (CPU_ISSET(c, &old)) {
+                CPU_SET(c, &set);
+                ++n;
+            }
+        ok = sched_setaffinity(0, sizeof(set), &set) == 0;
+    }
+    ~Affinity()
+    {
+        if (ok) sched_setaffinity(0, sizeof(old), &old);
+    }
+};
+
+int CpusOfThisThread()
+{
+    cpu_set_t set;
+    return sched_getaffinity(0, sizeof(set), &set) == 0 ? CPU_COUNT(&set) : 0;
+}
+
+} // namespace
+
+// Two CPUs allowed of more: two workers, however many cores the machine has.
+TEST(IsoGraphCalc, WorkersFollowTheCpusTheProcessMayUse)
+{
+    if (CpusOfThisThread() < 3) GTEST_SKIP() << "needs three CPUs to restrict";
+    Affinity two(2);
+    ASSERT_TRUE(two.ok);
+    EXPECT_EQ(IsoAllowedCpus(), 2);
+    EXPECT_EQ(TIsoGridPool().Size(), 2);
+    TIsoArrayHolder h;
+    TIsoGraphCalc calc(h.Grid);
+    EXPECT_EQ(calc.Workers(), 2);
+    std::atomic<int> made{0};
+    calc.SetEvaluatorFactory([&] {
+        ++made;
+        return [](const double *, TFxResult &r) { r.Flags = 3; };
+    });
+    calc.Start(1, 1);
+    RunToEnd(calc);
+    EXPECT_EQ(made, 2);
+}
+
+namespace {
+
+// Evaluators that count how many of them are alive.
+TFxFactory CountedEvaluators(std::shared_ptr<int> &token)
+{
+    token = std::make_shared<int>(0);
+    return [&token] {
+        std::shared_ptr<int> own = token;
+        return [own](const double *x, TFxResult &r) {
+            r.Value = x[0] + x[1];
+            r.Flags = 3;
+        };
+    };
+}
+
+} // namespace
+
+// Windows share one pool: it never has more threads than its size, every calculation ends with
+// the grid of its own objective, and no evaluator outlives its calculation.
+TEST(IsoGraphCalc, CalculationsShareOnePoolAndReleaseTheirEvaluators)
+{
+    auto pool = std::make_shared<TIsoGridPool>(3);
+    std::shared_ptr<int> token;
+    const TFxFactory factory = CountedEvaluators(token);
+    const int windows = 5;
+    std::vector<std::unique_ptr<TIsoArrayHolder>> grids;
+    std::vector<std::unique_ptr<TIsoGraphCalc>> calcs;
+    std::string finished;
+    for (int k = 0; k < windows; ++k) {
+        grids.push_back(std::make_unique<TIsoArrayHolder>());
+        calcs.push_back(std::make_unique<TIsoGraphCalc>(grids.back()->Grid, 500, pool));
+        TIsoGraphCalc &c = *calcs.back();
+        c.SetXRange(0, 242 * (k + 1));
+        c.SetYRange(0, 242);
+        c.SetEvaluatorFactory(factory);
+        c.SetOnFinish([&finished, k](TIsoGraphCalc *) { finished += char('0' + k); });
+        EXPECT_EQ(c.Workers(), 3);
+    }
+    for (auto &c : calcs) c->Start(1, 3);
+    EXPECT_EQ(token.use_count(), 1 + 3 * windows);
+    // The timers of all windows tick in turn until every calculation has ended.
+    for (bool any = true; any;) {
+        any = false;
+        for (auto &c : calcs) {
+            if (!c->TimerEnabled()) continue;
+            any = true;
+            c->WaitForPass();
+            c->TimerTick();
+        }
+    }
+    EXPECT_EQ(finished, "01234");
+    EXPECT_EQ(pool->Threads(), 3);
+    EXPECT_EQ(token.use_count(), 1);
+    // Grid point (i, j) holds x + y = (i - 1)(k + 1) + (j - 1) at the centres of the finest pass.
+    for (int k = 0; k < windows; ++k)
+        for (int i : {2, 122, 242})
+            for (int j : {2, 41, 242}) {
+                TIsoCell c;
+                ASSERT_TRUE(IsoArrayGetCell(grids[size_t(k)]->Grid, i, j, &c));
+                ASSERT_EQ(c.Flags, 0x83) << k << ": " << i << "," << j;
+                EXPECT_EQ(c.Value, (i - 1) * (k + 1) + (j - 1)) << k << ": " << i << "," << j;
+            }
+}
+
+// A stopped calculation gives its evaluators back, even while a worker is still inside one.
+TEST(IsoGraphCalc, StopReleasesTheEvaluators)
+{
+    TIsoArrayHolder h;
+    TIsoGraphCalc calc(h.Grid);
+    calc.SetWorkerCount(2);
+    std::mutex m;
+    std::condition_variable cv;
+    bool release = false;
+    int inside = 0;
+    auto token = std::make_shared<int>(0);
+    calc.SetEvaluatorFactory([&] {
+        std::shared_ptr<int> own = token;
+        return [&, own](const double *, TFxResult &r) {
+            std::unique_lock<std::mutex> lock(m);
+            ++inside;
+            cv.notify_all();
+            cv.wait(lock, [&] { return release; });
+            r.Flags = 3;
+        };
+    });
+    calc.Start(4, 4);
+    {
+        std::unique_lock<std::mutex> lock(m);
+        cv.wait(lock, [&] { return inside == 2; });
+    }
+    EXPECT_EQ(token.use_count(), 3);
+    calc.Stop();
+    {
+        std::lock_guard<std::mutex> lock(m);
+        release = true;
+    }
+    cv.notify_all();
+    calc.WaitForPass();
+    while (calc.IsRunning()) std::this_thread::yield();
+    EXPECT_EQ(token.use_count(), 1);
 }

@@ -489,19 +489,17 @@ TEST(IsoView, TickPlacementFollowsTheView)
 
 TEST(IsoView, TickLabelsGiveWayAtSharedCorners)
 {
-    // Where the x and y tick edges meet, the x label gives way; where the z edge stands on the
-    // x tick edge, the z label on the floor does.
+    // Where the z edge stands on the x tick edge, the z label on the floor gives way.
     struct Case {
         TVector3D Angles, Translation;
         bool XTicks, YTicks;
-        float XLabelLeftOut;
         bool ZFloorLabel;
     } Cases[] = {
-        {{300, 0, 310}, {0, 4, -42}, true, true, 10, false},   // the initial view: near corner x = 10
-        {{300, 0, 130}, {0, 4, -42}, true, true, -10, false},  // turned half round: near corner x = -10
-        {{0, 0, 0}, {20, 0, -42}, false, true, 0, true},       // only y ticks: nothing meets
-        {{0, 0, 0}, {0, 20, -42}, true, false, 0, false},      // only x ticks: the z foot still does
-        {{0, 0, 0}, {0, 0, -42}, false, false, 0, true},       // straight down: no ticks at all
+        {{300, 0, 310}, {0, 4, -42}, true, true, false},   // the initial view
+        {{300, 0, 130}, {0, 4, -42}, true, true, false},   // turned half round
+        {{0, 0, 0}, {20, 0, -42}, false, true, true},      // only y ticks: nothing meets
+        {{0, 0, 0}, {0, 20, -42}, true, false, false},     // only x ticks: the z foot still does
+        {{0, 0, 0}, {0, 0, -42}, false, false, true},      // straight down: no ticks at all
     };
     for (const Case &C : Cases) {
         TIsoView V;
@@ -511,11 +509,57 @@ TEST(IsoView, TickLabelsGiveWayAtSharedCorners)
         SCOPED_TRACE(testing::Message() << C.Angles.Z << " " << C.Translation.X << " " << C.Translation.Y);
         EXPECT_EQ(P.XTicks, C.XTicks);
         EXPECT_EQ(P.YTicks, C.YTicks);
-        EXPECT_EQ(P.XLabelLeftOut, C.XLabelLeftOut);
         EXPECT_EQ(P.ZFloorLabel, C.ZFloorLabel);
-        // The label that gives way sits at the corner the y ticks start from.
-        if (P.XLabelLeftOut != 0) {
-            EXPECT_EQ(P.XLabelLeftOut, P.YEdgeX);
-        }
     }
+}
+
+TEST(IsoView, LabelsAtTheNearCornerReadAwayFromEachOther)
+{
+    // Eye coordinates worked by hand with the rotation matrices about x, y and z (z first) and the
+    // translation (0, 4, -42); the picture's x is x / -z. In the initial view (300, 0, 310) the
+    // near corner (10, -10, -10) is at x/-z = -0.0354, the x label beside it at (10, -12, -10) at
+    // -0.0821 (left), the y label at (12, -10, -10) at 0.0016 (right). Turned half round (z 130)
+    // the near corner is (-10, 10, -10), and its labels lie as before: the x label left, the y label
+    // right.
+    struct Case {
+        float Az;
+        TVector3D Base, At;
+        bool Left;
+    } Cases[] = {
+        {310, {10, -10, -10}, {10, -12, -10}, true},   // x label, near corner
+        {310, {10, -10, -10}, {12, -10, -10}, false},  // y label, near corner
+        {310, {-10, -10, -10}, {-10, -12, -10}, true}, // x label, far end
+        {310, {10, 10, -10}, {12, 10, -10}, false},    // y label, far end
+        {130, {-10, 10, -10}, {-10, 12, -10}, true},   // x label, near corner
+        {130, {-10, 10, -10}, {-12, 10, -10}, false},  // y label, near corner
+    };
+    for (const Case &C : Cases) {
+        TIsoView V;
+        V.Angles.Z = C.Az;
+        SCOPED_TRACE(testing::Message() << C.Az << ": " << C.At.X << "," << C.At.Y);
+        EXPECT_EQ(IsoLabelLeftOf(V, C.Base, C.At), C.Left);
+    }
+    // Behind the eye nothing is placed left.
+    TIsoView Behind;
+    Behind.Translation = {0, 0, 50};
+    EXPECT_FALSE(IsoLabelLeftOf(Behind, {10, -10, -10}, {10, -12, -10}));
+}
+
+TEST(IsoView, TickValuesAreRoundedToTheStepsDigits)
+{
+    struct Case {
+        double V, Step, Rounded;
+    } Cases[] = {
+        // Value range 107.99 ... 5724 in four steps of 1404.0025.
+        {107.99, 1404.0025, 108},
+        {1511.9925, 1404.0025, 1512},
+        {2915.995, 1404.0025, 2916},
+        {4319.9975, 1404.0025, 4320},
+        {-2.0000001, 1.25, -2},
+        {0.1234567, 0.25, 0.1235},
+        {6.4750001, 3.2375, 6.475},
+        {-1.5, 1, -1.5},
+        {7.3, 0, 7.3}, // no step: as it is
+    };
+    for (const Case &C : Cases) EXPECT_NEAR(IsoTickRound(C.V, C.Step), C.Rounded, 1e-9) << C.V << " by " << C.Step;
 }

@@ -4,13 +4,19 @@
 #include <chrono>
 #include <cmath>
 
-struct TIsoGraphCalc::Pass {
+#include <sched.h>
+
+struct TIsoGridPass {
+    const void *Owner = nullptr; // the calculation
     TIsoArray *Grid = nullptr;
     TIsoCalcParams Params;
-    // One per worker that takes part; empty ones evaluate nothing.
+    // One per worker that may take part; an empty one evaluates nothing. Released when the pass
+    // ends.
     std::shared_ptr<std::vector<TFxMethod>> Evaluators;
     std::array<double, 250> X {};
-    uint64_t Id = 0;
+    // The blocks are taken in runs down a column: Run blocks a run, Runs runs a column, Slots runs
+    // in the pass.
+    int Run = 1, Runs = 1, Slots = 0;
     // Every worker reads the stop flag several times per block, and writes the counters below
     // once per block: apart, so that those writes do not take the flag's line from the readers.
     alignas(64) std::atomic<bool> Terminated {false};
@@ -18,8 +24,9 @@ struct TIsoGraphCalc::Pass {
     std::atomic<bool> Running {true};
     alignas(64) std::atomic<double> Fraction {0};
     std::atomic<int> Evaluations {0};
-    std::atomic<int> Next {0}; // the first block no worker has taken yet
-    int Active = 0;            // workers inside the pass, under QueueLock
+    std::atomic<int> Next {0}; // the first run no worker has taken yet
+    int Joined = 0;            // workers that joined, each with the evaluator of its number; under the pool's lock
+    int Active = 0;            // workers inside the pass, under the pool's lock
     int Processed = 0;         // blocks written or found evaluated, under the grid's lock
     int Evaluated = 0;         // under the grid's lock
 };
@@ -30,7 +37,127 @@ double NowSeconds()
     using namespace std::chrono;
     return duration<double>(system_clock::now().time_since_epoch()).count();
 }
+
+void Execute(TIsoGridPass &s, const TFxMethod &objective);
 } // namespace
+
+int IsoAllowedCpus()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof(set), &set) == 0 && CPU_COUNT(&set) > 0) return CPU_COUNT(&set);
+    const unsigned cores = std::thread::hardware_concurrency();
+    return cores == 0 ? 1 : static_cast<int>(cores);
+}
+
+// ---------------------------------------------------------------- pool
+
+TIsoGridPool::TIsoGridPool(int workers) : FSize(workers > 0 ? workers : IsoAllowedCpus()) {}
+
+TIsoGridPool::~TIsoGridPool()
+{
+    {
+        std::lock_guard<std::mutex> lock(Lock);
+        Quit = true;
+    }
+    Signal.notify_all();
+    for (std::thread &t : Pool) t.join();
+}
+
+int TIsoGridPool::Threads() const
+{
+    std::lock_guard<std::mutex> lock(Lock);
+    return static_cast<int>(Pool.size());
+}
+
+void TIsoGridPool::Enqueue(const std::shared_ptr<TIsoGridPass> &p)
+{
+    {
+        std::lock_guard<std::mutex> lock(Lock);
+        Queue.push_back(p);
+        const size_t want = std::min(static_cast<size_t>(FSize), p->Evaluators->size());
+        while (Pool.size() < want) Pool.emplace_back(&TIsoGridPool::WorkerLoop, this);
+    }
+    Signal.notify_all();
+}
+
+// The first pass with blocks and evaluators left whose calculation has no earlier pass in the
+// queue (that one must end first: both write the same grid).
+std::shared_ptr<TIsoGridPass> TIsoGridPool::NextPass() const
+{
+    for (size_t k = 0; k < Queue.size(); ++k) {
+        const TIsoGridPass &p = *Queue[k];
+        const auto earlier = std::find_if(Queue.begin(), Queue.begin() + static_cast<std::ptrdiff_t>(k),
+                                          [&](const auto &q) { return q->Owner == p.Owner; });
+        if (earlier != Queue.begin() + static_cast<std::ptrdiff_t>(k)) continue;
+        if (!p.Terminated && static_cast<size_t>(p.Joined) < p.Evaluators->size() &&
+            p.Next.load(std::memory_order_relaxed) < p.Slots)
+            return Queue[k];
+    }
+    return nullptr;
+}
+
+// No worker is inside the pass any more. Its evaluators go before it reports its end, so an
+// ended calculation holds none.
+void TIsoGridPool::End(const std::shared_ptr<TIsoGridPass> &p)
+{
+    Queue.erase(std::find(Queue.begin(), Queue.end(), p));
+    p->Evaluators.reset();
+    p->Done = !p->Terminated;
+    p->Running = false;
+    p->Running.notify_all();
+    Signal.notify_all();
+}
+
+void TIsoGridPool::Cancel(const std::shared_ptr<TIsoGridPass> &p)
+{
+    std::lock_guard<std::mutex> lock(Lock);
+    p->Terminated = true;
+    if (p->Running && p->Active == 0) End(p);
+}
+
+bool TIsoGridPool::Busy(const void *owner) const
+{
+    std::lock_guard<std::mutex> lock(Lock);
+    return std::any_of(Queue.begin(), Queue.end(), [&](const auto &p) { return p->Owner == owner; });
+}
+
+void TIsoGridPool::Drop(const void *owner)
+{
+    std::unique_lock<std::mutex> lock(Lock);
+    std::vector<std::shared_ptr<TIsoGridPass>> waiting;
+    for (const auto &p : Queue)
+        if (p->Owner == owner) {
+            p->Terminated = true;
+            if (p->Active == 0) waiting.push_back(p);
+        }
+    for (const auto &p : waiting) End(p);
+    Signal.wait(lock, [&] {
+        return std::none_of(Queue.begin(), Queue.end(), [&](const auto &p) { return p->Owner == owner; });
+    });
+}
+
+// A worker leaves a pass only when every run is taken or the pass was stopped; the last one to
+// leave ends it.
+void TIsoGridPool::WorkerLoop()
+{
+    for (;;) {
+        std::shared_ptr<TIsoGridPass> p;
+        size_t e = 0;
+        {
+            std::unique_lock<std::mutex> lock(Lock);
+            Signal.wait(lock, [&] { return Quit || (p = NextPass()) != nullptr; });
+            if (Quit) return;
+            e = static_cast<size_t>(p->Joined++);
+            ++p->Active;
+        }
+        Execute(*p, (*p->Evaluators)[e]);
+        std::lock_guard<std::mutex> lock(Lock);
+        if (--p->Active == 0) End(p);
+    }
+}
+
+// ---------------------------------------------------------------- calculation
 
 int TIsoGraphCalc::BlockSizeOf(int r)
 {
@@ -39,56 +166,22 @@ int TIsoGraphCalc::BlockSizeOf(int r)
     return kSizes[r];
 }
 
-TIsoGraphCalc::TIsoGraphCalc(TIsoArray *grid, int refreshInterval)
-    : Grid(grid), Interval(refreshInterval < kMinRefreshInterval ? kMinRefreshInterval : refreshInterval)
+TIsoGraphCalc::TIsoGraphCalc(TIsoArray *grid, int refreshInterval, std::shared_ptr<TIsoGridPool> pool)
+    : Grid(grid), Pool(std::move(pool)),
+      Interval(refreshInterval < kMinRefreshInterval ? kMinRefreshInterval : refreshInterval)
 {
 }
 
 TIsoGraphCalc::~TIsoGraphCalc()
 {
     Stop();
-    {
-        std::lock_guard<std::mutex> lock(QueueLock);
-        for (auto &p : Queue) p->Terminated = true;
-        Quit = true;
-    }
-    QueueSignal.notify_all();
-    for (std::thread &t : Pool) t.join();
+    if (Pool) Pool->Drop(this);
 }
 
 int TIsoGraphCalc::Workers() const
 {
-    if (WorkerCount > 0) return WorkerCount;
-    const unsigned cores = std::thread::hardware_concurrency();
-    return cores == 0 ? 1 : static_cast<int>(cores);
-}
-
-// Every worker takes part in the front pass once; the last one to leave it ends the pass.
-void TIsoGraphCalc::WorkerLoop(size_t w)
-{
-    uint64_t last = 0;
-    for (;;) {
-        std::shared_ptr<Pass> p;
-        {
-            std::unique_lock<std::mutex> lock(QueueLock);
-            QueueSignal.wait(lock, [&] {
-                return Quit || (!Queue.empty() && Queue.front()->Id != last && w < Queue.front()->Evaluators->size());
-            });
-            if (Quit) return;
-            p = Queue.front();
-            last = p->Id;
-            ++p->Active;
-        }
-        Execute(*p, w);
-        std::lock_guard<std::mutex> lock(QueueLock);
-        if (--p->Active > 0) continue;
-        // Every block is taken (or the pass was stopped) and no worker is inside any more.
-        Queue.pop_front();
-        p->Done = !p->Terminated;
-        p->Running = false;
-        p->Running.notify_all();
-        QueueSignal.notify_all();
-    }
+    if (!Pool || OwnPool) return WorkerCount > 0 ? WorkerCount : IsoAllowedCpus();
+    return WorkerCount > 0 ? std::min(WorkerCount, Pool->Size()) : Pool->Size();
 }
 
 namespace {
@@ -148,8 +241,9 @@ void TIsoGraphCalc::SetFixedValue(int i, double v)
 
 void TIsoGraphCalc::Forget()
 {
-    if (Current) Current->Terminated = true;
+    if (Current) Pool->Cancel(Current);
     Current.reset();
+    Evaluators.reset();
 }
 
 void TIsoGraphCalc::Stop()
@@ -163,10 +257,7 @@ void TIsoGraphCalc::Stop()
 bool TIsoGraphCalc::IsRunning() const
 {
     if (Current && Current->Running) return true;
-    std::lock_guard<std::mutex> lock(QueueLock);
-    for (const auto &p : Queue)
-        if (p->Running) return true;
-    return false;
+    return Pool && Pool->Busy(this);
 }
 
 TIsoCalcProgress TIsoGraphCalc::Progress() const
@@ -185,21 +276,20 @@ double TIsoGraphCalc::ElapsedSeconds() const { return NowSeconds() - StartTime; 
 
 void TIsoGraphCalc::StartPass()
 {
-    auto p = std::make_shared<Pass>();
+    auto p = std::make_shared<TIsoGridPass>();
+    p->Owner = this;
     p->Grid = Grid;
     p->Params = ParamsRec;
     p->Evaluators = Evaluators;
     for (size_t i = 0; i < 250; ++i) p->X[i] = FixedValues[i + 1];
+    // About eight runs per worker; a run never leaves its column of blocks.
+    const int n = kIsoGridSize / ParamsRec.BlockSize, workers = static_cast<int>(Evaluators->size());
+    p->Run = std::max(1, std::min(n, n * n / (8 * workers)));
+    p->Runs = (n + p->Run - 1) / p->Run;
+    p->Slots = n * p->Runs;
     Current = p;
     Timer = true;
-    {
-        std::lock_guard<std::mutex> lock(QueueLock);
-        p->Id = ++PassCount;
-        Queue.push_back(p);
-        while (Pool.size() < p->Evaluators->size())
-            Pool.emplace_back(&TIsoGraphCalc::WorkerLoop, this, Pool.size());
-    }
-    QueueSignal.notify_all();
+    Pool->Enqueue(p);
 }
 
 void TIsoGraphCalc::Start(int startResolution, int finalResolution)
@@ -208,6 +298,11 @@ void TIsoGraphCalc::Start(int startResolution, int finalResolution)
     StartTime = NowSeconds();
     Timer = false;
     Forget();
+    if (!Pool || (OwnPool && Pool->Size() < Workers())) {
+        if (Pool) Pool->Drop(this);
+        Pool = std::make_shared<TIsoGridPool>(Workers());
+        OwnPool = true;
+    }
     // The grid is cleared while no worker writes into it: a stopped worker writes nothing more.
     IsoArrayClear(Grid);
     ParamsRec.BlockSize = BlockSizeOf(startResolution);
@@ -241,6 +336,7 @@ void TIsoGraphCalc::TimerTick()
             StartPass();
         } else {
             Timer = false;
+            Evaluators.reset();
             if (OnFinish) OnFinish(this);
         }
     } else if (Current->Running) {
@@ -250,7 +346,7 @@ void TIsoGraphCalc::TimerTick()
         }
     } else {
         Timer = false;
-        Current.reset();
+        Forget();
         if (OnAbort) OnAbort(this);
     }
 }
@@ -260,30 +356,26 @@ void TIsoGraphCalc::WaitForPass() const
     if (Current) Current->Running.wait(true);
 }
 
+namespace {
+
 // Each block is evaluated outside the grid's lock and written under it at once, so a stop keeps
 // every finished block; nothing is written once a stop was requested. The workers take runs of
 // blocks down a column from a shared counter, so the blocks a worker reads its flags for are few
 // and the work stays balanced; which worker computes a block does not change what is written.
-void TIsoGraphCalc::Execute(Pass &s, size_t w)
+void Execute(TIsoGridPass &s, const TFxMethod &objective)
 {
     TIsoArray *g = s.Grid;
     const TIsoCalcParams &par = s.Params;
-    const TFxMethod &objective = (*s.Evaluators)[w];
     const double dx = (par.XMax - par.XMin) / 242.0, dy = (par.YMax - par.YMin) / 242.0;
     const int b = par.BlockSize, n = kIsoGridSize / b, h = (b + 1) / 2 - 1;
-    const int blocks = n * n;
-    const double total = static_cast<double>(blocks);
-    const int workers = static_cast<int>(s.Evaluators->size());
-    // About eight runs per worker; a run never leaves its column of blocks.
-    const int run = std::max(1, std::min(n, blocks / (8 * workers)));
+    const double total = static_cast<double>(n) * n;
+    const int run = s.Run, runs = s.Runs;
     std::array<double, 250> x = s.X;
     bool evaluated[kIsoGridSize];
     while (!s.Terminated) {
-        // A run is a whole number of columns' worth of slots: column a has the slots
-        // (a - 1) * runs ... a * runs - 1.
-        const int runs = (n + run - 1) / run;
+        // Column a has the slots (a - 1) * runs ... a * runs - 1.
         const int slot = s.Next.fetch_add(1, std::memory_order_relaxed);
-        if (slot >= n * runs) break;
+        if (slot >= s.Slots) break;
         const int a = slot / runs + 1, first = (slot % runs) * run + 1, last = std::min(n, first + run - 1);
         const int xc = (a - 1) * b + 1 + h;
         {
@@ -327,3 +419,5 @@ void TIsoGraphCalc::Execute(Pass &s, size_t w)
         }
     }
 }
+
+} // namespace

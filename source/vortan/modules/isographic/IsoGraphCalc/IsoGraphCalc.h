@@ -1,8 +1,8 @@
 #pragma once
 // Computes an objective grid coarse to fine: each pass evaluates F once per block of grid points,
-// at the block's centre, on worker threads. The owner calls TimerTick() from its own timer
-// (TimerEnabled(), TimerInterval()) to follow the pass and start the next one. With an evaluator
-// factory the blocks of a pass are shared among as many workers as the machine has cores, each
+// at the block's centre, on the threads of a worker pool. The owner calls TimerTick() from its own
+// timer (TimerEnabled(), TimerInterval()) to follow the pass and start the next one. With an
+// evaluator factory the blocks of a pass are shared among as many workers as the pool has, each
 // with an evaluator of its own; a plain objective is evaluated by one worker.
 #include "vortan/engine/FxResult.h"
 #include "vortan/engine/IsoArray.h"
@@ -30,6 +30,49 @@ struct TIsoCalcParams {
     int XVariable = 1, YVariable = 2;
 };
 
+// The CPUs this process may run on (its affinity mask), at least 1.
+int IsoAllowedCpus();
+
+struct TIsoGridPass; // one pass of a calculation, shared by its calculation and the pool
+
+// Worker threads shared by grid calculations. Passes are taken in the order they were queued: all
+// free workers join the first pass that still has blocks, and once every block of it is taken
+// they go on with the next, so a pass waits only until those queued before it have handed out
+// their blocks. A calculation's next pass begins only when the last worker has left its previous
+// one. The threads start with the first passes that need them.
+class TIsoGridPool {
+public:
+    // Workers: the most threads; 0: one per CPU the process may run on.
+    explicit TIsoGridPool(int Workers = 0);
+    // Every calculation on the pool must be gone.
+    ~TIsoGridPool();
+    TIsoGridPool(const TIsoGridPool &) = delete;
+    TIsoGridPool &operator=(const TIsoGridPool &) = delete;
+
+    int Size() const { return FSize; }
+    // The threads started so far.
+    int Threads() const;
+
+private:
+    friend class TIsoGraphCalc;
+    void Enqueue(const std::shared_ptr<TIsoGridPass> &Pass);
+    // Stops the pass; one that no worker has joined yet ends at once.
+    void Cancel(const std::shared_ptr<TIsoGridPass> &Pass);
+    // Stops every pass of Owner and waits until no worker is inside one.
+    void Drop(const void *Owner);
+    bool Busy(const void *Owner) const;
+    std::shared_ptr<TIsoGridPass> NextPass() const;
+    void End(const std::shared_ptr<TIsoGridPass> &Pass);
+    void WorkerLoop();
+
+    int FSize = 1;
+    mutable std::mutex Lock;
+    std::condition_variable Signal;
+    std::deque<std::shared_ptr<TIsoGridPass>> Queue; // passes not yet ended, in the order queued
+    std::vector<std::thread> Pool;
+    bool Quit = false;
+};
+
 class TIsoGraphCalc {
 public:
     using TNotifyEvent = std::function<void(TIsoGraphCalc *Sender)>;
@@ -37,8 +80,9 @@ public:
 
     static constexpr int kMinRefreshInterval = 20;
 
-    // RefreshInterval in ms (the program's IsoCalc/RefreshTimer setting).
-    explicit TIsoGraphCalc(TIsoArray *Grid, int RefreshInterval = 500);
+    // RefreshInterval in ms (the program's IsoCalc/RefreshTimer setting). Pool: the workers shared
+    // with other calculations; without one the calculation makes a pool of its own.
+    explicit TIsoGraphCalc(TIsoArray *Grid, int RefreshInterval = 500, std::shared_ptr<TIsoGridPool> Pool = {});
     // Stops a running pass (firing OnAbort) and waits for every worker still inside F(X).
     ~TIsoGraphCalc();
     TIsoGraphCalc(const TIsoGraphCalc &) = delete;
@@ -51,9 +95,11 @@ public:
     void SetYVariable(int I);
     void SetFixedValue(int I, double V);
     void SetObjective(TFxMethod Method) { Objective = std::move(Method); }
-    // Takes precedence over the objective: each Start asks it for one evaluator per worker.
+    // Takes precedence over the objective: each Start asks it for one evaluator per worker; they
+    // are released when the calculation ends.
     void SetEvaluatorFactory(TFxFactory Factory) { Factory_ = std::move(Factory); }
-    // Workers of the passes started from now on; 0 (the default): one per core.
+    // Workers of the calculations started from now on; 0 (the default): as many as the pool has.
+    // An own pool grows to the count, a shared one limits it.
     void SetWorkerCount(int Count) { WorkerCount = Count < 0 ? 0 : Count; }
     // The workers a pass with an evaluator factory uses.
     int Workers() const;
@@ -81,24 +127,14 @@ public:
     static int BlockSizeOf(int Resolution);
 
 private:
-    struct Pass; // the state of one pass, shared by this object and its workers
-    static void Execute(Pass &P, size_t Worker);
-    void WorkerLoop(size_t Worker);
     void StartPass();
     void Forget();
 
     TIsoArray *Grid;
-    std::shared_ptr<Pass> Current;
-    // The workers run the passes in turn, all of them on the front pass of the queue; a stopped
-    // pass ends after the evaluations under way and the next pass begins only when its last
-    // worker has left it, so it never meets a write of the old one.
-    std::vector<std::thread> Pool;
-    mutable std::mutex QueueLock;
-    std::condition_variable QueueSignal;
-    std::deque<std::shared_ptr<Pass>> Queue; // passes not yet finished, the running one first
-    bool Quit = false;
-    uint64_t PassCount = 0;
-    // The evaluators of the last Start, one per worker, shared by its passes.
+    std::shared_ptr<TIsoGridPool> Pool;
+    bool OwnPool = false;
+    std::shared_ptr<TIsoGridPass> Current;
+    // The evaluators of the running calculation, one per worker, shared by its passes.
     std::shared_ptr<std::vector<TFxMethod>> Evaluators;
     TFxFactory Factory_;
     int WorkerCount = 0;

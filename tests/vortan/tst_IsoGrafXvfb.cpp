@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QOpenGLWidget>
+#include <QProcess>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -59,6 +60,18 @@ void RunNelderMead(TVortanProject &P)
         }
     };
     RunStrategy(O);
+}
+
+// The window as the X server shows it.
+QImage ScreenGrab(const QWidget &W)
+{
+    QTemporaryDir Dir;
+    const QString File = Dir.filePath(QStringLiteral("grab.png"));
+    QProcess P;
+    P.start(QStringLiteral("import"), {QStringLiteral("-window"), QString::number(W.winId()), File});
+    if (!P.waitForFinished(15000) || P.exitCode() != 0)
+        return {};
+    return QImage(File);
 }
 
 } // namespace
@@ -113,7 +126,8 @@ private slots:
             for (int x = Mid.left(); x <= Mid.right(); x += 2, ++All)
                 Covered += (A.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF;
         QVERIFY2(Covered * 10 > All * 7, qPrintable(QStringLiteral("%1 of %2").arg(Covered).arg(All)));
-        QVERIFY(W.grab().save(Target(QStringLiteral("vortanw-3d.png")), "PNG"));
+        // Taken from the screen: a widget's own grab renders the surface again without its labels.
+        QVERIFY(ScreenGrab(W).save(Target(QStringLiteral("vortanw-3d.png")), "PNG"));
 
         // A drag with the left button turns the surface.
         const QPoint C = G->rect().center();

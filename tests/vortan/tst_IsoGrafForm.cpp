@@ -468,7 +468,9 @@ private slots:
         W.AnimationEnd();
     }
 
-    void deactivationStopsAndStartRestarts()
+    // Losing the activation stops the calculation; getting it back computes the picture anew,
+    // unless the user stopped it; "Start Isoflächenberechnung" always does.
+    void deactivationStopsActivationResumes()
     {
         std::unique_ptr<TIsoTestProject> P(TIsoTestProject::Himmelblau());
         QMdiArea Area;
@@ -491,46 +493,22 @@ private slots:
         Area.setActiveSubWindow(Other);
         QTRY_COMPARE(W.StatusText(), QStringLiteral("Berechnung wurde abgebrochen."));
         QVERIFY(W.ActionStart()->isEnabled());
-        // "Start Isoflächenberechnung" begins again from the start resolution with a cleared grid.
-        W.ActionStart()->trigger();
-        QCOMPARE(W.StatusText(), QStringLiteral("Isoflächenberechnung gestartet."));
-        QVERIFY(W.ActionStop()->isEnabled());
-        W.StopCalc();
-    }
-
-    // A picture stopped because the window lost the activation is computed anew when the window
-    // is active again; the user's own stop stays.
-    void activationResumesAStoppedPicture()
-    {
-        std::unique_ptr<TIsoTestProject> P(TIsoTestProject::Himmelblau());
-        QMdiArea Area;
-        Area.resize(900, 700);
-        Area.show();
-        P->NewGraphicWindow();
-        TIsoGrafForm &W = *P->Window;
-        QMdiSubWindow *Sub = Area.addSubWindow(&W);
-        Sub->show();
-        QMdiSubWindow *Other = Area.addSubWindow(new QWidget);
-        Other->show();
-        Area.setActiveSubWindow(Sub);
-        W.SetFxMethod(true, [](const double *, TFxResult &R) {
-            QThread::usleep(200);
-            R.Value = 1;
-            R.Flags = 3;
-        });
-        QTRY_VERIFY(W.ActionStop()->isEnabled());
-        Area.setActiveSubWindow(Other);
-        QTRY_COMPARE(W.StatusText(), QStringLiteral("Berechnung wurde abgebrochen."));
         const int Starts = W.CalcStarts();
         Area.setActiveSubWindow(Sub);
         QCOMPARE(W.CalcStarts(), Starts + 1);
         QVERIFY(W.ActionStop()->isEnabled());
 
+        // The user's own stop stays over a deactivation and an activation.
         W.ActionStop()->trigger();
         Area.setActiveSubWindow(Other);
         Area.setActiveSubWindow(Sub);
         QCOMPARE(W.CalcStarts(), Starts + 1);
         QVERIFY(W.ActionStart()->isEnabled());
+        // "Start Isoflächenberechnung" begins again from the start resolution with a cleared grid.
+        W.ActionStart()->trigger();
+        QCOMPARE(W.StatusText(), QStringLiteral("Isoflächenberechnung gestartet."));
+        QVERIFY(W.ActionStop()->isEnabled());
+        W.StopCalc();
     }
 
     // The picture takes all of its page but the rulers (46 left, 28 above) and the 10-pixel

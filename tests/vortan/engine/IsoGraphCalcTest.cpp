@@ -309,17 +309,20 @@ int CpusOfThisThread()
 
 } // namespace
 
-// Two CPUs allowed of more: two workers, however many cores the machine has.
+// Fewer CPUs allowed than there are (two, or one of two): as many workers, however many cores
+// the machine has.
 TEST(IsoGraphCalc, WorkersFollowTheCpusTheProcessMayUse)
 {
-    if (CpusOfThisThread() < 3) GTEST_SKIP() << "needs three CPUs to restrict";
-    Affinity two(2);
-    ASSERT_TRUE(two.ok);
-    EXPECT_EQ(IsoAllowedCpus(), 2);
-    EXPECT_EQ(TIsoGridPool().Size(), 2);
+    const int cpus = CpusOfThisThread();
+    if (cpus < 2) GTEST_SKIP() << "needs two CPUs to restrict";
+    const int allowed = cpus > 2 ? 2 : 1;
+    Affinity fewer(allowed);
+    ASSERT_TRUE(fewer.ok);
+    EXPECT_EQ(IsoAllowedCpus(), allowed);
+    EXPECT_EQ(TIsoGridPool().Size(), allowed);
     TIsoArrayHolder h;
     TIsoGraphCalc calc(h.Grid);
-    EXPECT_EQ(calc.Workers(), 2);
+    EXPECT_EQ(calc.Workers(), allowed);
     std::atomic<int> made{0};
     calc.SetEvaluatorFactory([&] {
         ++made;
@@ -327,7 +330,7 @@ TEST(IsoGraphCalc, WorkersFollowTheCpusTheProcessMayUse)
     });
     calc.Start(1, 1);
     RunToEnd(calc);
-    EXPECT_EQ(made, 2);
+    EXPECT_EQ(made, allowed);
 }
 
 namespace {

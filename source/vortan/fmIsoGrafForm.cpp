@@ -81,8 +81,8 @@ std::shared_ptr<TIsoGridPool> GridPool()
 
 } // namespace
 
-TIsoGrafForm::TIsoGrafForm(TVortanProjectWindow &Project, int Index, TSKNPreferences &Prefs, QWidget *Parent)
-    : QWidget(Parent), FProject(Project), FPrefs(Prefs), FFillsFrame(Index == 0)
+TIsoGrafForm::TIsoGrafForm(TVortanProjectWindow &Project, TSKNPreferences &Prefs, QWidget *Parent)
+    : QWidget(Parent), FProject(Project), FPrefs(Prefs)
 {
     NewIsoArray(FGrid); // ENotEnoughIsoMem reaches the project window
     FProjectNumber = Project.NextGraphicNumber();

@@ -40,16 +40,13 @@ class TIsoGrafForm : public QWidget
 {
     Q_OBJECT
 public:
-    // Index: the number of graphic windows the project has already. Throws ENotEnoughIsoMem when
-    // the grid finds no memory. Prefs: the program's settings (refresh rate, resolutions, folders).
-    TIsoGrafForm(TVortanProjectWindow &Project, int Index, TSKNPreferences &Prefs, QWidget *Parent = nullptr);
+    // Throws ENotEnoughIsoMem when the grid finds no memory. Prefs: the program's settings
+    // (refresh rate, resolutions, folders). The project places the window (GraphicPlacement).
+    TIsoGrafForm(TVortanProjectWindow &Project, TSKNPreferences &Prefs, QWidget *Parent = nullptr);
     ~TIsoGrafForm() override;
 
     // The per-project running number of the window ("ZF-Grafik " + number in the window list).
     int ProjectNumber() const { return FProjectNumber; }
-    // True for the first graphic window of a project (it fills the frame, see GraphicPlacement;
-    // the project places it once it is in the window area).
-    bool FillsFrame() const { return FFillsFrame; }
 
     // Setters of the project; each collects change flags, dispatched at once outside a batch.
     // Factory: evaluators of their own for the grid workers (one per CPU); without one the grid
@@ -184,7 +181,6 @@ private:
     TVortanProjectWindow &FProject;
     TSKNPreferences &FPrefs;
     int FProjectNumber = 0;
-    bool FFillsFrame = false;
     TIsoArray *FGrid = nullptr;
     std::unique_ptr<TIsoGraphCalc> FCalc;
     std::unique_ptr<TIsoGraphCalcTimer> FCalcTimer;

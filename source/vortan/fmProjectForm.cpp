@@ -432,7 +432,7 @@ void TVortanProjectForm::NewGraphicWindow()
     TIsoGrafForm *G = nullptr;
     const int Index = GraphicWindowCount();
     try {
-        G = new TIsoGrafForm(*this, Index, FMain.Prefs());
+        G = new TIsoGrafForm(*this, FMain.Prefs());
     } catch (const ENotEnoughIsoMem &) {
         ShowIsoMemError();
         return;

@@ -50,7 +50,7 @@ public:
     void ShowXOptView() override {}
     void NewGraphicWindow() override
     {
-        Window = new TIsoGrafForm(*this, 0, SknPrefs());
+        Window = new TIsoGrafForm(*this, SknPrefs());
         Window->resize(760, 520);
         Window->BatchBegin();
         HandOver(true);

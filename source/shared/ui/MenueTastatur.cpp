@@ -29,6 +29,11 @@ public:
             // A key reaches the filter once for its window object and once for every widget it is
             // passed on to; the widgets are enough.
             return O->isWidgetType() && Taste(static_cast<QWidget *>(O), static_cast<QKeyEvent *>(E));
+        case QEvent::ShortcutOverride:
+            // Comes before every key press, also before one that a shortcut then takes (Alt and a
+            // menu's letter), which reaches no widget as a key press: Alt was not pressed alone.
+            if (static_cast<QKeyEvent *>(E)->key() != Qt::Key_Alt) FTasten.Ereignis(TMenueTasten::AndereTaste);
+            return false;
         case QEvent::MouseButtonPress:
         case QEvent::NonClientAreaMouseButtonPress:
             FTasten.Ereignis(TMenueTasten::Maus);

@@ -140,6 +140,23 @@ private slots:
         QTRY_VERIFY(!Datei->isVisible());
     }
 
+    // Alt with the letter of a menu opens that menu; letting Alt go afterwards (the open menu has
+    // the keyboard then) is no lone Alt and leaves it open.
+    void AltLetterOpensItsMenu()
+    {
+        QMenu *Extras = Haupt->menuBar()->addMenu(QStringLiteral("E&xtras"));
+        Extras->addAction(QStringLiteral("Leistungstest"));
+        QTest::keyPress(Feld, Qt::Key_Alt, Qt::AltModifier);
+        // The menu bar's shortcut takes the letter: no key press of it reaches a widget.
+        QTest::keyPress(Feld, Qt::Key_X, Qt::AltModifier);
+        QTRY_VERIFY(Extras->isVisible());
+        QKeyEvent Los(QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier);
+        QApplication::sendEvent(Extras, &Los);
+        QCoreApplication::processEvents();
+        QVERIFY(Extras->isVisible());
+        QCOMPARE(Aktiv(), Extras->menuAction());
+    }
+
     void NoMenuFromOtherKeys()
     {
         // Alt with a letter, Shift+F10, Ctrl+Alt: the menu bar stays closed.

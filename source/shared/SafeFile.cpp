@@ -9,17 +9,24 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-bool ReadFileBytes(const std::string &path, std::string &bytes, size_t maxBytes)
+int OpenRegularFile(const std::string &path)
 {
     // Non-blocking, so a named pipe in place of the file is refused at once instead of waiting
     // for a writer; the check is made on what was opened, not on the name.
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0) return false;
+    if (fd < 0) return -1;
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || ::fcntl(fd, F_SETFL, 0) != 0) {
         ::close(fd);
-        return false;
+        return -1;
     }
+    return fd;
+}
+
+bool ReadFileBytes(const std::string &path, std::string &bytes, size_t maxBytes)
+{
+    const int fd = OpenRegularFile(path);
+    if (fd < 0) return false;
     std::string out;
     char buf[65536];
     for (;;) {

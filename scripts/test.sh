@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Checks that docs/CODEMAP.md is up to date, installs what is missing, builds the suite and runs
-# every test, then once more under a German locale; replays the fuzz corpora and fuzzes every
-# reader briefly; finally builds the tests with AddressSanitizer and UndefinedBehaviorSanitizer in
-# a second build folder and runs them there.
+# every test under a German locale, then once more under the C locale in a temporary folder with a
+# long name; replays the fuzz corpora and fuzzes every reader briefly; finally builds the tests
+# with AddressSanitizer and UndefinedBehaviorSanitizer in a second build folder and runs them there.
 #   BUILD_DIR=…        the build folder (build/)
 #   ASAN_BUILD_DIR=…   the sanitizer build folder (build-asan/)
 #   FUZZ_SECONDS=…     fuzzing time per target (10); FUZZ_SECONDS=0 replays the corpora only
@@ -32,8 +32,12 @@ jobs=$(nproc)
 echo "== Tests under LC_ALL=de_DE.UTF-8"
 LC_ALL=de_DE.UTF-8 ctest --test-dir "$build" -j "$jobs" --output-on-failure
 phase "tests under de_DE.UTF-8"
-echo "== Tests under the C locale"
-LC_ALL=C.UTF-8 ctest --test-dir "$build" -j "$jobs" --output-on-failure
+# This pass also runs in a temporary folder with a long name, as per-user temporary folders have,
+# so that no test depends on the length of the temporary folder's path.
+long_tmp=$(mktemp -d "${TMPDIR:-/tmp}/bvk-tests-in-a-temporary-folder-with-a-long-name.XXXXXX")
+trap 'rm -rf "$long_tmp"' EXIT
+echo "== Tests under the C locale, temporary folder $long_tmp"
+LC_ALL=C.UTF-8 TMPDIR=$long_tmp ctest --test-dir "$build" -j "$jobs" --output-on-failure
 phase "tests under C.UTF-8"
 
 FUZZ_SECONDS=${FUZZ_SECONDS:-10} "$root/scripts/fuzz.sh"

@@ -5,21 +5,30 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-bool ReadFileBytes(const std::string &path, std::string &bytes, size_t maxBytes)
+int OpenRegularFile(const std::string &path)
 {
     // Non-blocking, so a named pipe in place of the file is refused at once instead of waiting
     // for a writer; the check is made on what was opened, not on the name.
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0) return false;
+    if (fd < 0) return -1;
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || ::fcntl(fd, F_SETFL, 0) != 0) {
         ::close(fd);
-        return false;
+        return -1;
     }
+    return fd;
+}
+
+bool ReadFileBytes(const std::string &path, std::string &bytes, size_t maxBytes)
+{
+    const int fd = OpenRegularFile(path);
+    if (fd < 0) return false;
     std::string out;
     char buf[65536];
     for (;;) {
@@ -46,13 +55,77 @@ bool SaveFileAtomic(const std::string &path, std::string_view bytes)
     return SaveFileAtomic(path, [bytes](const TFileWrite &write) { return write(bytes); });
 }
 
+namespace {
+
+// A save's temporary file is ".<base>." and six letters or digits (mkstemp's), beside the target.
+bool IsTempName(std::string_view name, std::string_view base)
+{
+    if (name.size() != base.size() + 8 || name[0] != '.' || name.substr(1, base.size()) != base ||
+        name[base.size() + 1] != '.')
+        return false;
+    for (const char c : name.substr(base.size() + 2))
+        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))) return false;
+    return true;
+}
+
+bool SameFile(const struct stat &a, const struct stat &b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+// Removes the temporary files of earlier saves of base that were killed before their rename. A
+// running save holds an exclusive flock on its file from its creation until after the rename, and
+// the kernel drops it when that process dies, however it dies; so a file that can be locked here
+// belongs to no running save. Only our own plain files with a single name are taken, checked on
+// what was opened; the name must still lead to the locked file when it is removed.
+void RemoveKilledSaves(const std::string &dir, const std::string &base)
+{
+    DIR *d = ::opendir(dir.c_str());
+    if (!d) return;
+    const int dfd = ::dirfd(d);
+    while (const dirent *e = ::readdir(d)) {
+        if (!IsTempName(e->d_name, base)) continue;
+        const int fd = ::openat(dfd, e->d_name, O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
+        if (fd < 0) continue;
+        struct stat st {}, now {};
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && st.st_nlink == 1 &&
+            ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstatat(dfd, e->d_name, &now, AT_SYMLINK_NOFOLLOW) == 0 &&
+            SameFile(st, now))
+            ::unlinkat(dfd, e->d_name, 0);
+        ::close(fd);
+    }
+    ::closedir(d);
+}
+
+// Creates the temporary file and takes its lock. Another save's clean-up may have locked or
+// removed the fresh file before we held it; then it is left to that clean-up and a new one made.
+int CreateLockedTemp(const std::string &dir, const std::string &base, std::string &name)
+{
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        name = dir + "/." + base + ".XXXXXX";
+        // Close-on-exec: a program started meanwhile must not keep the lock alive after us.
+        const int fd = ::mkostemp(name.data(), O_CLOEXEC);
+        if (fd < 0) return -1;
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            // A file system without locks: no clean-up can lock, so none removes the file.
+            if (errno != EWOULDBLOCK) return fd;
+        } else {
+            struct stat mine {}, named {};
+            if (::fstat(fd, &mine) == 0 && ::lstat(name.c_str(), &named) == 0 && SameFile(mine, named)) return fd;
+        }
+        ::close(fd);
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+} // namespace
+
 bool SaveFileAtomic(const std::string &path, const std::function<bool(const TFileWrite &)> &produce)
 {
     const size_t slash = path.rfind('/');
     const std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
     const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
-    std::string tmpl = dir + "/." + base + ".XXXXXX";
-    const int fd = ::mkstemp(tmpl.data());
+    RemoveKilledSaves(dir, base);
+    std::string tmpl;
+    const int fd = CreateLockedTemp(dir, base, tmpl);
     if (fd < 0) return false;
     const TFileWrite write = [fd](std::string_view bytes) {
         size_t done = 0;
@@ -77,9 +150,11 @@ bool SaveFileAtomic(const std::string &path, const std::function<bool(const TFil
         }
     }
     if (ok) ok = ::fsync(fd) == 0;
-    if (::close(fd) != 0) ok = false;
+    // The file stays open, and so locked, until it has its final name.
     if (ok) ok = ::rename(tmpl.c_str(), path.c_str()) == 0;
     if (!ok) ::unlink(tmpl.c_str());
+    // After fsync and rename the new file stands; closing can change nothing about it.
+    ::close(fd);
     return ok;
 }
 

@@ -2,11 +2,11 @@
 // The window of one optimisation project (formula kind from a *.vtw file or new, or the extern
 // kind: the synthesis task of a main-program document): its problem, its vector views and
 // graphic windows, its runs, saves and close questions, and the factory the frame uses.
-#include "selkan/engine/OptiFehler.h"
 #include "vortan/VortanProject.h"
 #include "vortan/fmOptiRunForm.h"
 #include "vortan/engine/OptStrategy.h"
 #include "vortan/engine/VortanProject.h"
+#include "vortan/selkan/ExternSelkanOptimisationProject.h"
 
 #include <QPointer>
 

@@ -4,11 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <fcntl.h>
+#include <filesystem>
 #include <functional>
 #include <future>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <string>
 #include <unistd.h>
 #include <utility>
@@ -41,4 +46,123 @@ TEST(SafeFile, ReadersRefuseAnythingButARegularFileAtOnce)
             EXPECT_FALSE(Result.get());
         }
     }
+}
+
+namespace {
+
+// The hidden files beside Target whose names start like a save's temporary file of it.
+std::vector<std::string> HiddenBeside(const std::string &Folder, const std::string &Target)
+{
+    std::vector<std::string> Names;
+    for (const auto &E : std::filesystem::directory_iterator(Folder)) {
+        const std::string N = E.path().filename().string();
+        if (N.rfind("." + Target + ".", 0) == 0) Names.push_back(N);
+    }
+    std::sort(Names.begin(), Names.end());
+    return Names;
+}
+
+std::string Inhalt(const std::string &Path)
+{
+    std::string B;
+    EXPECT_TRUE(ReadFileBytes(Path, B)) << Path;
+    return B;
+}
+
+} // namespace
+
+// A save killed while it writes leaves its complete temporary file; the next save of that file
+// removes it.
+TEST(SafeFile, NextSaveRemovesTheFileOfAKilledSave)
+{
+    TTempDir Dir;
+    ASSERT_FALSE(Dir.Path.empty());
+    const std::string Ziel = Dir / "plan.skn";
+    ASSERT_TRUE(SaveFileAtomic(Ziel, "alt"));
+    const pid_t Kind = ::fork();
+    ASSERT_GE(Kind, 0);
+    if (Kind == 0) {
+        SaveFileAtomic(Ziel, [](const TFileWrite &Write) {
+            Write("neu");
+            ::raise(SIGKILL);
+            return true;
+        });
+        ::_exit(0);
+    }
+    int Status = 0;
+    ASSERT_EQ(::waitpid(Kind, &Status, 0), Kind);
+    ASSERT_TRUE(WIFSIGNALED(Status));
+    ASSERT_EQ(HiddenBeside(Dir.Path, "plan.skn").size(), 1u);
+    EXPECT_EQ(Inhalt(Ziel), "alt");
+
+    ASSERT_TRUE(SaveFileAtomic(Ziel, "neuer"));
+    EXPECT_TRUE(HiddenBeside(Dir.Path, "plan.skn").empty());
+    EXPECT_EQ(Inhalt(Ziel), "neuer");
+}
+
+// Another process that saves the same file meanwhile keeps its temporary file and completes.
+TEST(SafeFile, SaveLeavesARunningSaveOfTheSameFileAlone)
+{
+    TTempDir Dir;
+    ASSERT_FALSE(Dir.Path.empty());
+    const std::string Ziel = Dir / "plan.skn";
+    int Bereit[2], Weiter[2];
+    ASSERT_EQ(::pipe(Bereit), 0);
+    ASSERT_EQ(::pipe(Weiter), 0);
+    const pid_t Kind = ::fork();
+    ASSERT_GE(Kind, 0);
+    if (Kind == 0) {
+        const bool Ok = SaveFileAtomic(Ziel, [&](const TFileWrite &Write) {
+            char c = 0;
+            return Write("von drüben") && ::write(Bereit[1], "1", 1) == 1 && ::read(Weiter[0], &c, 1) == 1;
+        });
+        ::_exit(Ok ? 0 : 1);
+    }
+    char c = 0;
+    ASSERT_EQ(::read(Bereit[0], &c, 1), 1);   // the other save is writing now
+    const std::vector<std::string> Seine = HiddenBeside(Dir.Path, "plan.skn");
+    ASSERT_EQ(Seine.size(), 1u);
+    EXPECT_TRUE(SaveFileAtomic(Ziel, "von hier"));
+    EXPECT_EQ(HiddenBeside(Dir.Path, "plan.skn"), Seine);
+    ASSERT_EQ(::write(Weiter[1], "1", 1), 1);
+    int Status = 0;
+    ASSERT_EQ(::waitpid(Kind, &Status, 0), Kind);
+    EXPECT_TRUE(WIFEXITED(Status) && WEXITSTATUS(Status) == 0);
+    EXPECT_EQ(Inhalt(Ziel), "von drüben");
+    EXPECT_TRUE(HiddenBeside(Dir.Path, "plan.skn").empty());
+    for (const int Fd : {Bereit[0], Bereit[1], Weiter[0], Weiter[1]}) ::close(Fd);
+}
+
+// Only a save's own temporary files of the target are removed: no other name, no folder, link,
+// pipe or file with a second name, and none that a save still holds.
+TEST(SafeFile, SaveRemovesOnlyItsOwnLeftovers)
+{
+    TTempDir Dir;
+    ASSERT_FALSE(Dir.Path.empty());
+    const std::string Ziel = Dir / "plan.skn";
+    const std::vector<std::string> Reste = {".plan.skn.Ab3xY9", ".plan.skn.000000", ".plan.skn.zzZZ99"};
+    const std::vector<std::string> Fremde = {
+        ".plan.skn.Ab3xY", ".plan.skn.Ab3xY9z", ".plan.skn.Ab-xY9", ".plan.skn.Ab3xY9.bak", "plan.skn.Ab3xY9",
+        ".plan.sk.Ab3xY9", ".plan.skn2.Ab3xY9", ".xplan.skn.Ab3xY9", ".other.skn.Ab3xY9", "..plan.skn.Ab3xY9"};
+    for (const auto &N : Reste) ASSERT_TRUE(SaveFileAtomic(Dir / N, "rest"));
+    for (const auto &N : Fremde) ASSERT_TRUE(SaveFileAtomic(Dir / N, "fremd"));
+    std::filesystem::create_directory(Dir.Path / ".plan.skn.Ordnr1");
+    ASSERT_TRUE(SaveFileAtomic(Dir / "ziel", "ziel"));
+    std::filesystem::create_symlink(Dir / "ziel", Dir.Path / ".plan.skn.Link01");
+    std::filesystem::create_hard_link(Dir / "ziel", Dir.Path / ".plan.skn.Hart01");
+    ASSERT_EQ(::mkfifo((Dir / ".plan.skn.Pipe01").c_str(), 0600), 0);
+    ASSERT_TRUE(SaveFileAtomic(Dir / ".plan.skn.Gesprt", "gesperrt"));
+    const int Gesperrt = ::open((Dir / ".plan.skn.Gesprt").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(Gesperrt, 0);
+    ASSERT_EQ(::flock(Gesperrt, LOCK_EX | LOCK_NB), 0);
+
+    ASSERT_TRUE(SaveFileAtomic(Ziel, "neu"));
+    for (const auto &N : Reste) EXPECT_FALSE(std::filesystem::exists(Dir.Path / N)) << N;
+    for (const auto &N : Fremde) EXPECT_EQ(Inhalt(Dir / N), "fremd") << N;
+    for (const char *N : {".plan.skn.Ordnr1", ".plan.skn.Link01", ".plan.skn.Hart01", ".plan.skn.Pipe01",
+                          ".plan.skn.Gesprt"})
+        EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(Dir.Path / N))) << N;
+    EXPECT_EQ(Inhalt(Dir / "ziel"), "ziel");
+    EXPECT_EQ(Inhalt(Ziel), "neu");
+    ::close(Gesperrt);
 }

@@ -38,9 +38,16 @@ protected:
         const auto *info = ::testing::UnitTest::GetInstance()->current_test_info();
         base = fs::path(::testing::TempDir()) / (std::string("skn_") + info->name());
         fs::remove_all(base);
-        fs::create_directories(base / "app");
-        app = (base / "app").string() + "/";
+        // The program folder's path is always longer than an element's one-line limit, wherever
+        // the temporary folder lies, so the golden files hold the elements with a path on three
+        // lines.
+        std::string folder = "app";
+        const size_t length = (base / folder).string().size() + 1;
+        if (length < kAppPathLength) folder += std::string(kAppPathLength - length, '_');
+        fs::create_directories(base / folder);
+        app = (base / folder).string() + "/";
     }
+    static constexpr size_t kAppPathLength = 100;
     std::string File() const { return app + "config/settings.xml"; }
 
     fs::path base;

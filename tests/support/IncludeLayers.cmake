@@ -1,16 +1,20 @@
-# Fails when the layers reach where they must not: the workbench's engine includes the linkage
-# engine (it knows only its objective interface), the main program's document includes Qt or a
-# window, or two units of a program's window layer include
+# Fails when the layers reach where they must not: the workbench includes the main program's code
+# anywhere but in its adapter vortan/selkan/ (its engine knows only the objective interface, its
+# windows take the linkage types through the adapter), the main program's document includes Qt or
+# a window, or two units of a program's window layer include
 # each other (a unit is a header with its source file; a loop means neither can be read, tested or
 # replaced without the other). Run as: cmake -DROOT=<source folder> -P IncludeLayers.cmake
 cmake_minimum_required(VERSION 3.20)
 set(faults "")
 
-file(GLOB_RECURSE engine_units RELATIVE "${ROOT}" "${ROOT}/vortan/engine/*.cpp" "${ROOT}/vortan/engine/*.h")
-foreach(unit IN LISTS engine_units)
+file(GLOB_RECURSE workbench_units RELATIVE "${ROOT}" "${ROOT}/vortan/*.cpp" "${ROOT}/vortan/*.h")
+foreach(unit IN LISTS workbench_units)
+  if(unit MATCHES "^vortan/selkan/")
+    continue()
+  endif()
   file(STRINGS "${ROOT}/${unit}" hits REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]selkan/")
   if(hits)
-    list(APPEND faults "${unit} includes the linkage engine")
+    list(APPEND faults "${unit} includes the main program past the adapter vortan/selkan/: ${hits}")
   endif()
 endforeach()
 

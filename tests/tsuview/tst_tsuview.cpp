@@ -18,6 +18,8 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 namespace {
 
 // Runs Action and answers the message box it shows; the box's text, or empty if none came.
@@ -299,7 +301,7 @@ private slots:
     {
         QTest::addColumn<QString>("Art");
         for (const char *A : {"missing", "empty name", "cut", "foreign", "size 563637", "nan point", "zero alpha",
-                              "folder"})
+                              "folder", "named pipe"})
             QTest::newRow(A) << QString::fromLatin1(A);
     }
 
@@ -320,6 +322,8 @@ private slots:
             Ziel.clear();
         else if (Art == QLatin1String("folder"))
             Ziel = FDir.path();
+        else if (Art == QLatin1String("named pipe"))
+            QCOMPARE(::mkfifo(QFile::encodeName(Ziel).constData(), 0600), 0);
         else {
             if (Art == QLatin1String("cut"))
                 Daten.truncate(2109 * 256);

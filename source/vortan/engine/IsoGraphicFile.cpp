@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstring>
 #include <algorithm>
-#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
@@ -112,10 +111,11 @@ void ResetGrid(TIsoArray *g)
 }
 
 // The file's records, read 256 at a time (a few large reads per file instead of one per record,
-// and no buffer of the file's size). A record cut off by the end of the file is not given.
+// and no buffer of the file's size). A record cut off by the end of the file is not given. Only a
+// regular file is opened: a named pipe under the file's name would wait for a writer.
 class RecordReader {
 public:
-    explicit RecordReader(const std::string &fileName) : fd_(::open(fileName.c_str(), O_RDONLY | O_CLOEXEC)) {}
+    explicit RecordReader(const std::string &fileName) : fd_(OpenRegularFile(fileName)) {}
     ~RecordReader()
     {
         if (fd_ >= 0) ::close(fd_);

@@ -5,10 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
+#include <future>
 #include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -167,6 +172,25 @@ TEST(IsoGraphicFile, ReaderRefusesBadFiles)
     auto path = std::make_unique<TIsoPath>();
     EXPECT_FALSE(ReadIsoGraphicFile(h.Grid, "", *path));
     EXPECT_FALSE(ReadIsoGraphicFile(h.Grid, t / "missing.tsu", *path));
+}
+
+// A named pipe under a graphic's name is refused at once; the viewer must not wait for a writer.
+TEST(IsoGraphicFile, ReaderRefusesANamedPipeAtOnce)
+{
+    TempDir t;
+    const std::string pipe = t / "pipe.tsu";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    TIsoArrayHolder h;
+    auto path = std::make_unique<TIsoPath>();
+    auto read = std::async(std::launch::async, [&] { return ReadIsoGraphicFile(h.Grid, pipe, *path); });
+    const bool inTime = read.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+    if (!inTime) {
+        // Releases a reader stuck in the open of the pipe, so the test ends.
+        const int fd = ::open(pipe.c_str(), O_RDWR | O_CLOEXEC);
+        if (fd >= 0) ::close(fd);
+    }
+    EXPECT_TRUE(inTime);
+    EXPECT_FALSE(read.get());
 }
 
 TEST(IsoGraphicFile, TooManyPointsKeepsTheFirst5000)

@@ -8,6 +8,7 @@
 #include "shared/SknPreferences.h"
 #include "shared/comautomation/BvkDBusNames.h"
 #include "shared/comautomation/SingleInstance.h"
+#include "shared/ui/AppStart.h"
 
 #include <QApplication>
 #include <QDBusConnection>
@@ -41,8 +42,10 @@ int SelkanMain(QApplication &App)
     QObject::connect(&instance, &TSingleInstance::CommandLineReceived, &main, &TSelkanMainForm::CommandLineReceived);
     main.SetCommandLine(args);
     main.showMaximized();
-    main.HilfePruefen();
-    main.FileTypeQuestion(args);
-    if (args.isEmpty() && main.Begruessung()) main.ShowWelcome();
-    return App.exec();
+    return RunBvkApplication([&main, args] {
+        main.HilfePruefen();
+        main.FileTypeQuestion(args);
+        // The window may have been closed meanwhile; the program is then ending.
+        if (args.isEmpty() && main.Begruessung() && main.isVisible()) main.ShowWelcome();
+    });
 }

@@ -73,7 +73,8 @@ public:
 
     // Document windows.
     bool NewDocument();
-    // False for an empty name or a failed load (the window is then freed, nothing listed).
+    // False for an empty name or a failed load (the window is then freed, nothing listed). A file
+    // that is open already, or still loading, is not opened again; the result is then true.
     bool OpenDocument(const QString &FileName);
     // Opens every argument that names an existing file, in order.
     void OpenCommandLineFiles(const QStringList &Arguments);
@@ -136,6 +137,8 @@ private:
     bool FClosing = false;
     TStatusTexte FStatus;
     QStringList FCommandLine;
+    // Files whose load has begun and not yet ended (the analysis after it runs an event loop).
+    QStringList FImLaden;
     QMdiArea *FMdiArea = nullptr;
     std::array<QLabel *, 3> FPanel{};
     QToolBar *FToolBar1 = nullptr, *FToolBar2 = nullptr;

@@ -8,9 +8,9 @@
 
 #include "shared/SknPreferences.h"
 #include "shared/comautomation/BvkDBusNames.h"
+#include "shared/ui/AppStart.h"
 #include "vortan/fmRegFileTypesForm.h"
 
-#include <QApplication>
 #include <QFileInfo>
 #include <QMessageBox>
 
@@ -46,8 +46,10 @@ int VortanMain(const QStringList &Arguments)
     if (!Automation)
         CheckHelpFile();
     Main.showMaximized();
-    AskFileRegistration(&Main, Prefs, int(Arguments.size()), Automation);
-    if (Arguments.isEmpty() && Main.Settings.Begruessung)
-        Main.ShowWelcome();
-    return QApplication::exec();
+    return RunBvkApplication([&Main, &Prefs, Arguments, Automation] {
+        AskFileRegistration(&Main, Prefs, int(Arguments.size()), Automation);
+        // The window may have been closed meanwhile; the program is then ending.
+        if (Arguments.isEmpty() && Main.Settings.Begruessung && Main.isVisible())
+            Main.ShowWelcome();
+    });
 }

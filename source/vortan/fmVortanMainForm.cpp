@@ -19,6 +19,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QScopeGuard>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
@@ -357,7 +358,11 @@ bool TVortanMainForm::OpenProject(const QString &FileName)
     const QFileInfo Info(FileName);
     if (FileName.isEmpty() || !Info.isFile())
         return false;
-    // A second copy of an open project would overwrite the first one's changes when saved.
+    // A second copy of an open project would overwrite the first one's changes when saved. The
+    // file counts as open from the start of its load: it shows once that has ended.
+    for (const QString &Opening : std::as_const(FOpening))
+        if (SameFile(Opening.toStdString(), Info.absoluteFilePath().toStdString()))
+            return true;
     for (TVortanProjectWindow *P : Projects()) {
         if (P && SameFile(P->FileName().toStdString(), Info.absoluteFilePath().toStdString())) {
             BringChildToFront(P);
@@ -365,6 +370,8 @@ bool TVortanMainForm::OpenProject(const QString &FileName)
             return true;
         }
     }
+    FOpening.append(Info.absoluteFilePath());
+    const auto Opened = qScopeGuard([this, Path = Info.absoluteFilePath()] { FOpening.removeOne(Path); });
     FProgress->SetFilename(FileName);
     FProgress->ShowOver(this);
     QPointer<TVortanProjectWindow> Project;

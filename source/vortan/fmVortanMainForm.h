@@ -103,7 +103,8 @@ public:
 
     // The help page at a window's topic (its help context).
     void ShowHelpContext(int Context);
-    // A project whose file is open already comes to the front instead (true).
+    // A project whose file is open already comes to the front instead (true); one whose file is
+    // still being opened is not opened again (true).
     bool OpenProject(const QString &FileName);
     void AddRecentFile(const QString &FileName);
     TRecentFiles *RecentFiles() const { return FRecentFiles; }
@@ -240,6 +241,8 @@ private:
     TFileOpenProgressForm *FProgress = nullptr;
     QTimer *FStartDelay = nullptr;
     QStringList FParameters;
+    // Project files whose window is being made (the progress window lets events through).
+    QStringList FOpening;
 
     QPointer<QWidget> FActiveChild;
     // QWidget: compared while a project window is in its destructor (no downcast then).

@@ -15,6 +15,7 @@
 
 #include <QDBusConnection>
 #include <QFile>
+#include <QMessageBox>
 #include <QPointer>
 #include <QtTest>
 
@@ -84,6 +85,41 @@ private slots:
             Titel << M.DocFormOf(M.SelkanDocuments().Items(i)->Dokument())->windowTitle();
         Titel.sort();
         QCOMPARE(Titel, (QStringList{"kurbel_polynom.skn", "kurbel_tabellen.skn"}));
+        disconnect(FInstance.get(), nullptr, &M, nullptr);
+    }
+
+    // Later starts while a modal window is up (a question here) end at once, but their files
+    // open only once the window is gone, never beneath it; the same file under a link to it
+    // opens once.
+    void handedOverFilesWaitForTheModalWindow()
+    {
+        TTempDir T;
+        const QString B = Kopie(T, "kurbel_polynom.skn");
+        const QString Verweis = QString::fromStdString(T.File("verweis.skn"));
+        std::filesystem::create_symlink(B.toStdString(), Verweis.toStdString());
+        TSelkanMainForm M(SknPrefs(), SelkanGlobals());
+        connect(FInstance.get(), &TSingleInstance::CommandLineReceived, &M, &TSelkanMainForm::CommandLineReceived);
+        M.show();
+        QMessageBox Frage(QMessageBox::Question, QStringLiteral("SELKAN"), QStringLiteral("Weiter?"),
+                          QMessageBox::Yes | QMessageBox::No, &M);
+        Frage.setWindowModality(Qt::ApplicationModal);
+        Frage.show();
+        QCOMPARE(QApplication::activeModalWidget(), &Frage);
+        {
+            TZweiterStart Zweiter(Selkanw(), {B}), Dritter(Selkanw(), {Verweis});
+            // Each ends after the running one has taken its command line; meanwhile this loop runs.
+            QVERIFY(Zweiter.Beendet(20000));
+            QVERIFY(Dritter.Beendet(20000));
+            QCOMPARE(Zweiter.Prozess().exitCode(), 0);
+            QCOMPARE(Dritter.Prozess().exitCode(), 0);
+        }
+        QCoreApplication::processEvents();
+        QCOMPARE(M.SelkanDocuments().Count(), 0);
+        QVERIFY(Frage.isVisible());
+        Frage.accept();
+        QTRY_COMPARE(M.SelkanDocuments().Count(), 1);
+        // Whichever start came first named it.
+        QVERIFY(QStringList({"kurbel_polynom.skn", "verweis.skn"}).contains(M.ActDocForm()->windowTitle()));
         disconnect(FInstance.get(), nullptr, &M, nullptr);
     }
 

@@ -51,6 +51,8 @@
 #include <QTreeWidget>
 
 #include <filesystem>
+#include <functional>
+#include <utility>
 
 namespace {
 
@@ -82,6 +84,18 @@ void AnswerMessage(QString *Text)
         }
     });
 }
+
+// Runs During (once) while the analysis window of a load would be up: its event loop lets a
+// hand-over or another command in.
+class TWaehrendAnalyse : public ISknDocBefehle {
+public:
+    std::function<void()> During;
+    bool AnalyseMitFenster(TSknDocForm &, bool) override
+    {
+        if (auto D = std::exchange(During, nullptr)) D();
+        return false;
+    }
+};
 
 } // namespace
 
@@ -281,6 +295,27 @@ private slots:
             QVERIFY(First->Daten().Geaendert);
         }
         First->Daten().Geaendert = false;
+    }
+
+    // The same file asked for again, under a link to it, while its load still runs is not
+    // opened a second time.
+    void aFileBeingOpenedCountsAsOpen()
+    {
+        TTempDir Dir;
+        const QString Datei = CopyFixture(Dir, "kurbel_tabellen.skn");
+        const QString Verweis = QString::fromStdString(Dir / "verweis.skn");
+        std::filesystem::create_symlink(Dir.Path / "kurbel_tabellen.skn", Dir.Path / "verweis.skn");
+        auto Befehle = std::make_shared<TWaehrendAnalyse>();
+        TSelkanMainForm M(SknPrefs(), SelkanGlobals());
+        M.SetDocBefehle(Befehle);
+        M.show();
+        bool Nochmal = false;
+        Befehle->During = [&] { Nochmal = M.OpenDocument(Verweis); };
+        QVERIFY(M.OpenDocument(Datei));
+        QVERIFY(Nochmal);
+        QCOMPARE(M.SelkanDocuments().Count(), 1);
+        QVERIFY(M.OpenDocument(Verweis));
+        QCOMPARE(M.SelkanDocuments().Count(), 1);
     }
 
     void captionsCountOverTheRun()

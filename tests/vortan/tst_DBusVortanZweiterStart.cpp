@@ -10,6 +10,7 @@
 #include "vortan/fmVortanMainForm.h"
 
 #include <QFile>
+#include <QMessageBox>
 #include <QtTest>
 
 #include <filesystem>
@@ -50,6 +51,40 @@ private slots:
         // One box for the broken file; the open task stays and the good one is opened.
         QCOMPARE(R.Texte.first(), QStringLiteral("Fehler beim Lesen der VORTAN-Datei!"));
         QCOMPARE(Main->Projects().size(), 2);
+
+        TVortanProjectWindow::ClosingAll = true;
+        Main.reset();
+        TVortanProjectWindow::ClosingAll = false;
+    }
+
+    // A later start while a modal window is up (a project's question here) ends at once, but its
+    // project opens, and comes to the front, only once the window is gone.
+    void handedOverFilesWaitForTheModalWindow()
+    {
+        TTempDir T;
+        const std::string Gut = T.File("gut.vtw");
+        std::filesystem::copy_file(BVK_TEST_DATA "/vtw/saved-403.vtw", Gut);
+        auto Main = std::make_unique<TVortanMainForm>(SknPrefs(), QDBusConnection::sessionBus());
+        Main->SetProjectFactory(std::make_shared<TVortanProjectFactory>());
+        Main->Settings.Animation = false;
+        TVortanServer Server(*Main, QDBusConnection::sessionBus());
+        QVERIFY(Server.Claim({}));
+        Main->show();
+        QMessageBox Frage(QMessageBox::Question, QStringLiteral("VORTAN"), QStringLiteral("Weiter?"),
+                          QMessageBox::Yes | QMessageBox::No);
+        Frage.setWindowModality(Qt::ApplicationModal);
+        Frage.show();
+        QCOMPARE(QApplication::activeModalWidget(), &Frage);
+        {
+            TZweiterStart Zweiter(QStringLiteral(BVK_PROGRAM_DIR "/vortanw"), {QString::fromStdString(Gut)});
+            QVERIFY(Zweiter.Beendet(20000));
+            QCOMPARE(Zweiter.Prozess().exitCode(), 0);
+        }
+        QCoreApplication::processEvents();
+        QCOMPARE(Main->Projects().size(), 0);
+        QVERIFY(Frage.isVisible());
+        Frage.accept();
+        QTRY_COMPARE(Main->Projects().size(), 1);
 
         TVortanProjectWindow::ClosingAll = true;
         Main.reset();

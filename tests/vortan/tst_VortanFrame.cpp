@@ -29,8 +29,10 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -62,6 +64,20 @@ public:
     TVortanProjectWindow *CreateFormulaProject(TVortanMainForm &, const QString &) override
     {
         throw std::runtime_error("Speicher erschöpft");
+    }
+};
+
+// Asks for a file once more while the window of the first request is being made, as a hand-over
+// that comes in while the progress window lets events through.
+class TAgainWhileOpening : public TStandInProjectFactory
+{
+public:
+    std::function<void()> During;
+    TVortanProjectWindow *CreateFormulaProject(TVortanMainForm &Main, const QString &FileName) override
+    {
+        if (auto D = std::exchange(During, nullptr))
+            D();
+        return TStandInProjectFactory::CreateFormulaProject(Main, FileName);
     }
 };
 
@@ -336,6 +352,27 @@ private slots:
             QCOMPARE(Main.ActiveProject(), Second);
             Frame(First)->showMinimized();
         }
+    }
+
+    // A file asked for again, under a link to it, while its window is still being made is not
+    // opened a second time.
+    void AFileBeingOpenedCountsAsOpen()
+    {
+        TTempDir Dir;
+        const QString A = QString::fromStdString(Dir / "a.vtw"), Link = QString::fromStdString(Dir / "verweis.vtw");
+        std::ofstream(A.toStdString()) << "x";
+        std::filesystem::create_symlink(Dir.Path / "a.vtw", Dir.Path / "verweis.vtw");
+        TVortanMainForm Main(SknPrefs());
+        auto Factory = std::make_shared<TAgainWhileOpening>();
+        Main.SetProjectFactory(Factory);
+        Main.show();
+        bool Again = false;
+        Factory->During = [&] { Again = Main.OpenProject(Link); };
+        QVERIFY(Main.OpenProject(A));
+        QVERIFY(Again);
+        QCOMPARE(Main.Projects().size(), 1);
+        QVERIFY(Main.OpenProject(Link));
+        QCOMPARE(Main.Projects().size(), 1);
     }
 
     // Every entry of the window list shows its whole text.

@@ -7,9 +7,13 @@
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusReply>
+#include <QEvent>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QPointer>
-#include <QTimer>
+#include <QScopedValueRollback>
+
+#include <cstdio>
 
 // The adaptor's interface name is a class property, so each program has its own class.
 class TInstanceAdaptorBase : public QDBusAbstractAdaptor
@@ -26,10 +30,8 @@ public slots:
     // the call, or the second start would wait on the user.
     void HandOverCommandLine(const QStringList &Arguments)
     {
-        QTimer::singleShot(0, FOwner, [Owner = FOwner, Arguments] {
-            if (Owner)
-                emit Owner->CommandLineReceived(Arguments);
-        });
+        if (FOwner)
+            FOwner->Receive(Arguments);
     }
 
 private:
@@ -86,6 +88,72 @@ QStringList TSingleInstance::AbsoluteArguments(const QStringList &Arguments)
     return Result;
 }
 
+namespace {
+
+bool ModalWindowUp()
+{
+    return qobject_cast<QGuiApplication *>(QCoreApplication::instance()) && QGuiApplication::modalWindow();
+}
+
+} // namespace
+
+void TSingleInstance::Receive(const QStringList &Arguments)
+{
+    FPending.append(Arguments);
+    PostDelivery();
+}
+
+void TSingleInstance::PostDelivery()
+{
+    if (FDeliveryPosted)
+        return;
+    FDeliveryPosted = true;
+    QMetaObject::invokeMethod(this, &TSingleInstance::Deliver, Qt::QueuedConnection);
+}
+
+void TSingleInstance::Deliver()
+{
+    FDeliveryPosted = false;
+    // A command line that arrives while an earlier one is being opened (its load may run an
+    // event loop) waits for it: it may name the same file.
+    if (FDelivering)
+        return;
+    while (!FPending.isEmpty()) {
+        if (ModalWindowUp()) {
+            WatchModalEnd(true);
+            return;
+        }
+        WatchModalEnd(false);
+        const QStringList Arguments = FPending.takeFirst();
+        QPointer<TSingleInstance> Alive(this);
+        {
+            const QScopedValueRollback<bool> Busy(FDelivering, true);
+            emit CommandLineReceived(Arguments);
+            if (!Alive)
+                return;
+        }
+    }
+}
+
+void TSingleInstance::WatchModalEnd(bool Watch)
+{
+    if (Watch == FWatching)
+        return;
+    FWatching = Watch;
+    if (Watch)
+        QCoreApplication::instance()->installEventFilter(this);
+    else
+        QCoreApplication::instance()->removeEventFilter(this);
+}
+
+bool TSingleInstance::eventFilter(QObject *Watched, QEvent *Event)
+{
+    // A modal window that ends unblocks the windows beneath it, or hides when there are none.
+    if (Event->type() == QEvent::WindowUnblocked || (Event->type() == QEvent::Hide && Watched->isWindowType()))
+        PostDelivery();
+    return false;
+}
+
 bool TSingleInstance::Claim(QObject *ApplicationObject, const QStringList &Arguments)
 {
     QDBusConnection Bus = QDBusConnection::sessionBus();
@@ -120,11 +188,19 @@ bool TSingleInstance::Claim(QObject *ApplicationObject, const QStringList &Argum
             FService + QStringLiteral(".Instance"), QString::fromLatin1(BvkDBus::HandOverCommandLine));
         Call << AbsoluteArguments(Arguments);
         // Nothing is served by this process yet, so waiting here cannot deadlock.
-        const QDBusMessage Answer = Bus.call(Call, QDBus::Block, HandOverTimeout);
+        const QDBusMessage Answer = Bus.call(Call, QDBus::Block, FTimeout);
         const bool OwnerConnected = Answer.type() == QDBusMessage::ReplyMessage ||
                                     Bus.interface()->isServiceRegistered(Owner.value()).value();
         switch (HandOverOutcome(Answer, OwnerConnected)) {
         case THandOver::Done:
+            // A stopped or hung owner keeps the call queued and serves it when it runs again;
+            // the user is told why nothing showed.
+            if (Answer.type() != QDBusMessage::ReplyMessage) {
+                const QString Text = QCoreApplication::applicationName() +
+                                     QStringLiteral(": Die laufende Instanz antwortet nicht. Sie erhält den "
+                                                    "Aufruf, sobald sie wieder reagiert.\n");
+                std::fputs(Text.toLocal8Bit().constData(), stderr);
+            }
             return false;
         case THandOver::OwnerGone:
             continue;

@@ -2,6 +2,7 @@
 // name; a second start hands its command line to it and ends.
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QStringList>
 
@@ -19,8 +20,11 @@ public:
     // Adds the hand-over interface to ApplicationObject, exports that object at /Application
     // with all its adaptors (attach the automation adaptors before) and tries to own the name.
     // True: this is the first start (also without a session bus). False: another process owns
-    // the name and has taken Arguments; the caller ends.
+    // the name and has taken Arguments, or holds them unanswered (stopped, hung: said on stderr);
+    // the caller ends.
     bool Claim(QObject *ApplicationObject, const QStringList &Arguments);
+    // How long a second start waits for the owner's answer (tests shorten it).
+    void SetHandOverTimeout(int Milliseconds) { FTimeout = Milliseconds; }
 
     bool OwnsName() const { return FOwnsName; }
 
@@ -35,11 +39,26 @@ public:
     static constexpr int HandOverTimeout = 5000;
 
 signals:
-    // A later start handed over its command line.
+    // A later start handed over its command line. Emitted from the event loop, one command line
+    // at a time and in the order they came, and never while a modal window is up: the files are
+    // user commands, and the user is answering something else.
     void CommandLineReceived(const QStringList &Arguments);
+
+protected:
+    bool eventFilter(QObject *Watched, QEvent *Event) override;
 
 private:
     friend class TInstanceAdaptorBase;
+    void Receive(const QStringList &Arguments);
+    void PostDelivery();
+    void Deliver();
+    void WatchModalEnd(bool Watch);
+
     QString FService;
     bool FOwnsName = false;
+    int FTimeout = HandOverTimeout;
+    QList<QStringList> FPending;
+    bool FDeliveryPosted = false;
+    bool FDelivering = false;
+    bool FWatching = false;
 };

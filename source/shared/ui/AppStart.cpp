@@ -12,6 +12,7 @@
 #include <QGridLayout>
 #include <QLibraryInfo>
 #include <QMessageBox>
+#include <QTimer>
 #include <QTranslator>
 #include <algorithm>
 #include <clocale>
@@ -87,4 +88,10 @@ void InitBvkApplication(const QString &ApplicationName)
         App->installEventFilter(new TCaptionWidthFilter(App));
         InstallMenuBarKeys(*App);
     }
+}
+
+int RunBvkApplication(std::function<void()> Start)
+{
+    QTimer::singleShot(0, QCoreApplication::instance(), std::move(Start));
+    return QCoreApplication::exec();
 }

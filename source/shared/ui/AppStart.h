@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class QWidget;
 
 // Call right after the QApplication is constructed. Qt sets the C library's locale from the
@@ -13,6 +15,12 @@ class QWidget;
 // The programs set no application display name: under X11 Qt appends it to every window title that
 // differs from it, and the dialogs' captions are to stand as they are.
 void InitBvkApplication(const QString &ApplicationName);
+
+// Runs the application's event loop with Start (the start-up's questions and windows, modal ones
+// among them) as its first event; the loop's result. Qt ends the program when its last window
+// closes only while this loop runs, and assistive technology reaches the main window's commands
+// past a modal window: a main window closed during such a question ends the program.
+int RunBvkApplication(std::function<void()> Start);
 
 // The width a window needs for its caption not to be shortened by the window manager.
 int CaptionWidth(const QString &Caption);

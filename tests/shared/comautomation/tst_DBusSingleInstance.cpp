@@ -14,15 +14,29 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <csignal>
 #include <unistd.h>
 
-// 0: handed over; 1: first start that owns the name; 2: first start without it.
-static int SecondStart(const QStringList &Arguments)
+// 0: handed over; 1: first start that owns the name; 2: first start without it. Timeout bounds
+// the wait for the owner's answer.
+static int SecondStart(const QStringList &Arguments, int Timeout = TSingleInstance::HandOverTimeout)
 {
     QObject Application;
     TSingleInstance Instance(QString::fromLatin1(BvkDBus::SelkanwService));
+    Instance.SetHandOverTimeout(Timeout);
     if (!Instance.Claim(&Application, Arguments)) return 0;
     return Instance.OwnsName() ? 1 : 2;
+}
+
+// The running program: ends with 5 when a later start's command line reaches it.
+static int RunningOwner(QCoreApplication &App)
+{
+    QObject Application;
+    TSingleInstance Instance(QString::fromLatin1(BvkDBus::SelkanwService));
+    if (!Instance.Claim(&Application, {}) || !Instance.OwnsName())
+        return 4;
+    QObject::connect(&Instance, &TSingleInstance::CommandLineReceived, &App, [] { QCoreApplication::exit(5); });
+    return App.exec();
 }
 
 // An owner of the name that takes the hand-over and ends without answering, as one that is
@@ -125,6 +139,29 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(Second.state() == QProcess::NotRunning, 20000);
         QCOMPARE(Second.exitCode(), 1); // first start, owning the name
     }
+
+    // A stopped owner cannot answer: the later start waits its bounded time, ends and says why;
+    // the command line stays queued and is served once the owner runs again.
+    void SecondStartSaysThatAStoppedOwnerDidNotAnswer()
+    {
+        QDBusConnection Bus = QDBusConnection::sessionBus();
+        Bus.unregisterService(QString::fromLatin1(BvkDBus::SelkanwService)); // held by an earlier case
+        QProcess Owner, Second;
+        Owner.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--owner")});
+        QTRY_VERIFY_WITH_TIMEOUT(Bus.interface()->isServiceRegistered(QString::fromLatin1(BvkDBus::SelkanwService)), 20000);
+        QCOMPARE(::kill(pid_t(Owner.processId()), SIGSTOP), 0);
+
+        Second.start(QCoreApplication::applicationFilePath(),
+                     {QStringLiteral("--second-waiting"), QStringLiteral("300"), QStringLiteral("a.skn")});
+        QTRY_VERIFY_WITH_TIMEOUT(Second.state() == QProcess::NotRunning, 20000);
+        QCOMPARE(Second.exitCode(), 0); // it did not become a second program beside the stopped one
+        const QString Told = QString::fromLocal8Bit(Second.readAllStandardError());
+        QVERIFY2(Told.contains(QStringLiteral("Die laufende Instanz antwortet nicht")), qPrintable(Told));
+
+        QCOMPARE(::kill(pid_t(Owner.processId()), SIGCONT), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(Owner.state() == QProcess::NotRunning, 20000);
+        QCOMPARE(Owner.exitCode(), 5);
+    }
 };
 
 int main(int argc, char **argv)
@@ -133,8 +170,12 @@ int main(int argc, char **argv)
     QStringList Args = App.arguments().mid(1);
     if (!Args.isEmpty() && Args.first() == QLatin1String("--second"))
         return SecondStart(Args.mid(1));
+    if (Args.size() > 1 && Args.first() == QLatin1String("--second-waiting"))
+        return SecondStart(Args.mid(2), Args.at(1).toInt());
     if (!Args.isEmpty() && Args.first() == QLatin1String("--vanishing-owner"))
         return VanishingOwner(App);
+    if (!Args.isEmpty() && Args.first() == QLatin1String("--owner"))
+        return RunningOwner(App);
     TestSingleInstance T;
     return QTest::qExec(&T, argc, argv);
 }

@@ -4,6 +4,8 @@
 #include "shared/ui/SknAppStartUtils.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QDesktopServices>
 #include <QElapsedTimer>
 #include <QFile>
@@ -12,6 +14,10 @@
 #include <QDialog>
 #include <QGridLayout>
 #include <QLabel>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -305,6 +311,40 @@ private slots:
         Breit.resize(900, 100);
         Breit.show();
         QCOMPARE(Breit.width(), 900);
+    }
+
+    // Assistive technology reaches the main window's "Beenden" past the modal question at the
+    // start (the press action of its menu item, as an AT-SPI client sends it): the program ends,
+    // and the question goes with it.
+    void MainWindowClosedDuringTheStartQuestionEndsTheProgram()
+    {
+        QMainWindow Main;
+        QMenu *Datei = Main.menuBar()->addMenu(QStringLiteral("Datei"));
+        Datei->addAction(QStringLiteral("Beenden"), &Main, &QWidget::close);
+        Main.show();
+        // Should the loop never end, the test fails instead of hanging.
+        QTimer Notbremse;
+        connect(&Notbremse, &QTimer::timeout, [] {
+            if (QWidget *W = QApplication::activeModalWidget()) W->close();
+            QCoreApplication::exit(1);
+        });
+        Notbremse.start(10000);
+        int Antwort = -1;
+        const int Ende = RunBvkApplication([&] {
+            QDialog Frage(&Main);
+            QTimer::singleShot(0, &Main, [Datei] {
+                QAccessibleInterface *Menue = QAccessible::queryAccessibleInterface(Datei);
+                for (int I = 0; I < Menue->childCount(); ++I) {
+                    QAccessibleInterface *Eintrag = Menue->child(I);
+                    if (Eintrag->text(QAccessible::Name) == QLatin1String("Beenden"))
+                        Eintrag->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+                }
+            });
+            Antwort = Frage.exec();
+        });
+        QCOMPARE(Ende, 0);
+        QVERIFY(!Main.isVisible());
+        QCOMPARE(Antwort, int(QDialog::Rejected));
     }
 };
 

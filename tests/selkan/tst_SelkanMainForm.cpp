@@ -32,6 +32,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QFileDialog>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -51,6 +52,8 @@
 #include <QTreeWidget>
 
 #include <filesystem>
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -236,22 +239,107 @@ private slots:
         QTRY_VERIFY(Schema.isNull());
     }
 
-    void closeQuestionCancelKeepsTheFrameOpen()
+    // "Beenden" asks every document before any closes: an "Abbruch" for one keeps all of them
+    // open and unchanged, also a document answered with "Nicht speichern" before and the
+    // unmodified ones, and no file is written. The next "Beenden" asks again.
+    void quitCancelledByOneDocumentKeepsEveryDocument_data()
     {
+        QTest::addColumn<QList<bool>>("Geaendert");
+        QTest::addColumn<QStringList>("Antworten");
+        QTest::newRow("Nicht speichern, then Abbruch") << QList<bool>{true, true, false}
+                                                       << QStringList{"rbNichtSpeichern", "btnAbbruch"};
+        QTest::newRow("unmodified before Abbruch") << QList<bool>{false, true, false} << QStringList{"btnAbbruch"};
+        QTest::newRow("Abbruch for the last") << QList<bool>{true, false, true}
+                                              << QStringList{"rbNichtSpeichern", "btnAbbruch"};
+    }
+    void quitCancelledByOneDocumentKeepsEveryDocument()
+    {
+        QFETCH(QList<bool>, Geaendert);
+        QFETCH(QStringList, Antworten);
+        TTempDir T;
+        const QStringList Dateien{CopyFixture(T, "kurbel_tabellen.skn"), CopyFixture(T, "gleitstein_tabellen.skn"),
+                                  CopyFixture(T, "zweikurbel_tabellen.skn")};
+        QList<QByteArray> Inhalt;
+        for (const QString &D : Dateien) {
+            QFile f(D);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            Inhalt << f.readAll();
+        }
+        // The program's schematic windows; the analysis runs without its window.
+        struct TOhneAnalyseFenster : TSelkanDocBefehle {
+            bool AnalyseMitFenster(TSknDocForm &, bool) override { return false; }
+        };
         TSelkanMainForm M(SknPrefs(), SelkanGlobals());
+        M.SetDocBefehle(std::make_shared<TOhneAnalyseFenster>());
         M.show();
-        QVERIFY(M.OpenDocument(Fixture("kurbel_tabellen.skn")));
-        QVERIFY(M.OpenDocument(Fixture("zweikurbel_tabellen.skn")));
-        M.ActDocForm()->Daten().Geaendert = true;
-        OnNextModal([](QWidget *W) {
-            auto *f = qobject_cast<TPrjCloseForm *>(W);
-            QVERIFY(f);
-            C<QPushButton>(f, "btnAbbruch")->click();
-        });
+        QList<QPointer<TSknDocForm>> Docs;
+        QList<QPointer<TSchemaForm>> Schemas;
+        for (int i = 0; i < 3; ++i) {
+            QVERIFY(M.OpenDocument(Dateien[i]));
+            TSknDocForm *D = M.ActDocForm();
+            Docs << D;
+            Schemas << SchemaVon(D->Dokument());
+            QVERIFY(Schemas.last());
+            if (Geaendert[i]) {
+                D->Daten().DateiInfo.Bearbeiter = "Bearbeitet";
+                D->Dokument().SetGeaendert();
+            }
+        }
+        // Answers the close questions in turn; the captions tell which document was asked.
+        auto Beantworten = [](QStringList Folge, QStringList *Gefragt) {
+            auto Naechste = std::make_shared<std::function<void()>>();
+            *Naechste = [Folge, Gefragt, Naechste]() mutable {
+                if (Folge.isEmpty()) {
+                    *Naechste = nullptr;
+                    return;
+                }
+                const QString A = Folge.takeFirst();
+                OnNextModalOf<TPrjCloseForm>([A, Gefragt, Naechste](TPrjCloseForm *F) {
+                    *Gefragt << F->windowTitle();
+                    if (A == QStringLiteral("btnAbbruch")) {
+                        C<QPushButton>(F, "btnAbbruch")->click();
+                    } else {
+                        C<QRadioButton>(F, A.toLatin1().constData())->setChecked(true);
+                        C<QPushButton>(F, "btnOK")->click();
+                    }
+                    if (*Naechste) (*Naechste)();
+                });
+            };
+            (*Naechste)();
+        };
+        QStringList Gefragt;
+        Beantworten(Antworten, &Gefragt);
         QVERIFY(!M.close());
-        QCOMPARE(M.SelkanDocuments().Count(), 1);
-        QCOMPARE(M.ActDocForm()->windowTitle(), QStringLiteral("zweikurbel_tabellen.skn"));
-        M.ActDocForm()->Daten().Geaendert = false;
+        QCOMPARE(Gefragt.size(), Antworten.size());
+        QVERIFY(M.isVisible());
+        QCOMPARE(M.SelkanDocuments().Count(), 3);
+        for (int i = 0; i < 3; ++i) {
+            QVERIFY(Docs[i]);
+            QVERIFY(Schemas[i]);
+            QCOMPARE(Docs[i]->IsModified(), Geaendert[i]);
+            QCOMPARE(Docs[i]->Daten().DateiInfo.Bearbeiter == "Bearbeitet", Geaendert[i]);
+            QFile f(Dateien[i]);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QVERIFY(f.readAll() == Inhalt[i]);
+        }
+        // Nothing is closed later either: the windows are still there once the events have run.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        for (int i = 0; i < 3; ++i) QVERIFY(Docs[i] && Schemas[i]);
+
+        // The next "Beenden" asks every modified document again, and then closes all.
+        QStringList Nochmal;
+        Beantworten(QStringList(Geaendert.count(true), QStringLiteral("rbNichtSpeichern")), &Nochmal);
+        QVERIFY(M.close());
+        QCOMPARE(Nochmal.size(), Geaendert.count(true));
+        for (int i = 0; i < 3; ++i) {
+            QTRY_VERIFY(!Docs[i]);
+            QTRY_VERIFY(!Schemas[i]);
+        }
+        for (int i = 0; i < 3; ++i) {
+            QFile f(Dateien[i]);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QVERIFY(f.readAll() == Inhalt[i]);
+        }
     }
 
     // The same file under another spelling of its path brings the open document to the front:

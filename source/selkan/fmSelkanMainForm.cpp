@@ -425,6 +425,8 @@ void TSelkanMainForm::ActiveDocChanged()
     SetActDocForm(static_cast<TSknDocForm *>(FMdi->GetActiveDocForm()));
     UpdateStatusTexts();
     UpdateActions();
+    // The schematic in front is the active document's.
+    if (TSknDocForm *d = FActDocForm) SchemaNachVorn(d->Dokument());
 }
 
 void TSelkanMainForm::SubWindowActivated(QWidget *W)

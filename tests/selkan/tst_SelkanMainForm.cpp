@@ -86,6 +86,11 @@ void AnswerMessage(QString *Text)
     });
 }
 
+// The program's schematic windows; the analysis runs without its window.
+struct TOhneAnalyseFenster : TSelkanDocBefehle {
+    bool AnalyseMitFenster(TSknDocForm &, bool) override { return false; }
+};
+
 } // namespace
 
 class TestSelkanMainForm : public QObject {
@@ -265,10 +270,6 @@ private slots:
             QVERIFY(f.open(QIODevice::ReadOnly));
             Inhalt << f.readAll();
         }
-        // The program's schematic windows; the analysis runs without its window.
-        struct TOhneAnalyseFenster : TSelkanDocBefehle {
-            bool AnalyseMitFenster(TSknDocForm &, bool) override { return false; }
-        };
         TSelkanMainForm M(SknPrefs(), SelkanGlobals());
         M.SetDocBefehle(std::make_shared<TOhneAnalyseFenster>());
         M.show();
@@ -647,6 +648,36 @@ private slots:
         QTRY_COMPARE(M.ActDocForm(), erstes);
         QCOMPARE(M.SelkanDocuments().CurrentIndex(), 0);
         QCOMPARE(M.StatusPanel(0)->text(), QStringLiteral("kurbel_tabellen.skn"));
+    }
+
+    // Activating a document window brings its schematic in front of the other documents'
+    // schematics; the document window stays the active one.
+    void activatingADocumentShowsItsSchematic()
+    {
+        TSelkanMainForm M(SknPrefs(), SelkanGlobals());
+        M.SetDocBefehle(std::make_shared<TOhneAnalyseFenster>());
+        M.resize(1200, 800);
+        M.show();
+        QVERIFY(QTest::qWaitForWindowActive(&M));
+        QList<TSknDocForm *> Docs;
+        for (const char *F : {"kurbel_tabellen.skn", "zweikurbel_tabellen.skn", "kolben_tabellen.skn"}) {
+            QVERIFY(M.OpenDocument(Fixture(F)));
+            Docs << M.ActDocForm();
+        }
+        auto ObersteSchema = [&M]() -> TSknDokument * {
+            const auto Liste = M.MdiArea()->subWindowList(QMdiArea::StackingOrder);
+            for (auto i = Liste.crbegin(); i != Liste.crend(); ++i)
+                if (TSknDokument *D = SchemaDokument(*i)) return D;
+            return nullptr;
+        };
+        QCOMPARE(ObersteSchema(), &Docs[2]->Dokument());
+        for (int i : {0, 1, 2, 0}) {
+            M.MdiArea()->setActiveSubWindow(Docs[i]);
+            QTRY_COMPARE(M.ActDocForm(), Docs[i]);
+            QCOMPARE(ObersteSchema(), &Docs[i]->Dokument());
+            QCOMPARE(M.MdiArea()->activeSubWindow(), Docs[i]);
+            QCOMPARE(M.StatusPanel(0)->text(), Docs[i]->GetProjectText());
+        }
     }
 
     // A failed open or a cancelled "Neu..." leaves the window that looks active the current

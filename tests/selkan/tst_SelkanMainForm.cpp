@@ -9,6 +9,7 @@
 #include "selkan/SelkanGlobals.h"
 #include "selkan/SknDocBefehle.h"
 #include "selkan/engine/GetriebeDaten.h"
+#include "selkan/fmAnalyseForm.h"
 #include "selkan/fmDruckerEinstellenForm.h"
 #include "selkan/fmFileInfoForm.h"
 #include "selkan/engine/GetriebeDatei.h"
@@ -47,6 +48,7 @@
 #include <QStatusTipEvent>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QAction>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -678,6 +680,52 @@ private slots:
             QCOMPARE(M.MdiArea()->activeSubWindow(), Docs[i]);
             QCOMPARE(M.StatusPanel(0)->text(), Docs[i]->GetProjectText());
         }
+    }
+
+    // The analysis window of a new document ("Neu...") and of a document being opened stands
+    // centred over the main window, although the document window is not shown yet.
+    void analysisWindowOfANewDocumentIsCentred_data()
+    {
+        QTest::addColumn<bool>("Neu");
+        QTest::newRow("Neu...") << true;
+        QTest::newRow("Öffnen...") << false;
+    }
+    void analysisWindowOfANewDocumentIsCentred()
+    {
+        QFETCH(bool, Neu);
+        // "Neu..." whose input gives the crank of a fixture.
+        struct TNeuAusDatei : TSelkanDocBefehle {
+            bool GetriebeDatenBearbeiten(TSknDocForm &F, int Part) override
+            {
+                if (Part != 0 || !GetriebeDatenLaden(F.Daten(), Fixture("kurbel_tabellen.skn").toStdString(), true))
+                    return false;
+                F.Daten().Geaendert = true;
+                return true;
+            }
+        };
+        // Where the analysis window was shown (the dialog places itself while it is shown).
+        struct TAnalyseOrt : QObject {
+            QRect Ort;
+            bool eventFilter(QObject *O, QEvent *E) override
+            {
+                if (auto *W = qobject_cast<TAnalyseForm *>(O); W && E->type() == QEvent::Show)
+                    QTimer::singleShot(0, W, [this, W] { Ort = W->geometry(); });
+                return false;
+            }
+        } Ort;
+        qApp->installEventFilter(&Ort);
+        const auto Weg = qScopeGuard([&Ort] { qApp->removeEventFilter(&Ort); });
+        TSelkanMainForm M(SknPrefs(), SelkanGlobals());
+        M.SetDocBefehle(std::make_shared<TNeuAusDatei>());
+        M.setGeometry(60, 40, 700, 500);
+        M.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&M));
+        QVERIFY(Neu ? M.NewDocument() : M.OpenDocument(Fixture("kurbel_tabellen.skn")));
+        QVERIFY(!Ort.Ort.isNull());
+        const QPoint Mitte = M.geometry().center();
+        QVERIFY2((Ort.Ort.center() - Mitte).manhattanLength() <= 4,
+                 qPrintable(QStringLiteral("%1,%2 statt %3,%4")
+                                .arg(Ort.Ort.center().x()).arg(Ort.Ort.center().y()).arg(Mitte.x()).arg(Mitte.y())));
     }
 
     // A failed open or a cancelled "Neu..." leaves the window that looks active the current

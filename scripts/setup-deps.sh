@@ -5,7 +5,7 @@ pkgs=(build-essential cmake ninja-build pkg-config lld
       qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev libgl1-mesa-dev libglu1-mesa-dev
       libgtest-dev libgmock-dev libbenchmark-dev libmuparser-dev libxlsxwriter-dev zlib1g-dev
       locales clang libclang-rt-14-dev xdg-utils shared-mime-info fonts-liberation fonts-dejavu-core
-      dbus dbus-x11 xvfb xdotool x11-utils imagemagick libcups2-dev python3-openpyxl
+      dbus dbus-x11 xvfb xdotool x11-utils imagemagick libcups2-dev python3-openpyxl openbox
       libgif-dev ffmpeg)
 # Qt's own texts (file dialogs, standard buttons) in German.
 pkgs+=(qt6-translations-l10n)

@@ -41,6 +41,15 @@ TSchemaForm *SchemaVon(const TSknDokument &Dok)
     return Gefunden;
 }
 
+void SchemaNachVorn(const TSknDokument &Dok)
+{
+    TSchemaForm *F = SchemaVon(Dok);
+    if (!F) return;
+    QWidget *R = Rahmen(F);
+    R->show();
+    R->raise();
+}
+
 TSknDokument *SchemaDokument(const QWidget *Frame)
 {
     if (!Frame) return nullptr;

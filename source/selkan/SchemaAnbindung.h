@@ -17,6 +17,9 @@ void SchemaDruckEinrichten(const TSelkanGlobals &Globals);
 void SchemaZeigen(TSknDocForm &D, TSKNPreferences &Prefs, TSelkanGlobals &Globals);
 // The open schematic window that follows the document; nullptr when there is none.
 TSchemaForm *SchemaVon(const TSknDokument &Dok);
+// The document's open schematic window, if any, comes to the front; the active window stays
+// active.
+void SchemaNachVorn(const TSknDokument &Dok);
 // The document whose schematic window is shown in Frame (the MDI frame or the window itself);
 // nullptr for any other window.
 TSknDokument *SchemaDokument(const QWidget *Frame);

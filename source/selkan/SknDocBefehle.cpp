@@ -39,7 +39,10 @@ bool TSelkanDocBefehle::OptAufgabeBearbeiten(TSknDocForm &F, int Part)
 
 bool TSelkanDocBefehle::AnalyseMitFenster(TSknDocForm &F, bool AutoClose)
 {
-    AnalyseAusfuehrenMitFenster(F.Dokument(), &F, AutoClose, F.Frame()->Globals().PolAnalyseEnabled);
+    // A new or loading document's window is not shown yet: the analysis window then opens
+    // centred over the frame instead of at the screen's corner.
+    QWidget *Owner = F.isVisible() ? &F : F.Frame()->DialogOwner();
+    AnalyseAusfuehrenMitFenster(F.Dokument(), Owner, AutoClose, F.Frame()->Globals().PolAnalyseEnabled);
     return true;
 }
 

@@ -470,11 +470,18 @@ bool TSknDocForm::CloseQuery()
     return false;
 }
 
+void TSknDocForm::CloseAgreed()
+{
+    FCloseAgreed = true;
+    close();
+    FCloseAgreed = false;
+}
+
 void TSknDocForm::closeEvent(QCloseEvent *E)
 {
     bool may = false;
     try {
-        may = FMdi ? FMdi->FormCloseQuery([this] { return CloseQuery(); }) : true;
+        may = FMdi ? FMdi->FormCloseQuery([this] { return FCloseAgreed || CloseQuery(); }) : true;
     } catch (const std::exception &e) {
         ErrorMessage(QString::fromUtf8(e.what()));
     }

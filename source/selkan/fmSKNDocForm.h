@@ -86,6 +86,9 @@ public:
 
     // The close question; true when the window may close.
     bool CloseQuery();
+    // Closes the window without the close question: the frame asked it already, together with
+    // every other document, and all of them agreed.
+    void CloseAgreed();
 
 protected:
     void closeEvent(QCloseEvent *E) override;
@@ -105,6 +108,7 @@ private:
     QTreeWidget *FOutline;
     QLabel *FLabel1;
     bool FClosed = false;
+    bool FCloseAgreed = false;
 };
 
 // The message of a document file that could not be read.

@@ -382,7 +382,12 @@ void TSchemaForm::SetDocument(TGetriebeDaten *Doc)
     BuildScheme();
     FScheme->ZoomToFit();
     FillDiagramFunctions();
-    ShowDiagram();
+    // Bound again after an edit or a run: the diagram the user had on comes back with the new
+    // curves.
+    if (FDoc && FDiagramWanted && !FDiagramVisible)
+        DiagrammAnzeigen(true);
+    else
+        ShowDiagram();
 }
 
 void TSchemaForm::AddBauraumBox(OTGraphCollection &C)
@@ -593,6 +598,12 @@ void TSchemaForm::ToggleAxisCross()
 
 void TSchemaForm::SetDiagramIsVisible(bool V)
 {
+    FDiagramWanted = V;
+    DiagrammAnzeigen(V);
+}
+
+void TSchemaForm::DiagrammAnzeigen(bool V)
+{
     QPointer<TSchemaForm> self(this);
     const bool war = FDiagramVisible;
     FDiagramVisible = V;
@@ -620,7 +631,8 @@ void TSchemaForm::FillDiagramFunctions()
     const QSignalBlocker b(FFunctions);
     FFunctions->clear();
     if (!FDoc) {
-        if (FDiagramVisible) SetDiagramIsVisible(false);
+        // Hidden while unbound; the user's choice stays for the next binding.
+        if (FDiagramVisible) DiagrammAnzeigen(false);
         return;
     }
     const int k = FDoc->Struktur.AktDGB;

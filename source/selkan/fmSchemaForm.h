@@ -60,6 +60,8 @@ public:
     void StepPosition(bool Backward) override;
     // Goes to position k (1 … number of positions) as a step does.
     void SetPosition(int k);
+    // The user's choice: the diagram is shown while the window is bound, also again after an
+    // edit or a run has unbound it for a while.
     void SetDiagramIsVisible(bool V);
     void ShowDiagram();
     void ToggleAxisCross();
@@ -114,6 +116,7 @@ private:
     void AddBauraumBox(class OTGraphCollection &C);
     void DokumentGemeldet(TDokAenderung A);
     void Binden();
+    void DiagrammAnzeigen(bool V);
 
     TCustomXMLPreferences &FPrefs;
     const TGrafikFarben &FFarben;
@@ -127,7 +130,7 @@ private:
     bool FBackward = false, FLastBackward = false, FAnimating = false, FClosePending = false;
     int FAxisMode = 1;
     bool FShowMultiple = false;
-    bool FDiagramVisible = false, FAxisCross = false;
+    bool FDiagramVisible = false, FDiagramWanted = false, FAxisCross = false;
     bool FPrinting = false;
     // Diagram data.
     std::array<double, MaxStellungen> FX{};

@@ -426,6 +426,8 @@ void TSelkanMainForm::ActiveDocChanged()
     SetActDocForm(static_cast<TSknDocForm *>(FMdi->GetActiveDocForm()));
     UpdateStatusTexts();
     UpdateActions();
+    // The schematic in front is the active document's.
+    if (TSknDocForm *d = FActDocForm) SchemaNachVorn(d->Dokument());
 }
 
 void TSelkanMainForm::SubWindowActivated(QWidget *W)
@@ -669,10 +671,21 @@ int TSelkanMainForm::FileTypeQuestion(const QStringList &Arguments)
 
 void TSelkanMainForm::closeEvent(QCloseEvent *E)
 {
-    // Each document is asked in turn; the first "Abbruch" stops the close.
-    const auto list = FMdiArea->subWindowList();
-    for (QMdiSubWindow *w : list) {
-        if (!w->close()) {
+    // Every document is asked before any closes: an "Abbruch" for one keeps all of them open,
+    // also those already answered with "Nicht speichern".
+    QList<QPointer<TSknDocForm>> docs;
+    for (QMdiSubWindow *w : FMdiArea->subWindowList())
+        if (auto *d = qobject_cast<TSknDocForm *>(w)) docs << d;
+    for (const QPointer<TSknDocForm> &d : docs) {
+        if (d && !d->CloseQuery()) {
+            E->ignore();
+            return;
+        }
+    }
+    for (const QPointer<TSknDocForm> &d : docs)
+        if (d) d->CloseAgreed();
+    for (QPointer<QMdiSubWindow> w : FMdiArea->subWindowList()) {
+        if (w && !w->close()) {
             E->ignore();
             return;
         }

@@ -2,6 +2,7 @@
 
 #include "shared/TextCodec.h"
 
+#include <algorithm>
 #include <ctime>
 #include <filesystem>
 
@@ -123,4 +124,10 @@ bool SameFile(std::string_view A, std::string_view B)
     const fs::path Pb = fs::weakly_canonical(fs::absolute(fs::path(B), Eb), Eb);
     if (Ea || Eb) return false;
     return Pa == Pb;
+}
+
+TWindowRect ClientRectInFrame(int Left, int Top, int Width, int Height, const TFrameMargins &Margins)
+{
+    return {Left + Margins.Left, Top + Margins.Top, std::max(1, Width - Margins.Left - Margins.Right),
+            std::max(1, Height - Margins.Top - Margins.Bottom)};
 }

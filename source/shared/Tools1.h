@@ -29,3 +29,14 @@ uint32_t ColorToRGBValue(int32_t Color);
 // True when both names lead to the same file: their absolute paths compared after resolving
 // ".", ".." and symbolic links (as far as the path exists). An empty name is never the same.
 bool SameFile(std::string_view A, std::string_view B);
+
+// The decoration a window manager puts around a window's client area, in pixels per side.
+struct TFrameMargins {
+    int Left = 0, Top = 0, Right = 0, Bottom = 0;
+};
+struct TWindowRect {
+    int Left = 0, Top = 0, Width = 0, Height = 0;
+};
+// The client area of a window whose frame, Margins around it, stands at Left, Top with the outer
+// size Width x Height (at least 1 x 1).
+TWindowRect ClientRectInFrame(int Left, int Top, int Width, int Height, const TFrameMargins &Margins);

@@ -1,5 +1,6 @@
 // The schematic window, the table output window and the pole windows on analysed fixtures.
 #include "selkan/Form_300.h"
+#include "selkan/dokument/SknDokument.h"
 #include "selkan/fmSchemaForm.h"
 #include "selkan/engine/GrafikFarben.h"
 #include "selkan/schema/SchemaTestHilfe.h"
@@ -25,6 +26,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <array>
 #include <cmath>
 
 using namespace schematest;
@@ -341,6 +343,80 @@ private slots:
         F.Action("aToggleDiagramView")->trigger();
         QVERIFY(!F.DiagramVisible());
         QVERIFY(F.Action("aPrint")->isEnabled());
+    }
+
+    // The diagram is hidden while an edit or a run unbinds the window, and comes back with the
+    // new curves once the window is bound again, as long as the user had it on: after an edit
+    // and its analysis, and after an optimisation's result was taken over. Switched off by the
+    // user (also while unbound) it stays off.
+    void diagramComesBackWhenBoundAgain_data()
+    {
+        QTest::addColumn<bool>("Uebernahme");
+        QTest::addColumn<int>("Aus"); // 0 on, 1 off before the edit, 2 off while unbound
+        QTest::newRow("edit, diagram on") << false << 0;
+        QTest::newRow("take-over, diagram on") << true << 0;
+        QTest::newRow("edit, switched off before") << false << 1;
+        QTest::newRow("edit, switched off while unbound") << false << 2;
+    }
+    void diagramComesBackWhenBoundAgain()
+    {
+        QFETCH(bool, Uebernahme);
+        QFETCH(int, Aus);
+        // The result of an optimisation: the four-bar with a shorter crank.
+        const std::string Ergebnis = FTemp.filePath("ergebnis.skn").toStdString();
+        {
+            TSknDokument O;
+            QVERIFY(O.Laden(TestDatei("/schematic/viergelenk.skn"), nullptr));
+            O.Daten().Abmessungen.Antrieb[1].r2 *= 0.8;
+            QVERIFY(O.Speichern(Ergebnis));
+        }
+        TSknDokument Dok;
+        QVERIFY(Dok.Laden(TestDatei("/schematic/viergelenk.skn"), nullptr));
+        QVERIFY(Dok.Analyse(true));
+        TSchemaForm F(nullptr, FPrefs, FFarben, &FMaster);
+        F.resize(1000, 600);
+        F.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&F));
+        F.Folgen(&Dok);
+        QCOMPARE(F.Document(), &Dok.Daten());
+        F.Action("aToggleDiagramView")->trigger();
+        QVERIFY(F.DiagramVisible());
+        F.DiagramFunctions()->setCurrentIndex(0);
+        const std::array<double, MaxStellungen> Vorher = F.DiagramY(0);
+        if (Aus == 1) F.Action("aToggleDiagramView")->trigger();
+
+        if (Uebernahme) {
+            QVERIFY(Dok.ErgebnisUebernehmen(Ergebnis, nullptr, true));
+        } else {
+            Dok.Daten().Abmessungen.Antrieb[1].r2 *= 0.8;
+            Dok.Daten().Geaendert = true;
+            Dok.SetZustand(TDokZustand::Geaendert);
+            QVERIFY(!F.Document());
+            QVERIFY(!F.DiagramVisible());
+            // The tool bar hides its widgets when it lays itself out again.
+            QTRY_VERIFY(!F.DiagramFunctions()->isVisible());
+            if (Aus == 2) F.Action("aToggleDiagramView")->trigger();
+            QVERIFY(Dok.Analyse(true));
+        }
+        QCOMPARE(F.Document(), &Dok.Daten());
+        const bool An = Aus == 0;
+        QCOMPARE(F.DiagramVisible(), An);
+        QCOMPARE(F.Action("aToggleDiagramView")->isChecked(), An);
+        QTRY_COMPARE(F.DiagramFunctions()->isVisible(), An);
+        QTRY_COMPARE(F.LineType()->isVisible(), An);
+        QCOMPARE(F.findChild<QWidget *>(QStringLiteral("pnlDiagram"))->isVisible(), An);
+        QCOMPARE(F.Action("aPrint")->isEnabled(), !An);
+        if (!An) return;
+        // The new curve: the output angle of the shorter crank, drawn with its marker.
+        const TDGBErgebnis &G = *Dok.Daten().Analyse.DGB[1];
+        bool Anders = false;
+        for (int i = 0; i < 12; ++i) {
+            QCOMPARE(F.DiagramY(0)[size_t(i)], G.Lage[i + 1]);
+            Anders = Anders || std::fabs(F.DiagramY(0)[size_t(i)] - Vorher[size_t(i)]) > 1e-3;
+        }
+        QVERIFY(Anders);
+        QVERIFY(F.Indikator()->Marker());
+        QCOMPARE(F.Indikator()->Marker()->Y, G.Lage[F.Position()]);
     }
 
     void tableWindows_data()

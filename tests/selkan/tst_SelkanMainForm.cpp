@@ -9,6 +9,7 @@
 #include "selkan/SelkanGlobals.h"
 #include "selkan/SknDocBefehle.h"
 #include "selkan/engine/GetriebeDaten.h"
+#include "selkan/fmAnalyseForm.h"
 #include "selkan/fmDruckerEinstellenForm.h"
 #include "selkan/fmFileInfoForm.h"
 #include "selkan/engine/GetriebeDatei.h"
@@ -32,6 +33,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QFileDialog>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -46,12 +48,14 @@
 #include <QStatusTipEvent>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QAction>
 #include <QToolBar>
 #include <QTreeWidget>
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <utility>
 
 namespace {
@@ -95,6 +99,11 @@ public:
         if (auto D = std::exchange(During, nullptr)) D();
         return false;
     }
+};
+
+// The program's schematic windows; the analysis runs without its window.
+struct TOhneAnalyseFenster : TSelkanDocBefehle {
+    bool AnalyseMitFenster(TSknDocForm &, bool) override { return false; }
 };
 
 } // namespace
@@ -250,22 +259,103 @@ private slots:
         QTRY_VERIFY(Schema.isNull());
     }
 
-    void closeQuestionCancelKeepsTheFrameOpen()
+    // "Beenden" asks every document before any closes: an "Abbruch" for one keeps all of them
+    // open and unchanged, also a document answered with "Nicht speichern" before and the
+    // unmodified ones, and no file is written. The next "Beenden" asks again.
+    void quitCancelledByOneDocumentKeepsEveryDocument_data()
     {
+        QTest::addColumn<QList<bool>>("Geaendert");
+        QTest::addColumn<QStringList>("Antworten");
+        QTest::newRow("Nicht speichern, then Abbruch") << QList<bool>{true, true, false}
+                                                       << QStringList{"rbNichtSpeichern", "btnAbbruch"};
+        QTest::newRow("unmodified before Abbruch") << QList<bool>{false, true, false} << QStringList{"btnAbbruch"};
+        QTest::newRow("Abbruch for the last") << QList<bool>{true, false, true}
+                                              << QStringList{"rbNichtSpeichern", "btnAbbruch"};
+    }
+    void quitCancelledByOneDocumentKeepsEveryDocument()
+    {
+        QFETCH(QList<bool>, Geaendert);
+        QFETCH(QStringList, Antworten);
+        TTempDir T;
+        const QStringList Dateien{CopyFixture(T, "kurbel_tabellen.skn"), CopyFixture(T, "gleitstein_tabellen.skn"),
+                                  CopyFixture(T, "zweikurbel_tabellen.skn")};
+        QList<QByteArray> Inhalt;
+        for (const QString &D : Dateien) {
+            QFile f(D);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            Inhalt << f.readAll();
+        }
         TSelkanMainForm M(SknPrefs(), SelkanGlobals());
+        M.SetDocBefehle(std::make_shared<TOhneAnalyseFenster>());
         M.show();
-        QVERIFY(M.OpenDocument(Fixture("kurbel_tabellen.skn")));
-        QVERIFY(M.OpenDocument(Fixture("zweikurbel_tabellen.skn")));
-        M.ActDocForm()->Daten().Geaendert = true;
-        OnNextModal([](QWidget *W) {
-            auto *f = qobject_cast<TPrjCloseForm *>(W);
-            QVERIFY(f);
-            C<QPushButton>(f, "btnAbbruch")->click();
-        });
+        QList<QPointer<TSknDocForm>> Docs;
+        QList<QPointer<TSchemaForm>> Schemas;
+        for (int i = 0; i < 3; ++i) {
+            QVERIFY(M.OpenDocument(Dateien[i]));
+            TSknDocForm *D = M.ActDocForm();
+            Docs << D;
+            Schemas << SchemaVon(D->Dokument());
+            QVERIFY(Schemas.last());
+            if (Geaendert[i]) {
+                D->Daten().DateiInfo.Bearbeiter = "Bearbeitet";
+                D->Dokument().SetGeaendert();
+            }
+        }
+        // Answers the close questions in turn; the captions tell which document was asked.
+        auto Beantworten = [](QStringList Folge, QStringList *Gefragt) {
+            auto Naechste = std::make_shared<std::function<void()>>();
+            *Naechste = [Folge, Gefragt, Naechste]() mutable {
+                if (Folge.isEmpty()) {
+                    *Naechste = nullptr;
+                    return;
+                }
+                const QString A = Folge.takeFirst();
+                OnNextModalOf<TPrjCloseForm>([A, Gefragt, Naechste](TPrjCloseForm *F) {
+                    *Gefragt << F->windowTitle();
+                    if (A == QStringLiteral("btnAbbruch")) {
+                        C<QPushButton>(F, "btnAbbruch")->click();
+                    } else {
+                        C<QRadioButton>(F, A.toLatin1().constData())->setChecked(true);
+                        C<QPushButton>(F, "btnOK")->click();
+                    }
+                    if (*Naechste) (*Naechste)();
+                });
+            };
+            (*Naechste)();
+        };
+        QStringList Gefragt;
+        Beantworten(Antworten, &Gefragt);
         QVERIFY(!M.close());
-        QCOMPARE(M.SelkanDocuments().Count(), 1);
-        QCOMPARE(M.ActDocForm()->windowTitle(), QStringLiteral("zweikurbel_tabellen.skn"));
-        M.ActDocForm()->Daten().Geaendert = false;
+        QCOMPARE(Gefragt.size(), Antworten.size());
+        QVERIFY(M.isVisible());
+        QCOMPARE(M.SelkanDocuments().Count(), 3);
+        for (int i = 0; i < 3; ++i) {
+            QVERIFY(Docs[i]);
+            QVERIFY(Schemas[i]);
+            QCOMPARE(Docs[i]->IsModified(), Geaendert[i]);
+            QCOMPARE(Docs[i]->Daten().DateiInfo.Bearbeiter == "Bearbeitet", Geaendert[i]);
+            QFile f(Dateien[i]);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QVERIFY(f.readAll() == Inhalt[i]);
+        }
+        // Nothing is closed later either: the windows are still there once the events have run.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        for (int i = 0; i < 3; ++i) QVERIFY(Docs[i] && Schemas[i]);
+
+        // The next "Beenden" asks every modified document again, and then closes all.
+        QStringList Nochmal;
+        Beantworten(QStringList(Geaendert.count(true), QStringLiteral("rbNichtSpeichern")), &Nochmal);
+        QVERIFY(M.close());
+        QCOMPARE(Nochmal.size(), Geaendert.count(true));
+        for (int i = 0; i < 3; ++i) {
+            QTRY_VERIFY(!Docs[i]);
+            QTRY_VERIFY(!Schemas[i]);
+        }
+        for (int i = 0; i < 3; ++i) {
+            QFile f(Dateien[i]);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QVERIFY(f.readAll() == Inhalt[i]);
+        }
     }
 
     // The same file under another spelling of its path brings the open document to the front:
@@ -594,6 +684,82 @@ private slots:
         QTRY_COMPARE(M.ActDocForm(), erstes);
         QCOMPARE(M.SelkanDocuments().CurrentIndex(), 0);
         QCOMPARE(M.StatusPanel(0)->text(), QStringLiteral("kurbel_tabellen.skn"));
+    }
+
+    // Activating a document window brings its schematic in front of the other documents'
+    // schematics; the document window stays the active one.
+    void activatingADocumentShowsItsSchematic()
+    {
+        TSelkanMainForm M(SknPrefs(), SelkanGlobals());
+        M.SetDocBefehle(std::make_shared<TOhneAnalyseFenster>());
+        M.resize(1200, 800);
+        M.show();
+        QVERIFY(QTest::qWaitForWindowActive(&M));
+        QList<TSknDocForm *> Docs;
+        for (const char *F : {"kurbel_tabellen.skn", "zweikurbel_tabellen.skn", "kolben_tabellen.skn"}) {
+            QVERIFY(M.OpenDocument(Fixture(F)));
+            Docs << M.ActDocForm();
+        }
+        auto ObersteSchema = [&M]() -> TSknDokument * {
+            const auto Liste = M.MdiArea()->subWindowList(QMdiArea::StackingOrder);
+            for (auto i = Liste.crbegin(); i != Liste.crend(); ++i)
+                if (TSknDokument *D = SchemaDokument(*i)) return D;
+            return nullptr;
+        };
+        QCOMPARE(ObersteSchema(), &Docs[2]->Dokument());
+        for (int i : {0, 1, 2, 0}) {
+            M.MdiArea()->setActiveSubWindow(Docs[i]);
+            QTRY_COMPARE(M.ActDocForm(), Docs[i]);
+            QCOMPARE(ObersteSchema(), &Docs[i]->Dokument());
+            QCOMPARE(M.MdiArea()->activeSubWindow(), Docs[i]);
+            QCOMPARE(M.StatusPanel(0)->text(), Docs[i]->GetProjectText());
+        }
+    }
+
+    // The analysis window of a new document ("Neu...") and of a document being opened stands
+    // centred over the main window, although the document window is not shown yet.
+    void analysisWindowOfANewDocumentIsCentred_data()
+    {
+        QTest::addColumn<bool>("Neu");
+        QTest::newRow("Neu...") << true;
+        QTest::newRow("Öffnen...") << false;
+    }
+    void analysisWindowOfANewDocumentIsCentred()
+    {
+        QFETCH(bool, Neu);
+        // "Neu..." whose input gives the crank of a fixture.
+        struct TNeuAusDatei : TSelkanDocBefehle {
+            bool GetriebeDatenBearbeiten(TSknDocForm &F, int Part) override
+            {
+                if (Part != 0 || !GetriebeDatenLaden(F.Daten(), Fixture("kurbel_tabellen.skn").toStdString(), true))
+                    return false;
+                F.Daten().Geaendert = true;
+                return true;
+            }
+        };
+        // Where the analysis window was shown (the dialog places itself while it is shown).
+        struct TAnalyseOrt : QObject {
+            QRect Ort;
+            bool eventFilter(QObject *O, QEvent *E) override
+            {
+                if (auto *W = qobject_cast<TAnalyseForm *>(O); W && E->type() == QEvent::Show)
+                    QTimer::singleShot(0, W, [this, W] { Ort = W->geometry(); });
+                return false;
+            }
+        } Ort;
+        qApp->installEventFilter(&Ort);
+        const auto Weg = qScopeGuard([&Ort] { qApp->removeEventFilter(&Ort); });
+        TSelkanMainForm M(SknPrefs(), SelkanGlobals());
+        M.SetDocBefehle(std::make_shared<TNeuAusDatei>());
+        M.setGeometry(60, 40, 700, 500);
+        M.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&M));
+        QVERIFY(Neu ? M.NewDocument() : M.OpenDocument(Fixture("kurbel_tabellen.skn")));
+        QVERIFY(!Ort.Ort.isNull());
+        const QPoint Mitte = M.geometry().center();
+        QVERIFY2((Ort.Ort.center() - Mitte).manhattanLength() <= 4,
+                 qPrintable(QStringLiteral("%1,%2 statt %3,%4")
+                                .arg(Ort.Ort.center().x()).arg(Ort.Ort.center().y()).arg(Mitte.x()).arg(Mitte.y())));
     }
 
     // A failed open or a cancelled "Neu..." leaves the window that looks active the current

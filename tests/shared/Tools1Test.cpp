@@ -54,6 +54,31 @@ TEST(Tools1, SmallHelpers)
     EXPECT_EQ(t[5], ':');
 }
 
+TEST(ClientRectInFrame, FrameFillsTheGivenRectangle)
+{
+    struct Case {
+        int Left, Top, Width, Height;
+        TFrameMargins M;
+        TWindowRect Client;
+    } cases[] = {
+        // A title bar of 20, side borders of 1 and a bottom handle of 5 around a 1598 x 998 frame.
+        {0, 0, 1598, 998, {1, 20, 1, 5}, {1, 20, 1596, 973}},
+        // A work area below a panel of 24 pixels.
+        {0, 24, 1280, 776, {4, 30, 4, 4}, {4, 54, 1272, 742}},
+        // No decoration: the client is the frame.
+        {0, 0, 800, 600, {0, 0, 0, 0}, {0, 0, 800, 600}},
+        // A frame narrower than its decoration keeps a client of one pixel.
+        {10, 10, 10, 30, {8, 20, 8, 20}, {18, 30, 1, 1}},
+    };
+    for (const auto &c : cases) {
+        const TWindowRect R = ClientRectInFrame(c.Left, c.Top, c.Width, c.Height, c.M);
+        EXPECT_EQ(R.Left, c.Client.Left);
+        EXPECT_EQ(R.Top, c.Client.Top);
+        EXPECT_EQ(R.Width, c.Client.Width);
+        EXPECT_EQ(R.Height, c.Client.Height);
+    }
+}
+
 TEST(StrToCharBuffer, LengthLimits)
 {
     TCharBuffer b;

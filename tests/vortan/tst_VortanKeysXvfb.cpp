@@ -8,6 +8,7 @@
 #include "support/XvfbSession.h"
 
 #include "shared/SknPreferences.h"
+#include "shared/ui/Tools1Ui.h"
 #include "support/StandInProject.h"
 #include "vortan/fmVortanMainForm.h"
 
@@ -15,8 +16,12 @@
 #include <QFileDialog>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProcess>
+#include <QScopeGuard>
+#include <QStandardPaths>
 #include <QtTest>
 
+#include <cstring>
 #include <filesystem>
 
 namespace {
@@ -110,6 +115,63 @@ private slots:
         QVERIFY(!Shot.isNull());
         QCOMPARE(Shot.size(), QSize(1280, 800));
         Key(QStringLiteral("Escape"));
+    }
+
+    // "Hauptfenster max. Grösse" under a window manager: the whole frame, title bar and status
+    // bar, stands in the work area with the maximised size, also when the window was maximised
+    // (the manager frames it anew when it leaves that state). The helper is shared with the main
+    // program.
+    void WindowMaxFitsTheFrameIntoTheWorkArea()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("openbox")).isEmpty())
+            QSKIP("openbox fehlt");
+        QProcess Wm;
+        Wm.setProcessEnvironment(GX->Environment());
+        Wm.start(QStringLiteral("openbox"), {});
+        QVERIFY(Wm.waitForStarted());
+        const auto Ende = qScopeGuard([&Wm] { TXvfbSession::End(Wm); });
+        // Ready once it has told the work area.
+        auto Bereit = [] {
+            QString Out;
+            return GX->Run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_WORKAREA")}, &Out) &&
+                   Out.contains(QLatin1String("CARDINAL"));
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(Bereit(), 10000);
+
+        TVortanMainForm Main(SknPrefs());
+        Main.showMaximized();
+        QVERIFY(QTest::qWaitForWindowExposed(&Main));
+        const QString Id = QString::number(Main.winId());
+        // The frame as the window manager drew it: the client's place and the frame's extents.
+        auto Rahmen = [&Id]() {
+            QString Info, Extents;
+            if (!GX->Run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), Id}, &Info) ||
+                !GX->Run(QStringLiteral("xprop"), {QStringLiteral("-id"), Id, QStringLiteral("_NET_FRAME_EXTENTS")}, &Extents))
+                return QRect();
+            auto Wert = [&Info](const char *Name) {
+                const int I = Info.indexOf(QLatin1String(Name));
+                return I < 0 ? -1 : Info.mid(I + int(strlen(Name))).section(QLatin1Char('\n'), 0, 0).trimmed().toInt();
+            };
+            const QStringList E = Extents.section(QLatin1Char('='), 1).split(QLatin1Char(','));
+            if (E.size() != 4)
+                return QRect();
+            const int L = E[0].trimmed().toInt(), R = E[1].trimmed().toInt(), T = E[2].trimmed().toInt(),
+                      B = E[3].trimmed().toInt();
+            return QRect(Wert("Absolute upper-left X:") - L, Wert("Absolute upper-left Y:") - T,
+                         Wert("Width:") + L + R, Wert("Height:") + T + B);
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(Main.isMaximized() && Rahmen().width() == 1280, 10000);
+        int W = 0, H = 0;
+        QVERIFY(GetMaximizedSize(W, H));
+        Main.Action("aWindowMax")->trigger();
+        QTRY_COMPARE_WITH_TIMEOUT(Rahmen(), QRect(0, 0, W, H), 10000);
+        QVERIFY(!Main.isMaximized());
+        QVERIFY(QRect(0, 0, 1280, 800).contains(Rahmen()));
+        // Once more from the normal state, after the user moved and sized the window.
+        Main.setGeometry(200, 150, 700, 500);
+        QTRY_VERIFY_WITH_TIMEOUT(Rahmen().width() < 800, 10000);
+        Main.Action("aWindowMax")->trigger();
+        QTRY_COMPARE_WITH_TIMEOUT(Rahmen(), QRect(0, 0, W, H), 10000);
     }
 };
 

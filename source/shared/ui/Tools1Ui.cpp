@@ -1,13 +1,19 @@
 #include "shared/ui/Tools1Ui.h"
 
+#include "shared/Tools1.h"
+
 #include <QApplication>
+#include <QEvent>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QMargins>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
+#include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 namespace {
 
@@ -77,15 +83,67 @@ bool GetMaximizedSize(int &Width, int &Height)
     return true;
 }
 
+namespace {
+
+// The client rectangle that puts the form's frame at the work area's corner with the size of a
+// maximised window. The margins come from the window system each time: they change with the
+// window's state (a maximised window has no side borders).
+QRect ClientRectInWorkArea(const QWidget *Form)
+{
+    int W = 0, H = 0;
+    GetMaximizedSize(W, H);
+    const QScreen *Screen = QGuiApplication::primaryScreen();
+    const QPoint Corner = Screen ? Screen->availableGeometry().topLeft() : QPoint();
+    QMargins F;
+    if (const QWindow *Win = Form->windowHandle())
+        F = Win->frameMargins();
+    const TWindowRect R = ClientRectInFrame(Corner.x(), Corner.y(), W, H, {F.left(), F.top(), F.right(), F.bottom()});
+    return QRect(R.Left, R.Top, R.Width, R.Height);
+}
+
+// A window that leaves the maximised state is framed anew by the window manager after the
+// placement was asked for, with other margins (a maximised window has no side borders): once
+// the new margins are there, the window is placed once more. A window whose margins stay as they
+// were is left alone, also when the user moves it meanwhile.
+class TFitAgain : public QObject {
+public:
+    TFitAgain(QWidget *Form, QWindow *Window) : QObject(Form), FForm(Form), FWindow(Window), FMargins(Window->frameMargins())
+    {
+        Window->installEventFilter(this);
+        QTimer::singleShot(5000, this, [this] { deleteLater(); });
+    }
+
+protected:
+    bool eventFilter(QObject *O, QEvent *) override
+    {
+        if (O == FWindow && !FDone && FWindow->frameMargins() != FMargins) {
+            FDone = true;
+            FForm->setGeometry(ClientRectInWorkArea(FForm));
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QWidget *FForm;
+    QWindow *FWindow;
+    const QMargins FMargins;
+    bool FDone = false;
+};
+
+} // namespace
+
 void FitFormToWorkArea(QWidget *Form)
 {
     if (!Form)
         return;
-    int W = 0, H = 0;
-    GetMaximizedSize(W, H);
+    const bool Normal = !(Form->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
     Form->setWindowState(Form->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
-    Form->move(0, 0);
-    Form->resize(W, H);
+    // The size is the frame's: the client is smaller by the window manager's decoration, so that
+    // the title bar and the status bar both stay on the screen.
+    Form->setGeometry(ClientRectInWorkArea(Form));
+    if (!Normal && Form->isVisible() && Form->windowHandle())
+        new TFitAgain(Form, Form->windowHandle());
 }
 
 void ShowFormRestored(QWidget *Form)

@@ -8,10 +8,12 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -185,11 +187,17 @@ private slots:
         int W = 0, H = 0;
         QVERIFY(GetMaximizedSize(W, H));
         QVERIFY(W > 0 && H > 0);
+        // The frame, not the client, has the size and stands in the work area's corner: the
+        // status bar of a main window stays on the screen.
+        const QRect Area = QGuiApplication::primaryScreen()->availableGeometry();
         QWidget Form;
         Form.showMaximized();
+        QVERIFY(QTest::qWaitForWindowExposed(&Form));
         FitFormToWorkArea(&Form);
         QVERIFY(!Form.isMaximized());
-        QCOMPARE(Form.size(), QSize(W, H));
+        QTRY_COMPARE(Form.frameGeometry(), QRect(Area.topLeft(), QSize(W, H)));
+        QVERIFY(Area.contains(Form.frameGeometry()));
+        QVERIFY(Form.geometry().height() < H);
     }
 };
 

@@ -1,9 +1,12 @@
 #include "vortan/engine/FoCompiler.h"
 
+#include "support/AllocationCounter.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <numbers>
+#include <string>
 
 namespace {
 
@@ -238,6 +241,44 @@ TEST(FoCompiler, FloatToStrDot)
     EXPECT_EQ(FloatToStrDot("0", 9.5), "10");
     EXPECT_EQ(FloatToStrDot("0.0", -0.01), "0.0");
     EXPECT_EQ(FloatToStrDot("00.000", 3.14159), "03.142");
+}
+
+// SIN(1*x1)*x2+SIN(2*x1)*x2+...: n terms, n - 1 sums nested one in the other.
+std::string SineSum(int n)
+{
+    std::string t;
+    for (int k = 1; k <= n; ++k) t += (k > 1 ? "+SIN(" : "SIN(") + std::to_string(k) + "*x1)*x2";
+    return t;
+}
+
+// x2 * (sin a + sin 2a + ... + sin na) in closed form.
+double SineSumValue(int n, double a, double x2)
+{
+    return x2 * std::sin(n * a / 2) * std::sin((n + 1) * a / 2) / std::sin(a / 2);
+}
+
+// A long objective costs memory in proportion to its length while it is compiled: twice the terms
+// ask for about twice the bytes (not four times, as when every term kept a table over all the
+// operators before it), and the compiled form holds exactly its operations.
+TEST(FoCompiler, LongSumCompilesInMemoryProportionalToItsLength)
+{
+    double x[2] = {0.3, 0.5};
+    uint64_t bytes[2] = {};
+    const int terms[2] = {2000, 4000};
+    for (int i = 0; i < 2; ++i) {
+        const std::string text = SineSum(terms[i]);
+        TFormelCompiler c;
+        c.DefineVariable("x1", &x[0]);
+        c.DefineVariable("x2", &x[1]);
+        const uint64_t before = AllocatedBytes();
+        ASSERT_TRUE(c.Compile(text)) << terms[i];
+        bytes[i] = AllocatedBytes() - before;
+        // Per term k*x1, SIN and *x2, and the sums between the terms.
+        EXPECT_EQ(c.Parser()->Operations().size(), static_cast<size_t>(4 * terms[i] - 1));
+        ASSERT_TRUE(c.Evaluate());
+        EXPECT_NEAR(c.Value, SineSumValue(terms[i], 0.3, 0.5), 1e-10);
+    }
+    EXPECT_LT(static_cast<double>(bytes[1]), 2.5 * static_cast<double>(bytes[0])) << bytes[0] << " " << bytes[1];
 }
 
 } // namespace

@@ -281,4 +281,47 @@ TEST(FoCompiler, LongSumCompilesInMemoryProportionalToItsLength)
     EXPECT_LT(static_cast<double>(bytes[1]), 2.5 * static_cast<double>(bytes[0])) << bytes[0] << " " << bytes[1];
 }
 
+// A formula refused for a limit of the parser, not for its syntax, is reported with the limit.
+TEST(FoCompiler, CheckNamesTheLimitAFormulaHit)
+{
+    std::string deep = "x1";
+    for (int i = 0; i < 5001; ++i) deep += "+x1"; // 5001 levels of sums
+    std::string wide = "x1";
+    for (int i = 0; i < 7; ++i) wide = "(" + wide + "*" + wide + ")"; // 64 products on level 7
+    std::string chain = "x1";
+    for (int i = 0; i < 1100; ++i) chain += "-x1"; // more subterms than the classification tries
+    const struct {
+        int Index;
+        std::string Text;
+        TFoLimitFault Expected;
+    } cases[] = {
+        {0, deep, {FoFormulaCount, TFoLimit::Nesting}},
+        {3, wide, {3, TFoLimit::PerLevel}},
+        {FoHCount + 2, chain, {FoHCount + 2, TFoLimit::Size}},
+        {0, "x1+", {0, TFoLimit::None}},
+        {0, deep.substr(3), {0, TFoLimit::None}}, // 5000 levels compile
+    };
+    TFoCompilers_1 check(2);
+    for (const auto &c : cases) {
+        TFoFormulas f;
+        for (auto &t : f) t = "0";
+        f[0] = "x1";
+        f[static_cast<size_t>(c.Index)] = c.Text;
+        const int bad = check.Check(f);
+        EXPECT_EQ(check.LimitFault().Formula, c.Expected.Formula) << c.Index;
+        EXPECT_EQ(check.LimitFault().Limit, c.Expected.Limit) << c.Index;
+        if (c.Expected.Limit != TFoLimit::None) {
+            EXPECT_EQ(bad, c.Expected.Formula);
+        }
+    }
+    EXPECT_EQ(FoLimitMessage({FoFormulaCount, TFoLimit::Nesting}),
+              "Die Zielfunktion ist zu tief geschachtelt: erlaubt sind höchstens 5000 Ebenen, und in einer Summe "
+              "liegt jedes weitere Glied eine Ebene tiefer.");
+    EXPECT_EQ(FoLimitMessage({3, TFoLimit::PerLevel}),
+              "Die Hilfsfunktion h3 ist zu komplex: erlaubt sind höchstens 50 Rechenoperationen auf einer Ebene.");
+    EXPECT_EQ(FoLimitMessage({FoHCount + 2, TFoLimit::Size}),
+              "Die Restriktion g2 ist zu umfangreich: beim Zerlegen entstünden mehr als 500000 Teilausdrücke.");
+    EXPECT_EQ(FoLimitMessage({FoFormulaCount, TFoLimit::None}), "");
+}
+
 } // namespace

@@ -172,6 +172,17 @@ private slots:
         QCOMPARE(Main->Projects().size(), 0);
     }
 
+    // The allocator keeps what a closed project freed; the frame hands it back once the project's
+    // windows are gone.
+    void closingAProjectGivesItsMemoryBack()
+    {
+        QVERIFY(Open(Banana));
+        QCOMPARE(Main->MemoryReleases(), 0);
+        Main->Action("aFileClose")->trigger();
+        QTRY_COMPARE(Main->MemoryReleases(), 1);
+        QCOMPARE(Main->Projects().size(), 0);
+    }
+
     void openEditSaveReadBack()
     {
         TProblem P = Banana;

@@ -108,4 +108,40 @@ void BM_CompileDifferences(benchmark::State &state)
 }
 BENCHMARK(BM_CompileDifferences)->Arg(200)->Unit(benchmark::kMillisecond);
 
+// Long objectives of n SIN*COS terms over two variables, and the product chain x1*x2+x1*x2+...
+// (50,000 terms, 300 KB), which the parser refuses for its nesting limit: the time grows with the
+// length, not with its square.
+void BM_CompileLongSum(benchmark::State &state)
+{
+    const int n = static_cast<int>(state.range(0));
+    std::array<double, 2> x{0.5, 0.25};
+    std::string text;
+    for (int k = 1; k <= n; ++k)
+        text += (k > 1 ? "+SIN(" : "SIN(") + Number(k % 97) + ".5*x1)*COS(0." + Number(k % 89) + "*x2)";
+    TFormelCompiler c;
+    c.DefineVariable("x1", &x[0]);
+    c.DefineVariable("x2", &x[1]);
+    for (auto _ : state) {
+        const bool ok = c.Compile(text);
+        benchmark::DoNotOptimize(ok);
+    }
+    state.counters["chars"] = static_cast<double>(text.size());
+}
+BENCHMARK(BM_CompileLongSum)->Arg(400)->Arg(1500)->Arg(3000)->Unit(benchmark::kMillisecond);
+
+void BM_CompileProductChain(benchmark::State &state)
+{
+    std::array<double, 2> x{0.5, 0.25};
+    std::string text = "x1*x2";
+    for (int k = 1; k < 50000; ++k) text += "+x1*x2";
+    TFormelCompiler c;
+    c.DefineVariable("x1", &x[0]);
+    c.DefineVariable("x2", &x[1]);
+    for (auto _ : state) {
+        const bool ok = c.Compile(text);
+        benchmark::DoNotOptimize(ok);
+    }
+}
+BENCHMARK(BM_CompileProductChain)->Unit(benchmark::kMillisecond);
+
 } // namespace

@@ -2,6 +2,10 @@
 
 #include <new>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace {
 thread_local int tFailAfter = 0;
 
@@ -40,4 +44,11 @@ void FreePtrBlocks(TPtrBlockDesc &d)
         const size_t n = d.ElemCount - first < per ? d.ElemCount - first : per;
         for (size_t k = 0; k < n; ++k) d.Pointers[first + k] = nullptr;
     }
+}
+
+void ReleaseFreeMemory()
+{
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
 }

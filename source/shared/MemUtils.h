@@ -1,5 +1,5 @@
 #pragma once
-// All-or-nothing allocation of many equal elements in a few large blocks.
+// All-or-nothing allocation of many equal elements in a few large blocks; giving freed memory back.
 #include <cstddef>
 #include <cstdint>
 
@@ -18,3 +18,7 @@ inline void *AdvancePointer(void *P, uint16_t Bytes) { return static_cast<char *
 
 // For tests: make the n-th following block allocation fail (0 = never).
 void SetPtrBlockFailureForTest(int N);
+
+// Hands the heap's free pages back to the system. The allocator keeps freed memory for reuse,
+// so after a large document closes the process would stay as big as it was.
+void ReleaseFreeMemory();

@@ -22,7 +22,11 @@ int Warning(const QString &Text)
 
 } // namespace
 
-void ShowReadError() { Warning(QStringLiteral("Fehler beim Lesen der VORTAN-Datei!")); }
+void ShowReadError(const QString &Detail)
+{
+    const QString Text = QStringLiteral("Fehler beim Lesen der VORTAN-Datei!");
+    Warning(Detail.isEmpty() ? Text : Text + QStringLiteral("\r\n\r\n") + Detail);
+}
 
 int AskBadStartVector()
 {

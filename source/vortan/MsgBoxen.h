@@ -8,7 +8,8 @@ class TPrjCloseForm2;
 class TPrjSavErrForm;
 class TFileOpenProgressForm;
 
-void ShowReadError();
+// Detail (when given) follows the message after an empty line.
+void ShowReadError(const QString &Detail = QString());
 // Returns the dialog's result (OK).
 int AskBadStartVector();
 void ShowIsoMemError();

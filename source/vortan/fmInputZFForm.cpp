@@ -248,8 +248,13 @@ void TInputZFForm::OkClicked()
         for (int k = 0; k < FoHCount; ++k) Formulas[size_t(1 + k)] = H[size_t(k)];
         for (int j = 0; j < FoGCount; ++j) Formulas[size_t(1 + FoHCount + j)] = G[size_t(j)];
         const int Bad = FCompilers.Check(Formulas);
+        // A formula beyond one of the parser's limits is named with the limit.
+        const QString Limit = QString::fromStdString(FoLimitMessage(FCompilers.LimitFault()));
+        const auto Message = [&Limit](const QString &Text) {
+            ErrorMessage(Limit.isEmpty() ? Text : Text + QStringLiteral("\r\n\r\n") + Limit);
+        };
         if (Bad >= 1 && Bad <= FoHCount) {
-            ErrorMessage(QStringLiteral("Hilfsfunktion h") + QString::number(Bad) + QStringLiteral(" überprüfen!"));
+            Message(QStringLiteral("Hilfsfunktion h") + QString::number(Bad) + QStringLiteral(" überprüfen!"));
             ui->tabs->setCurrentIndex(0);
             ui->gridH->setCurrentCell(Bad - 1, 0);
             ui->gridH->setFocus();
@@ -257,7 +262,7 @@ void TInputZFForm::OkClicked()
         }
         if (Bad > FoHCount && Bad < FoFormulaCount) {
             const int j = Bad - FoHCount;
-            ErrorMessage(QStringLiteral("Restriktion g") + QString::number(j) + QStringLiteral(" überprüfen!"));
+            Message(QStringLiteral("Restriktion g") + QString::number(j) + QStringLiteral(" überprüfen!"));
             ui->tabs->setCurrentIndex(2);
             ui->gridG->setCurrentCell(j - 1, 0);
             ui->gridG->setFocus();
@@ -265,7 +270,7 @@ void TInputZFForm::OkClicked()
         }
         // An empty objective would parse as a constant 0: nothing to optimise, so it is refused.
         if (Bad == FoFormulaCount || (Bad == 0 && F.empty())) {
-            ErrorMessage(QStringLiteral("Zielfunktion überprüfen!"));
+            Message(QStringLiteral("Zielfunktion überprüfen!"));
             ui->tabs->setCurrentIndex(0);
             ui->memF->setFocus();
             return;

@@ -13,6 +13,7 @@
 #include "vortan/fmPrjCloseForm2.h"
 #include "vortan/fmPrjSavErrForm.h"
 #include "vortan/fmVortanMainForm.h"
+#include "vortan/engine/FoCompiler.h"
 #include "vortan/engine/IsoArray.h"
 #include "vortan/selkan/ExternSelkanOptimisationProject.h"
 
@@ -807,13 +808,14 @@ bool TVortanProjectForm::ReadProjectFile(const QString &Name)
 {
     int16_t Version = 0;
     bool Ok = false;
+    TFoLimitFault Fault;
     try {
-        VortanDataLoad(FProject->Data(), Name.toStdString(), Version, Ok);
+        VortanDataLoad(FProject->Data(), Name.toStdString(), Version, Ok, '.', &Fault);
     } catch (...) {
         Ok = false;
     }
     if (!Ok) {
-        ShowReadError();
+        ShowReadError(QString::fromStdString(FoLimitMessage(Fault)));
         return false;
     }
     return true;

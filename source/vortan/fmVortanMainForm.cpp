@@ -6,6 +6,7 @@
 #include "vortan/fmWelcomeForm.h"
 #include "vortan/fmWinListForm.h"
 
+#include "shared/MemUtils.h"
 #include "shared/SknPreferences.h"
 #include "shared/Tools1.h"
 #include "shared/comautomation/BvkDBusNames.h"
@@ -112,6 +113,13 @@ TVortanMainForm::TVortanMainForm(TSKNPreferences &Prefs, QDBusConnection Bus, QW
     FStartDelay->setInterval(200);
     connect(FStartDelay, &QTimer::timeout, this, &TVortanMainForm::OpenParamFiles);
     FStartDelay->start();
+    FMemoryRelease = new QTimer(this);
+    FMemoryRelease->setSingleShot(true);
+    FMemoryRelease->setInterval(0);
+    connect(FMemoryRelease, &QTimer::timeout, this, [this] {
+        ReleaseFreeMemory();
+        ++FMemoryReleases;
+    });
     ResizeStatusPanel();
     UpdateStrategyActions();
     UpdateCommandStates();
@@ -184,6 +192,7 @@ void TVortanMainForm::RegisterWindow(QWidget *Window)
     connect(Window, &QObject::destroyed, this, [this, Window] { UnregisterWindow(Window); });
     if (auto *P = qobject_cast<TVortanProjectWindow *>(Window)) {
         FProjects << P;
+        connect(P, &QObject::destroyed, FMemoryRelease, qOverload<>(&QTimer::start));
         ProjectListChanged();
         // The window may have become the active child while it was shown, before it was here.
         if (FWinListForm)

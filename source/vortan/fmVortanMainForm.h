@@ -85,6 +85,8 @@ public:
     int NextWindowNumber() { return ++FWindowCounter; }
     int NextProjectNumber() { return ++FProjectCounter; }
     int RegisteredWindows() const { return FRegistered; }
+    // How often freed memory was given back after projects closed.
+    int MemoryReleases() const { return FMemoryReleases; }
     QWidget *ActiveChild() const override { return FActiveChild; }
     TVortanProjectWindow *ActiveProject() const override { return static_cast<TVortanProjectWindow *>(FActiveProject.data()); }
     QList<TVortanProjectWindow *> Projects() const override;
@@ -240,6 +242,9 @@ private:
     TRecentFiles *FRecentFiles = nullptr;
     TFileOpenProgressForm *FProgress = nullptr;
     QTimer *FStartDelay = nullptr;
+    // Gives freed memory back once the windows of a closed project are gone.
+    QTimer *FMemoryRelease = nullptr;
+    int FMemoryReleases = 0;
     QStringList FParameters;
     // Project files whose window is being made (the progress window lets events through).
     QStringList FOpening;

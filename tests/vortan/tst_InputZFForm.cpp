@@ -240,6 +240,45 @@ private slots:
         QCOMPARE(OkWithMessage(Form), QStringLiteral("Zielfunktion überprüfen!"));
     }
 
+    // A formula beyond a limit of the parser is named with the limit; a long objective within the
+    // limits (10,000 terms in ten bracketed sums) is taken whole.
+    void formulaBeyondALimitNamesIt()
+    {
+        const auto Terms = [](int First, int Last) {
+            QString T;
+            for (int k = First; k <= Last; ++k)
+                T += (k > First ? QStringLiteral("+SIN(") : QStringLiteral("SIN(")) + QString::number(k) +
+                     QStringLiteral("*x1)*x2");
+            return T;
+        };
+        TVortanData D = Problem(2);
+        TInputZFForm F(nullptr, D, 0);
+        F.show();
+        auto *Memo = Child<QPlainTextEdit>(F, "memF");
+        // A formula is one line without blanks: looking for word boundaries in it would take a
+        // time that grows with the square of its length.
+        QCOMPARE(Memo->wordWrapMode(), QTextOption::WrapAnywhere);
+        Memo->setPlainText(Terms(1, 10000));
+        QCOMPARE(OkWithMessage(F), QStringLiteral("Zielfunktion überprüfen!\r\n\r\nDie Zielfunktion ist zu tief "
+                                                  "geschachtelt: erlaubt sind höchstens 5000 Ebenen, und in einer "
+                                                  "Summe liegt jedes weitere Glied eine Ebene tiefer."));
+        std::string Wide = "x1";
+        for (int i = 0; i < 7; ++i) Wide = "(" + Wide + "*" + Wide + ")";
+        F.H[1] = Wide;
+        QCOMPARE(OkWithMessage(F), QStringLiteral("Hilfsfunktion h2 überprüfen!\r\n\r\nDie Hilfsfunktion h2 ist zu "
+                                                  "komplex: erlaubt sind höchstens 50 Rechenoperationen auf einer "
+                                                  "Ebene."));
+        F.H[1] = "0";
+        QString Grouped;
+        for (int g = 0; g < 10; ++g)
+            Grouped += (g ? QStringLiteral("+(") : QStringLiteral("(")) + Terms(1000 * g + 1, 1000 * g + 1000) +
+                       QStringLiteral(")");
+        Memo->setPlainText(Grouped);
+        Child<QPushButton>(F, "btnOK")->click();
+        QCOMPARE(F.result(), int(QDialog::Accepted));
+        QCOMPARE(QString::fromStdString(F.F), Grouped);
+    }
+
     void screenshot()
     {
         TVortanData D = Problem(2);

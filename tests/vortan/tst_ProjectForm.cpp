@@ -152,6 +152,37 @@ private slots:
         QCOMPARE(Main->Projects().size(), 0);
     }
 
+    // A project whose objective is refused for the parser's nesting limit (one sum of 10,000
+    // terms) is not read, and the message names the limit.
+    void objectiveBeyondTheNestingLimitIsNamed()
+    {
+        const std::string Path = Dir / "flach.vtw";
+        {
+            std::string F = "x1*x2";
+            for (int k = 1; k < 10000; ++k) F += "+x1*x2";
+            std::ofstream(Path, std::ios::binary) << "[VORTAN-4.01]\r\nn1=2\r\nn2=0\r\nn3=0\r\nf=" << F
+                                                  << "\r\nx1min=-1\r\nx2min=-1\r\nx1max=1\r\nx2max=1\r\n"
+                                                     "x1st=0\r\nx2st=0\r\n";
+        }
+        TMessageAnswers M;
+        QVERIFY(!Main->OpenProject(QString::fromStdString(Path)));
+        QCOMPARE(M.Texts, QStringList{QStringLiteral("Fehler beim Lesen der VORTAN-Datei!\r\n\r\nDie Zielfunktion ist "
+                                                     "zu tief geschachtelt: erlaubt sind höchstens 5000 Ebenen, und in "
+                                                     "einer Summe liegt jedes weitere Glied eine Ebene tiefer.")});
+        QCOMPARE(Main->Projects().size(), 0);
+    }
+
+    // The allocator keeps what a closed project freed; the frame hands it back once the project's
+    // windows are gone.
+    void closingAProjectGivesItsMemoryBack()
+    {
+        QVERIFY(Open(Banana));
+        QCOMPARE(Main->MemoryReleases(), 0);
+        Main->Action("aFileClose")->trigger();
+        QTRY_COMPARE(Main->MemoryReleases(), 1);
+        QCOMPARE(Main->Projects().size(), 0);
+    }
+
     void openEditSaveReadBack()
     {
         TProblem P = Banana;

@@ -195,12 +195,19 @@ bool TFormelCompiler::DefineVariable(const std::string &Name, double *Address)
 bool TFormelCompiler::Compile(const std::string &Text)
 {
     FText = Text;
+    FLimit = TFoLimit::None;
     try {
         FPreprocessed = Preprocess(Text);
         return FParser && FParser->ParseExpression(FPreprocessed);
+    } catch (const ETooManyNestings &) {
+        FLimit = TFoLimit::Nesting;
+    } catch (const EExpressionTooLarge &) {
+        FLimit = TFoLimit::Size;
+    } catch (const EExpressionTooComplex &) {
+        FLimit = TFoLimit::PerLevel;
     } catch (...) {
-        return false;
     }
+    return false;
 }
 
 bool TFormelCompiler::Evaluate()
@@ -280,14 +287,43 @@ TFoCompilers_1::TFoCompilers_1(int N, char DecimalSeparator)
     FF.DefineXHGVariables();
 }
 
+int TFoCompilers_1::Failed(int Formula, const TFormelCompiler &Compiler)
+{
+    if (Compiler.LimitHit() != TFoLimit::None) FFault = {Formula, Compiler.LimitHit()};
+    return Formula;
+}
+
 int TFoCompilers_1::Check(const TFoFormulas &Formulas)
 {
+    FFault = {};
     for (int k = 1; k <= FoHCount; ++k)
-        if (!FH.Compile(Formulas[static_cast<size_t>(k)])) return k;
+        if (!FH.Compile(Formulas[static_cast<size_t>(k)])) return Failed(k, FH);
     for (int j = 1; j <= FoGCount; ++j)
-        if (!FG.Compile(Formulas[static_cast<size_t>(FoHCount + j)])) return FoHCount + j;
-    if (!FF.Compile(Formulas[0])) return FoFormulaCount;
+        if (!FG.Compile(Formulas[static_cast<size_t>(FoHCount + j)])) return Failed(FoHCount + j, FG);
+    if (!FF.Compile(Formulas[0])) return Failed(FoFormulaCount, FF);
     return 0;
+}
+
+std::string FoLimitMessage(const TFoLimitFault &Fault)
+{
+    std::string Name;
+    if (Fault.Formula >= 1 && Fault.Formula <= FoHCount) Name = "Die Hilfsfunktion " + IndexName("h", Fault.Formula);
+    else if (Fault.Formula > FoHCount && Fault.Formula < FoFormulaCount)
+        Name = "Die Restriktion " + IndexName("g", Fault.Formula - FoHCount);
+    else Name = "Die Zielfunktion";
+    switch (Fault.Limit) {
+    case TFoLimit::None: return {};
+    case TFoLimit::Nesting:
+        return Name + " ist zu tief geschachtelt: erlaubt sind höchstens " + IndexName("", ParserMaxLevels) +
+               " Ebenen, und in einer Summe liegt jedes weitere Glied eine Ebene tiefer.";
+    case TFoLimit::PerLevel:
+        return Name + " ist zu komplex: erlaubt sind höchstens " + IndexName("", ParserMaxOpsPerLevel) +
+               " Rechenoperationen auf einer Ebene.";
+    case TFoLimit::Size:
+        return Name + " ist zu umfangreich: beim Zerlegen entstünden mehr als " + IndexName("", ParserMaxTerms) +
+               " Teilausdrücke.";
+    }
+    return {};
 }
 
 // ---------------------------------------------------------------------------------------------

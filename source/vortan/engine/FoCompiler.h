@@ -35,6 +35,18 @@ void ClearHValues(TFoValue *H);  // 100 values
 void ClearGValues(TFoValue *G);  // 150 values
 void ClearFParts(TFoValue *F);   // 4 values
 
+// A formula refused for one of the parser's limits rather than for its syntax.
+enum class TFoLimit : uint8_t { None, Nesting, PerLevel, Size };
+
+// Which formula (numbered as TFoCompilers_1::Check numbers it) hit which limit.
+struct TFoLimitFault {
+    int Formula = 0;
+    TFoLimit Limit = TFoLimit::None;
+};
+
+// The user's text naming the formula and the limit; empty when no limit was hit.
+std::string FoLimitMessage(const TFoLimitFault &Fault);
+
 class TFormelCompiler {
 public:
     // DecimalSeparator: the user's decimal separator; numbers are read with it first, then with ".".
@@ -49,6 +61,8 @@ public:
     bool Evaluate();
     static std::string Preprocess(const std::string &Text);
 
+    // The limit the last Compile failed on, None after a success or another fault.
+    TFoLimit LimitHit() const { return FLimit; }
     const std::string &Text() const { return FText; }
     const std::string &PreprocessedText() const { return FPreprocessed; }
     double Value = 0;
@@ -59,6 +73,7 @@ private:
     std::unique_ptr<TParser> FParser;
     std::string FText;
     std::string FPreprocessed;
+    TFoLimit FLimit = TFoLimit::None;
     void DefineConstants();
 };
 
@@ -100,9 +115,13 @@ public:
     // 0 when every formula compiles, else k for h_k, 100 + j for g_j, 251 for f (the first failure
     // in the order h, g, f).
     int Check(const TFoFormulas &Formulas);
+    // The failure of the last Check when it was a limit of the parser.
+    const TFoLimitFault &LimitFault() const { return FFault; }
 
 private:
     TFoCompiler_1 FH, FG, FF;
+    TFoLimitFault FFault;
+    int Failed(int Formula, const TFormelCompiler &Compiler);
 };
 
 // "0.0"-style patterns: digits "0" (always) and "#" (when needed) with an optional "." part; the

@@ -12,12 +12,9 @@
 
 namespace {
 
-constexpr int kMaxLevels = 5000;
-constexpr int kMaxOpsPerLevel = 50;
 // Guards the recursion of the classification against stack exhaustion on absurd texts; far
 // beyond anything that could pass the level limit.
 constexpr int kMaxClassifyDepth = 12000;
-constexpr size_t kMaxTerms = 500000;
 
 constexpr double kTwo63 = 9223372036854775808.0;
 constexpr double kTwo31 = 2147483648.0;
@@ -263,10 +260,19 @@ struct TCustomParser::Builder {
     // Per operator and term end e: for each occurrence, the next occurrence at or after it whose
     // right part up to e is an admitted operand, filled from the end. Terms that share their end
     // share this, so a long chain that groups to the left is not searched again for every start.
+    // Only the occurrences filled so far take room (the last one first): a term far from the start
+    // of a long text would otherwise hold an entry for every occurrence before it, and the terms of
+    // a long sum together as many as the square of its length.
     struct TEndScan {
         int32_t Count;
         int32_t FilledFrom;
-        std::vector<int32_t> NextYes;
+        std::vector<int32_t> Filled; // Filled[j] belongs to occurrence Count - 1 - j
+
+        // Next admitted occurrence at or after Idx, -1 none; Idx >= FilledFrom.
+        int32_t NextYes(int Idx) const
+        {
+            return Idx < Count ? Filled[static_cast<size_t>(Count - 1 - Idx)] : -1;
+        }
     };
     std::deque<TEndScan> Scans;     // references stay valid while it grows
     std::vector<int32_t> ScanIndex; // per (end, operator): index into Scans + 1, 0 none yet
@@ -284,7 +290,7 @@ struct TCustomParser::Builder {
     {
         int32_t &index = ScanIndex[static_cast<size_t>(e) * kOperatorCount + static_cast<size_t>(k)];
         if (index == 0) {
-            Scans.push_back(TEndScan{limit, limit, std::vector<int32_t>(static_cast<size_t>(limit), -1)});
+            Scans.push_back(TEndScan{limit, limit, {}});
             index = static_cast<int32_t>(Scans.size());
         }
         return Scans[static_cast<size_t>(index - 1)];
@@ -299,8 +305,7 @@ struct TCustomParser::Builder {
             const int p = Positions[k][static_cast<size_t>(idx)];
             // The right part holds only later occurrences, which are filled already.
             const bool yes = Balanced(p + len, e) && (OperandBits(p + len, e) & op.Right);
-            scan.NextYes[static_cast<size_t>(idx)] =
-                yes ? idx : (idx + 1 < scan.Count ? scan.NextYes[static_cast<size_t>(idx + 1)] : -1);
+            scan.Filled.push_back(yes ? idx : scan.NextYes(idx + 1));
             scan.FilledFrom = idx;
         }
     }
@@ -358,7 +363,7 @@ struct TCustomParser::Builder {
         ScanIndex.assign((static_cast<size_t>(N) + 1) * kOperatorCount, 0);
         for (const auto &v : P.FVariables) MaxVarLen = std::max(MaxVarLen, v.first.size());
         size_t cap = 64;
-        while (cap < static_cast<size_t>(N) * 4) cap <<= 1;
+        while (cap < static_cast<size_t>(N)) cap <<= 1;
         Slots.assign(cap, TSlot{0, 0});
     }
 
@@ -395,7 +400,7 @@ struct TCustomParser::Builder {
         const Info info = Classify(s, e);
         // Long chains that group to the left need a number of terms that grows with the square of
         // their length; beyond any sensible formula the build stops instead of exhausting memory.
-        if (Infos.size() >= kMaxTerms) throw EExpressionTooComplex("Expression is too complex");
+        if (Infos.size() >= static_cast<size_t>(ParserMaxTerms)) throw EExpressionTooLarge("Expression is too complex");
         if ((Infos.size() + 1) * 10 > Slots.size() * 7) Grow();
         mask = Slots.size() - 1;
         h = Hash(key) & mask;
@@ -529,8 +534,7 @@ struct TCustomParser::Builder {
             TEndScan &scan = Scan(k, e, limit);
             Fill(scan, k, e, idx0);
             // Candidates with an admitted right part, left to right; the first admitted left wins.
-            for (int idx = scan.NextYes[static_cast<size_t>(idx0)]; idx >= 0;
-                 idx = idx + 1 < scan.Count ? scan.NextYes[static_cast<size_t>(idx + 1)] : -1) {
+            for (int idx = scan.NextYes(idx0); idx >= 0; idx = scan.NextYes(idx + 1)) {
                 const int p = pos[static_cast<size_t>(idx)];
                 if (!Balanced(s, p) || !(OperandBits(s, p) & op.Left)) continue;
                 r.Kind = static_cast<int8_t>(op.Kind);
@@ -588,7 +592,7 @@ struct TCustomParser::Builder {
     // Builds the node of an operation term and of its operands, depth first.
     int BuildNode(int s, int e, int level)
     {
-        if (level > kMaxLevels) throw ETooManyNestings("Expression contains too many nestings");
+        if (level > ParserMaxLevels) throw ETooManyNestings("Expression contains too many nestings");
         const Info info = Get(s, e);
         if (info.Kind < tkNegation || info.Kind > tkFunction2) throw EParserInternalError("TParser internal error");
         const int index = static_cast<int>(Nodes.size());
@@ -659,7 +663,7 @@ struct TCustomParser::Builder {
         std::vector<int> perLevel(static_cast<size_t>(maxLevel) + 1, 0);
         size_t constants = 0;
         for (const Node &n : Nodes) {
-            if (++perLevel[static_cast<size_t>(n.Level)] > kMaxOpsPerLevel)
+            if (++perLevel[static_cast<size_t>(n.Level)] > ParserMaxOpsPerLevel)
                 throw EExpressionTooComplex("Expression is too complex");
             constants += (n.ARef == -2) + (n.BRef == -2);
         }

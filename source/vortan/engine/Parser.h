@@ -26,6 +26,12 @@ class EExpressionTooComplex : public EMathParserError {
 public:
     using EMathParserError::EMathParserError;
 };
+// Beyond the classification's own bound on the subterms it may try (left-grouping chains need a
+// number of them that grows with the square of their length).
+class EExpressionTooLarge : public EExpressionTooComplex {
+public:
+    using EExpressionTooComplex::EExpressionTooComplex;
+};
 class ETooManyNestings : public EMathParserError {
 public:
     using EMathParserError::EMathParserError;
@@ -49,6 +55,12 @@ class EFormulaNotComputable : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
+
+// Limits of a built expression: nesting levels of its operations (the outermost operation is on
+// level 1), operations on one level, and the subterms its classification may try.
+constexpr int ParserMaxLevels = 5000;
+constexpr int ParserMaxOpsPerLevel = 50;
+constexpr int ParserMaxTerms = 500000;
 
 using TParserFunction1 = double (*)(double);
 using TParserFunction2 = double (*)(double, double);

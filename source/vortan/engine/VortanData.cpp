@@ -111,6 +111,9 @@ public:
         return Value(key, text) && ParseFloat(text, v);
     }
 
+    // A formula refused for one of the parser's limits.
+    TFoLimitFault Fault;
+
 private:
     const std::vector<std::string> &FLines;
     size_t FPos = 0;
@@ -126,10 +129,10 @@ void RestartHistory(TVortanData &D)
     if (D.History) IterVerlaufStart(*D.History, D.N, D.X0.data());
 }
 
-bool FinishBasic(TVortanData &D, int n1, char sep)
+bool FinishBasic(TReader &r, TVortanData &D, int n1, char sep)
 {
     D.N = n1;
-    const bool formulas = VortanDataCheckFormulas(D, sep);
+    const bool formulas = VortanDataCheckFormulas(D, sep, &r.Fault);
     if (formulas) D.FormulasValid = true;
     return formulas && VortanDataCheckBounds(D);
 }
@@ -154,7 +157,7 @@ bool ReadBasic(TReader &r, TVortanData &D, char sep)
         if (!r.Float(XKey(i, "min"), D.XMin[static_cast<size_t>(i - 1)])) return false;
     for (int i = 1; i <= n1; ++i)
         if (!r.Float(XKey(i, "max"), D.XMax[static_cast<size_t>(i - 1)])) return false;
-    return FinishBasic(D, n1, sep);
+    return FinishBasic(r, D, n1, sep);
 }
 
 bool ReadStart(TReader &r, TVortanData &D)
@@ -268,7 +271,7 @@ bool ReadLegacy(TReader &r, TVortanData &D, char sep)
         if (!r.NextRaw(line)) return false;
         D.Formulas.G[g++] = line.empty() ? "0" : std::string(line);
     }
-    return FinishBasic(D, 2, sep);
+    return FinishBasic(r, D, 2, sep);
 }
 
 } // namespace
@@ -357,12 +360,14 @@ void VortanDataGetBounds(const TVortanData &D, double *Lower, double *Upper)
     std::copy(D.XMax.begin(), D.XMax.end(), Upper);
 }
 
-bool VortanDataCheckFormulas(const TVortanData &D, char DecimalSeparator)
+bool VortanDataCheckFormulas(const TVortanData &D, char DecimalSeparator, TFoLimitFault *Fault)
 {
     TFoFormulas f;
     VortanDataGetFormulas(D, f);
     TFoCompilers_1 check(D.N, DecimalSeparator);
-    return check.Check(f) == 0;
+    const bool ok = check.Check(f) == 0;
+    if (Fault) *Fault = check.LimitFault();
+    return ok;
 }
 
 bool VortanDataCheckBounds(const TVortanData &D)
@@ -444,7 +449,7 @@ bool VortanDataSave(const TVortanData &D, const std::string &Path)
 }
 
 void VortanDataLoad(TVortanData &D, const std::vector<std::string> &Lines, int16_t &Version, bool &Success,
-                    char DecimalSeparator)
+                    char DecimalSeparator, TFoLimitFault *Fault)
 {
     VortanDataReset(D);
     Version = 0;
@@ -481,11 +486,13 @@ void VortanDataLoad(TVortanData &D, const std::vector<std::string> &Lines, int16
         }
     }
     if (!Success) VortanDataReset(D);
+    if (Fault) *Fault = Success ? TFoLimitFault{} : r.Fault;
 }
 
-void VortanDataLoad(TVortanData &D, const std::string &Path, int16_t &Version, bool &Success, char DecimalSeparator)
+void VortanDataLoad(TVortanData &D, const std::string &Path, int16_t &Version, bool &Success, char DecimalSeparator,
+                    TFoLimitFault *Fault)
 {
     std::vector<std::string> lines;
     if (!ReadTextLines(Path, lines)) lines.clear();
-    VortanDataLoad(D, lines, Version, Success, DecimalSeparator);
+    VortanDataLoad(D, lines, Version, Success, DecimalSeparator, Fault);
 }

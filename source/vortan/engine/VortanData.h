@@ -59,8 +59,9 @@ void VortanDataNewBest(TVortanData &D, const double *Vector, uint8_t Flags, cons
 void VortanDataCountFCall(TVortanData &D);
 void VortanDataGetFormulas(const TVortanData &D, TFoFormulas &Formulas);
 void VortanDataGetBounds(const TVortanData &D, double *Lower, double *Upper);
-// DecimalSeparator: the user's, with which the formulas are compiled first.
-bool VortanDataCheckFormulas(const TVortanData &D, char DecimalSeparator = '.');
+// DecimalSeparator: the user's, with which the formulas are compiled first. Fault (when given):
+// the formula that failed for one of the parser's limits, if that was the reason.
+bool VortanDataCheckFormulas(const TVortanData &D, char DecimalSeparator = '.', TFoLimitFault *Fault = nullptr);
 bool VortanDataCheckBounds(const TVortanData &D);
 void VortanDataSetMinimize(TVortanData &D, bool Minimize);
 
@@ -71,8 +72,9 @@ std::vector<std::string> VortanDataSaveLines(const TVortanData &D);
 bool VortanDataSave(const TVortanData &D, const std::string &Path);
 
 // Reads the lines of a project file. Version: 403, 402, 401, 400, 320 (legacy layout) or 0 for an
-// unknown first data line. A failed load leaves the record reset.
+// unknown first data line. A failed load leaves the record reset; Fault (when given) then names a
+// formula that was refused for one of the parser's limits.
 void VortanDataLoad(TVortanData &D, const std::vector<std::string> &Lines, int16_t &Version, bool &Success,
-                    char DecimalSeparator = '.');
+                    char DecimalSeparator = '.', TFoLimitFault *Fault = nullptr);
 void VortanDataLoad(TVortanData &D, const std::string &Path, int16_t &Version, bool &Success,
-                    char DecimalSeparator = '.');
+                    char DecimalSeparator = '.', TFoLimitFault *Fault = nullptr);

@@ -1,9 +1,12 @@
 #include "vortan/engine/FoCompiler.h"
 
+#include "support/AllocationCounter.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <numbers>
+#include <string>
 
 namespace {
 
@@ -238,6 +241,87 @@ TEST(FoCompiler, FloatToStrDot)
     EXPECT_EQ(FloatToStrDot("0", 9.5), "10");
     EXPECT_EQ(FloatToStrDot("0.0", -0.01), "0.0");
     EXPECT_EQ(FloatToStrDot("00.000", 3.14159), "03.142");
+}
+
+// SIN(1*x1)*x2+SIN(2*x1)*x2+...: n terms, n - 1 sums nested one in the other.
+std::string SineSum(int n)
+{
+    std::string t;
+    for (int k = 1; k <= n; ++k) t += (k > 1 ? "+SIN(" : "SIN(") + std::to_string(k) + "*x1)*x2";
+    return t;
+}
+
+// x2 * (sin a + sin 2a + ... + sin na) in closed form.
+double SineSumValue(int n, double a, double x2)
+{
+    return x2 * std::sin(n * a / 2) * std::sin((n + 1) * a / 2) / std::sin(a / 2);
+}
+
+// A long objective costs memory in proportion to its length while it is compiled: twice the terms
+// ask for about twice the bytes (not four times, as when every term kept a table over all the
+// operators before it), and the compiled form holds exactly its operations.
+TEST(FoCompiler, LongSumCompilesInMemoryProportionalToItsLength)
+{
+    double x[2] = {0.3, 0.5};
+    uint64_t bytes[2] = {};
+    const int terms[2] = {2000, 4000};
+    for (int i = 0; i < 2; ++i) {
+        const std::string text = SineSum(terms[i]);
+        TFormelCompiler c;
+        c.DefineVariable("x1", &x[0]);
+        c.DefineVariable("x2", &x[1]);
+        const uint64_t before = AllocatedBytes();
+        ASSERT_TRUE(c.Compile(text)) << terms[i];
+        bytes[i] = AllocatedBytes() - before;
+        // Per term k*x1, SIN and *x2, and the sums between the terms.
+        EXPECT_EQ(c.Parser()->Operations().size(), static_cast<size_t>(4 * terms[i] - 1));
+        ASSERT_TRUE(c.Evaluate());
+        EXPECT_NEAR(c.Value, SineSumValue(terms[i], 0.3, 0.5), 1e-10);
+    }
+    EXPECT_LT(static_cast<double>(bytes[1]), 2.5 * static_cast<double>(bytes[0])) << bytes[0] << " " << bytes[1];
+}
+
+// A formula refused for a limit of the parser, not for its syntax, is reported with the limit.
+TEST(FoCompiler, CheckNamesTheLimitAFormulaHit)
+{
+    std::string deep = "x1";
+    for (int i = 0; i < 5001; ++i) deep += "+x1"; // 5001 levels of sums
+    std::string wide = "x1";
+    for (int i = 0; i < 7; ++i) wide = "(" + wide + "*" + wide + ")"; // 64 products on level 7
+    std::string chain = "x1";
+    for (int i = 0; i < 1100; ++i) chain += "-x1"; // more subterms than the classification tries
+    const struct {
+        int Index;
+        std::string Text;
+        TFoLimitFault Expected;
+    } cases[] = {
+        {0, deep, {FoFormulaCount, TFoLimit::Nesting}},
+        {3, wide, {3, TFoLimit::PerLevel}},
+        {FoHCount + 2, chain, {FoHCount + 2, TFoLimit::Size}},
+        {0, "x1+", {0, TFoLimit::None}},
+        {0, deep.substr(3), {0, TFoLimit::None}}, // 5000 levels compile
+    };
+    TFoCompilers_1 check(2);
+    for (const auto &c : cases) {
+        TFoFormulas f;
+        for (auto &t : f) t = "0";
+        f[0] = "x1";
+        f[static_cast<size_t>(c.Index)] = c.Text;
+        const int bad = check.Check(f);
+        EXPECT_EQ(check.LimitFault().Formula, c.Expected.Formula) << c.Index;
+        EXPECT_EQ(check.LimitFault().Limit, c.Expected.Limit) << c.Index;
+        if (c.Expected.Limit != TFoLimit::None) {
+            EXPECT_EQ(bad, c.Expected.Formula);
+        }
+    }
+    EXPECT_EQ(FoLimitMessage({FoFormulaCount, TFoLimit::Nesting}),
+              "Die Zielfunktion ist zu tief geschachtelt: erlaubt sind höchstens 5000 Ebenen, und in einer Summe "
+              "liegt jedes weitere Glied eine Ebene tiefer.");
+    EXPECT_EQ(FoLimitMessage({3, TFoLimit::PerLevel}),
+              "Die Hilfsfunktion h3 ist zu komplex: erlaubt sind höchstens 50 Rechenoperationen auf einer Ebene.");
+    EXPECT_EQ(FoLimitMessage({FoHCount + 2, TFoLimit::Size}),
+              "Die Restriktion g2 ist zu umfangreich: beim Zerlegen entstünden mehr als 500000 Teilausdrücke.");
+    EXPECT_EQ(FoLimitMessage({FoFormulaCount, TFoLimit::None}), "");
 }
 
 } // namespace

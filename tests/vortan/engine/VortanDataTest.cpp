@@ -6,8 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -425,6 +427,62 @@ TEST(VortanData, DamagedFilesLoadWholeOrNotAtAll)
         }
     }
     EXPECT_GT(loaded, 0);
+}
+
+// A 4.01 project of two variables on -1 ... 1 whose objective is the given text.
+std::string WriteObjective(const std::string &name, const std::string &f)
+{
+    const std::string path = TempPath(name);
+    std::ofstream out(path, std::ios::binary);
+    for (const std::string &line : {std::string("[VORTAN-4.01]"), std::string("n1=2"), std::string("n2=0"),
+                                    std::string("n3=0"), "f=" + f, std::string("x1min=-1"), std::string("x2min=-1"),
+                                    std::string("x1max=1"), std::string("x2max=1"), std::string("x1st=0"),
+                                    std::string("x2st=0")})
+        out << line << "\r\n";
+    return path;
+}
+
+// SIN(k*x1)*x2 for k = First ... Last, as a sum.
+std::string SineTerms(int first, int last)
+{
+    std::string t;
+    for (int k = first; k <= last; ++k) t += (k > first ? "+SIN(" : "SIN(") + std::to_string(k) + "*x1)*x2";
+    return t;
+}
+
+// An objective of 10,000 terms is read whole. In ten bracketed sums of 1,000 it stays within the
+// nesting the parser allows (a sum is one level deeper per term) and evaluates to
+// x2 * (sin a + ... + sin 10000a) = x2 * sin(5000a) sin(5000.5a) / sin(a/2); as one sum it is
+// refused, and the reason names the limit.
+TEST(VortanData, LongObjectiveReadsWhole)
+{
+    std::string grouped;
+    for (int g = 0; g < 10; ++g) grouped += (g ? "+(" : "(") + SineTerms(1000 * g + 1, 1000 * g + 1000) + ")";
+    ASSERT_GT(grouped.size(), 150000u);
+    Record r;
+    int16_t version = 0;
+    bool ok = false;
+    TFoLimitFault fault{1, TFoLimit::Size};
+    VortanDataLoad(r.D, WriteObjective("lang.vtw", grouped), version, ok, '.', &fault);
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(version, 401);
+    EXPECT_EQ(fault.Limit, TFoLimit::None);
+    EXPECT_EQ(r.D.Formulas.F, grouped);
+    EXPECT_TRUE(r.D.FormulasValid);
+
+    double x[2] = {0.3, 0.5};
+    TFormelCompiler c;
+    c.DefineVariable("x1", &x[0]);
+    c.DefineVariable("x2", &x[1]);
+    ASSERT_TRUE(c.Compile(r.D.Formulas.F));
+    ASSERT_TRUE(c.Evaluate());
+    EXPECT_NEAR(c.Value, 0.5 * std::sin(5000 * 0.3) * std::sin(5000.5 * 0.3) / std::sin(0.15), 1e-9);
+
+    VortanDataLoad(r.D, WriteObjective("flach.vtw", SineTerms(1, 10000)), version, ok, '.', &fault);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(r.D.N, 0);
+    EXPECT_EQ(fault.Formula, FoFormulaCount);
+    EXPECT_EQ(fault.Limit, TFoLimit::Nesting);
 }
 
 } // namespace

@@ -740,7 +740,7 @@ TBeschriftetesBild DGBBildZeichnen(int Typ, int Antrieb, int Gruppe)
         PunktK(Kp, Kp.x() + 4, Kp.y() - 2);
         PunktS(Sp, Sp.x() + 4, Sp.y() - 2);
         Z.Achse(42, 20, K, Kg);
-        Z.Achse(76, 48, Sn, Sg);
+        Z.Achse(82, 37, Sn, Sg);
         Z.Mass(56, 12, "e", Sn, {Kg.front(), Sg.front()});
         Z.Griechisch(31, 13, Greek, {Kg.front(), G.Eingang.front()});
         break;

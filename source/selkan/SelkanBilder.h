@@ -7,6 +7,8 @@
 
 #include <vector>
 
+#include "selkan/shell/BildBeschriftung.h"
+
 // A white area that shows one picture centred.
 class TBildFlaeche : public QWidget {
     Q_OBJECT
@@ -32,14 +34,22 @@ QImage AntriebBildErzeugen(int Kind);
 // The labelled drawing of group type 1 … 6 (300 × 300); white for another type.
 QImage DGBBildErzeugen(int Typ, int Antrieb, int Gruppe);
 
-// A labelled drawing with what it is made of: no label touches a shape or another label.
+// A labelled drawing with what it is made of.
+struct TBildText {
+    QRectF Kasten;                 // where its ink stands
+    std::vector<TBildForm> Bezug;  // the shapes it names
+    bool AufBezug = false;         // stands on the first of them: a link number on its link
+};
 struct TBeschriftetesBild {
     QImage Bild;
-    QImage Formen;              // the drawing without its labels
-    std::vector<QRectF> Texte;  // where each label's ink stands
+    QImage Formen;  // the drawing without its labels
+    std::vector<TBildText> Texte;
+    std::vector<TBildForm> Glieder, Achsen, Bloecke, Boeden;  // links, axes, slider blocks, hatched ground
 };
 TBeschriftetesBild AntriebBildZeichnen(int Kind);
 TBeschriftetesBild DGBBildZeichnen(int Typ, int Antrieb, int Gruppe);
+// The group sketch of the choice with its two link numbers.
+TBeschriftetesBild DGBAuswahlZeichnen(int Typ, int Antrieb, int Gruppe);
 // The link numbers of group Gruppe: coupler and rocker.
 int DGBBildKoppel(int Antrieb, int Gruppe);
 

@@ -261,44 +261,117 @@ private slots:
         QCOMPARE(F.HinweisLabel()->text(), QStringLiteral("Bewegungsbereich"));
     }
 
-    // Every dimension drawing: each label inside the picture, clear of the other labels and of
-    // every drawn line, joint, block and circled number (the drawing without labels is white under
-    // its box), its ink within its box.
+    // Every dimension drawing and every group sketch of the choice. Each label stays inside the
+    // picture, apart from every other label, and near what it names; a link number stands on its
+    // link and covers no other line, every other label covers no line at all (the drawing without
+    // labels is white under its box); its ink stays within its box. No slider block touches a
+    // hatched ground, and no link runs along an axis.
     void DimensionPictureLabelsStandClear_data()
     {
-        QTest::addColumn<int>("Antrieb");  // drive kind of a drive picture, 0 for a group picture
+        QTest::addColumn<int>("Art");  // 0 a drive's drawing, 1 a group's drawing, 2 a group's sketch of the choice
         QTest::addColumn<int>("Typ");
+        QTest::addColumn<int>("Antrieb");
         QTest::addColumn<int>("Gruppe");
-        for (int k : {1, 2, 5, 6}) QTest::addRow("drive %d", k) << k << 0 << 0;
-        for (int t = 1; t <= 6; ++t)
-            for (int g : {1, 2}) QTest::addRow("group %d, type %d", g, t) << 0 << t << g;
+        const char *Antriebe[] = {"", "RR", "PR", "", "", "TR", "ZRR"};
+        for (int k : {1, 2, 5, 6}) QTest::addRow("%s", Antriebe[k]) << 0 << k << 0 << 0;
+        const char *Gruppen[] = {"", "RRR", "RRP", "RPR", "RPP", "ZRRR", "ZRPR"};
+        for (int t = 1; t <= 6; ++t) {
+            QTest::addRow("%s, first group", Gruppen[t]) << 1 << t << 1 << 1;
+            QTest::addRow("%s, fourth group", Gruppen[t]) << 1 << t << 1 << 4;
+            QTest::addRow("%s, sixth group behind two cranks", Gruppen[t]) << 1 << t << 6 << 6;
+            QTest::addRow("%s, choice", Gruppen[t]) << 2 << t << 6 << 6;
+        }
     }
     void DimensionPictureLabelsStandClear()
     {
-        QFETCH(int, Antrieb);
+        QFETCH(int, Art);
         QFETCH(int, Typ);
+        QFETCH(int, Antrieb);
         QFETCH(int, Gruppe);
-        const TBeschriftetesBild B = Antrieb ? AntriebBildZeichnen(Antrieb) : DGBBildZeichnen(Typ, 1, Gruppe);
-        QCOMPARE(B.Bild.size(), QSize(300, 300));
+        const TBeschriftetesBild B = Art == 0   ? AntriebBildZeichnen(Typ)
+                                     : Art == 1 ? DGBBildZeichnen(Typ, Antrieb, Gruppe)
+                                                : DGBAuswahlZeichnen(Typ, Antrieb, Gruppe);
+        QCOMPARE(B.Bild.size(), Art == 2 ? QSize(145, 193) : QSize(300, 300));
         QCOMPARE(B.Formen.size(), B.Bild.size());
-        QVERIFY(B.Texte.size() >= 5);
-        std::vector<QRect> Kaesten;
-        for (const QRectF &T : B.Texte) Kaesten.push_back(T.toAlignedRect());
-        for (size_t i = 0; i < Kaesten.size(); ++i) {
-            const QRect &K = Kaesten[i];
-            QVERIFY2(B.Bild.rect().contains(K), qPrintable(QStringLiteral("label %1 leaves the picture").arg(i)));
-            for (size_t j = 0; j < i; ++j)
-                QVERIFY2(!K.intersects(Kaesten[j]), qPrintable(QStringLiteral("labels %1 and %2 overlap").arg(j).arg(i)));
+        QVERIFY(B.Texte.size() >= (Art == 2 ? 2u : 5u));
+        auto Punkt = [](double x, double y) { return TBildRechteck{x, y, x, y}; };
+        auto Kasten = [](const QRectF &R) { return TBildRechteck{R.left(), R.top(), R.right(), R.bottom()}; };
+        // A pixel a link number may cover: on a line it names, or on the outline of a block it names.
+        auto Auf = [](const TBildForm &F, const TBildRechteck &Pixel) {
+            if (F.Art != TBildForm::Flaeche) return BildAbstand(F, Pixel) == 0;
+            for (size_t e = 0; e < F.Punkte.size(); ++e) {
+                const TBildForm Kante{TBildForm::Strich, {F.Punkte[e], F.Punkte[(e + 1) % F.Punkte.size()]}, F.Mass};
+                if (BildAbstand(Kante, Pixel) == 0) return true;
+            }
+            return false;
+        };
+        for (size_t i = 0; i < B.Texte.size(); ++i) {
+            const TBildText &T = B.Texte[i];
+            const QRect K = T.Kasten.toAlignedRect();
+            const QString Nr = QString::number(i);
+            QVERIFY2(B.Bild.rect().contains(K), qPrintable("label " + Nr + " leaves the picture"));
+            for (size_t j = 0; j < i; ++j) {
+                const QRectF &A = B.Texte[j].Kasten;
+                const double dx = std::max({A.left() - T.Kasten.right(), 0.0, T.Kasten.left() - A.right()});
+                const double dy = std::max({A.top() - T.Kasten.bottom(), 0.0, T.Kasten.top() - A.bottom()});
+                // The choice's numbers stand where its table puts them: apart, not further.
+                QVERIFY2(std::hypot(dx, dy) >= (Art == 2 ? 1 : 5),
+                         qPrintable(QStringLiteral("labels %1 and %2 run together").arg(j).arg(i)));
+            }
+            // Near what it names: a link number on its link's line or over its block, any other
+            // label at most 10 pixels off.
+            QVERIFY2(!T.Bezug.empty(), qPrintable("label " + Nr + " names nothing"));
+            if (T.AufBezug) {
+                const TBildForm &F = T.Bezug.front();
+                const QPointF M = T.Kasten.center();
+                QVERIFY2(BildAbstand(F, F.Art == TBildForm::Strich ? Punkt(M.x(), M.y()) : Kasten(T.Kasten)) == 0,
+                         qPrintable("link number " + Nr + " beside its link"));
+            } else {
+                double d = 1e9;
+                for (const TBildForm &F : T.Bezug) d = std::min(d, BildAbstand(F, Kasten(T.Kasten)));
+                QVERIFY2(d <= 10,
+                         qPrintable(QStringLiteral("label %1 stands %2 pixels off what it names").arg(i).arg(d)));
+            }
+            if (Art == 2) continue;  // the choice's numbers stand where the table puts them, on a white ground
             for (int y = K.top(); y <= K.bottom(); ++y)
-                for (int x = K.left(); x <= K.right(); ++x)
-                    QVERIFY2(qGray(B.Formen.pixel(x, y)) > 235,
-                             qPrintable(QStringLiteral("label %1 on a shape at %2, %3").arg(i).arg(x).arg(y)));
+                for (int x = K.left(); x <= K.right(); ++x) {
+                    if (qGray(B.Formen.pixel(x, y)) > 235) continue;
+                    const TBildRechteck Pixel{double(x), double(y), x + 1.0, y + 1.0};
+                    const bool Eigen = T.AufBezug && std::any_of(T.Bezug.begin(), T.Bezug.end(),
+                                                                 [&](const TBildForm &F) { return Auf(F, Pixel); });
+                    QVERIFY2(Eigen, qPrintable(QStringLiteral("label %1 on a shape at %2, %3").arg(i).arg(x).arg(y)));
+                }
         }
-        for (int y = 0; y < 300; ++y)
-            for (int x = 0; x < 300; ++x)
+        for (int y = 0; y < B.Bild.height(); ++y)
+            for (int x = 0; x < B.Bild.width(); ++x)
                 if (B.Bild.pixel(x, y) != B.Formen.pixel(x, y))
-                    QVERIFY2(std::any_of(Kaesten.begin(), Kaesten.end(), [x, y](const QRect &K) { return K.contains(x, y); }),
+                    QVERIFY2(std::any_of(B.Texte.begin(), B.Texte.end(),
+                                         [x, y](const TBildText &T) {
+                                             return T.Kasten.toAlignedRect().contains(x, y);
+                                         }),
                              qPrintable(QStringLiteral("label ink outside its box at %1, %2").arg(x).arg(y)));
+        // Along each hatched ground and each axis in steps of half a pixel.
+        auto Schritte = [](const TBildForm &S, auto &&Je) {
+            const TBildPunkt A = S.Punkte.front(), E = S.Punkte.back();
+            const int n = std::max(1, int(2 * std::hypot(E.x - A.x, E.y - A.y)));
+            for (int i = 0; i <= n; ++i) Je(A.x + (E.x - A.x) * i / n, A.y + (E.y - A.y) * i / n);
+        };
+        double Frei = 1e9;  // the least room between a block and a ground, beyond the ground's width
+        for (const TBildForm &Block : B.Bloecke)
+            for (const TBildForm &Boden : B.Boeden)
+                Schritte(Boden, [&](double x, double y) {
+                    Frei = std::min(Frei, BildAbstand(Block, Punkt(x, y)) - Boden.Mass);
+                });
+        QVERIFY2(Frei >= 1, qPrintable(QStringLiteral("a slider block %1 pixels off the ground").arg(Frei)));
+        // Where a link leaves a pivot it covers the axes' first pixels; beyond, it must have left them.
+        for (const TBildForm &Achse : B.Achsen) {
+            double Gedeckt = 0;
+            Schritte(Achse, [&](double x, double y) {
+                const auto Darauf = [&](const TBildForm &G) { return BildAbstand(G, Punkt(x, y)) == 0; };
+                if (std::any_of(B.Glieder.begin(), B.Glieder.end(), Darauf)) Gedeckt += 0.5;
+            });
+            QVERIFY2(Gedeckt <= 10, qPrintable(QStringLiteral("a link runs %1 pixels along an axis").arg(Gedeckt)));
+        }
     }
 
     void ValueGridBlockCodes()

@@ -105,28 +105,65 @@ double BildAbstand(const TBildForm &F, const TBildRechteck &R)
     return 0;
 }
 
-TBildRechteck BeschriftungPlatzieren(const TBildRechteck &Wunsch, std::span<const TBildForm> Formen,
-                                     std::span<const TBildRechteck> Belegt, const TBildRechteck &Rahmen, double Abstand,
-                                     int Reichweite)
+std::vector<TBildRechteck> BeschriftungenPlatzieren(std::span<const TBeschriftung> Texte,
+                                                    std::span<const TBildForm> Formen, const TBildRechteck &Rahmen,
+                                                    const TPlatzRegeln &Regeln)
 {
-    auto Frei = [&](const TBildRechteck &R) {
+    std::vector<TBildRechteck> Platz(Texte.size());
+    std::vector<bool> Gesetzt(Texte.size(), false);
+    auto Frei = [&](size_t i, const TBildRechteck &R) {
         if (R.Links < Rahmen.Links || R.Oben < Rahmen.Oben || R.Rechts > Rahmen.Rechts || R.Unten > Rahmen.Unten)
             return false;
-        for (const TBildForm &F : Formen)
-            if (BildAbstand(F, R) < Abstand) return false;
-        for (const TBildRechteck &B : Belegt)
-            if (KastenAbstand(B, R) < Abstand) return false;
+        const TBeschriftung &T = Texte[i];
+        auto Benannt = [&T](size_t f) { return std::find(T.Bezug.begin(), T.Bezug.end(), int(f)) != T.Bezug.end(); };
+        for (size_t f = 0; f < Formen.size(); ++f)
+            if (!(T.AufBezug && Benannt(f)) && BildAbstand(Formen[f], R) < Regeln.Abstand) return false;
+        for (size_t j = 0; j < Texte.size(); ++j)
+            if (Gesetzt[j] && KastenAbstand(Platz[j], R) < Regeln.Luecke) return false;
         return true;
     };
+    auto Nahe = [&](size_t i, const TBildRechteck &R) {
+        const TBeschriftung &T = Texte[i];
+        auto Form = [&](int f) -> const TBildForm * {
+            return f >= 0 && size_t(f) < Formen.size() ? &Formen[f] : nullptr;
+        };
+        if (T.AufBezug) {
+            const TBildForm *F = T.Bezug.empty() ? nullptr : Form(T.Bezug.front());
+            if (!F) return true;
+            const double x = (R.Links + R.Rechts) / 2, y = (R.Oben + R.Unten) / 2;
+            return BildAbstand(*F, F->Art == TBildForm::Strich ? TBildRechteck{x, y, x, y} : R) == 0;
+        }
+        bool Irgendein = false;
+        for (int f : T.Bezug)
+            if (const TBildForm *F = Form(f)) {
+                if (BildAbstand(*F, R) <= Regeln.Naehe) return true;
+                Irgendein = true;
+            }
+        return !Irgendein;
+    };
+    for (size_t i = 0; i < Texte.size(); ++i)
+        if (Frei(i, Texte[i].Wunsch) && Nahe(i, Texte[i].Wunsch)) {
+            Platz[i] = Texte[i].Wunsch;
+            Gesetzt[i] = true;
+        }
     // Shifts by distance, then upwards before downwards, then left before right.
+    const int r = Regeln.Reichweite;
     std::vector<std::tuple<int, int, int>> Schritte;
-    for (int dy = -Reichweite; dy <= Reichweite; ++dy)
-        for (int dx = -Reichweite; dx <= Reichweite; ++dx)
-            if (dx * dx + dy * dy <= Reichweite * Reichweite) Schritte.emplace_back(dx * dx + dy * dy, dy, dx);
+    for (int dy = -r; dy <= r; ++dy)
+        for (int dx = -r; dx <= r; ++dx)
+            if (dx * dx + dy * dy <= r * r) Schritte.emplace_back(dx * dx + dy * dy, dy, dx);
     std::sort(Schritte.begin(), Schritte.end());
-    for (const auto &[d2, dy, dx] : Schritte) {
-        const TBildRechteck R = Wunsch.Verschoben(dx, dy);
-        if (Frei(R)) return R;
+    for (size_t i = 0; i < Texte.size(); ++i) {
+        if (Gesetzt[i]) continue;
+        Platz[i] = Texte[i].Wunsch;
+        for (const auto &[d2, dy, dx] : Schritte) {
+            const TBildRechteck R = Texte[i].Wunsch.Verschoben(dx, dy);
+            if (Frei(i, R) && Nahe(i, R)) {
+                Platz[i] = R;
+                break;
+            }
+        }
+        Gesetzt[i] = true;
     }
-    return Wunsch;
+    return Platz;
 }

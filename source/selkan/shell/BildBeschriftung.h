@@ -1,7 +1,7 @@
 #pragma once
 // Where the labels of a dimension drawing go: as near to the place wished for as they can stand
-// without touching a drawn shape or a label placed before, and inside the picture. Picture pixels,
-// y downwards.
+// without touching a drawn shape or another label, near what they name and inside the picture.
+// Picture pixels, y downwards.
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -28,10 +28,27 @@ struct TBildForm {
 // The distance between the box and the shape; 0 when they overlap.
 double BildAbstand(const TBildForm &F, const TBildRechteck &R);
 
-// The box of a label that would stand at Wunsch: Wunsch itself when it is free, else the free box
-// nearest to it, shifted by whole pixels at most Reichweite far (ties: upwards first, then to the
-// left). Free means inside Rahmen and at least Abstand (above 0) away from every shape and every
-// box of Belegt. Wunsch when nothing within reach is free.
-TBildRechteck BeschriftungPlatzieren(const TBildRechteck &Wunsch, std::span<const TBildForm> Formen,
-                                     std::span<const TBildRechteck> Belegt, const TBildRechteck &Rahmen, double Abstand,
-                                     int Reichweite);
+// A label of a picture: where it is wished and which shapes it names (indices into the shapes). A
+// circled link number stands on its link: its centre on the first shape named when that is a line,
+// its box reaching it when it is a block; it may cover all the shapes it names.
+struct TBeschriftung {
+    TBildRechteck Wunsch;
+    std::vector<int> Bezug;
+    bool AufBezug = false;
+};
+
+struct TPlatzRegeln {
+    double Abstand = 2;   // from every shape; above 0
+    double Luecke = 6;    // between two labels, so that none reads as part of another
+    double Naehe = 10;    // farthest a label beside what it names stands from it
+    int Reichweite = 30;  // farthest a label moves from its wish, in whole pixels
+};
+
+// Where the labels of a whole picture stand. A label free where it is wished stays there (in the
+// order given); each of the others then takes, in order, the free place nearest to its wish (ties:
+// upwards first, then to the left) that keeps it near what it names, or its wish when nothing
+// within reach is. Free means inside Rahmen, Abstand away from every shape it may not cover and
+// Luecke away from every label placed.
+std::vector<TBildRechteck> BeschriftungenPlatzieren(std::span<const TBeschriftung> Texte,
+                                                    std::span<const TBildForm> Formen, const TBildRechteck &Rahmen,
+                                                    const TPlatzRegeln &Regeln);

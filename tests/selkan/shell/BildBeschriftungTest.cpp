@@ -79,15 +79,67 @@ TEST(BildBeschriftung, NearestFreePlace)
         // 1 clear of the label before: 11 off; up and left leave the picture.
         {"label before, picture edge: to the right", {10, 10, 20, 20}, {}, {{10, 10, 20, 20}}, 1, {21, 10, 31, 20}},
     };
-    for (const TPlatzFall &F : Faelle)
-        EXPECT_EQ(BeschriftungPlatzieren(F.Wunsch, F.Formen, F.Belegt, Rahmen, F.Abstand, 30), F.Erwartet) << F.Name;
+    for (const TPlatzFall &F : Faelle) {
+        // The labels before stand where they are wished; the one looked at comes last.
+        std::vector<TBeschriftung> Texte;
+        for (const TBildRechteck &B : F.Belegt) Texte.push_back({B, {}, false});
+        Texte.push_back({F.Wunsch, {}, false});
+        const TPlatzRegeln R{F.Abstand, F.Abstand, 10, 30};
+        const std::vector<TBildRechteck> Platz = BeschriftungenPlatzieren(Texte, F.Formen, Rahmen, R);
+        ASSERT_EQ(Platz.size(), Texte.size()) << F.Name;
+        EXPECT_EQ(Platz.back(), F.Erwartet) << F.Name;
+    }
 }
 
 TEST(BildBeschriftung, NothingFreeWithinReachKeepsTheWish)
 {
-    const TBildRechteck Wunsch{40, 40, 50, 50};
+    const TBeschriftung Wunsch[] = {{{40, 40, 50, 50}, {}, false}};
     // A label larger than the picture, and a label inside a joint wider than the reach.
-    EXPECT_EQ(BeschriftungPlatzieren(Wunsch, {}, {}, {0, 0, 5, 5}, 1, 30), Wunsch);
+    EXPECT_EQ(BeschriftungenPlatzieren(Wunsch, {}, {0, 0, 5, 5}, {1, 1, 10, 30}).front(), Wunsch[0].Wunsch);
     const TBildForm Gross[] = {Kreis(45, 45, 40)};
-    EXPECT_EQ(BeschriftungPlatzieren(Wunsch, Gross, {}, {0, 0, 100, 100}, 1, 20), Wunsch);
+    EXPECT_EQ(BeschriftungenPlatzieren(Wunsch, Gross, {0, 0, 100, 100}, {1, 1, 10, 20}).front(), Wunsch[0].Wunsch);
+}
+
+// The whole picture at once: the line y = 15 (1 wide each side), 1 clear of shapes and labels.
+TEST(BildBeschriftung, PlacesEveryLabelOfAPicture)
+{
+    const TBildRechteck Rahmen{0, 0, 100, 100};
+    struct TFall {
+        const char *Name;
+        std::vector<TBildForm> Formen;
+        std::vector<TBeschriftung> Texte;
+        double Naehe;
+        std::vector<TBildRechteck> Erwartet;
+    };
+    const TBildForm Linie = Strich(0, 15, 100, 15, 1);
+    const TFall Faelle[] = {
+        // The first would go up by 7, where the second is wished and free; the second keeps its
+        // place and the first goes down by 7 instead.
+        {"a label free where wished keeps it",
+         {Linie},
+         {{{10, 10, 20, 20}, {}, false}, {{10, 0, 20, 8}, {}, false}},
+         10,
+         {{10, 17, 20, 27}, {10, 0, 20, 8}}},
+        // Up by 7 leaves the named joint at 15,30 (radius 1) 16 away, more than 5; down by 7 it is 2.
+        {"near what it names: down, not up",
+         {Linie, Kreis(15, 30, 1)},
+         {{{10, 10, 20, 20}, {1}, false}},
+         5,
+         {{10, 17, 20, 27}}},
+        // A circled number on the link y = 50 may cover it, but not the stroke x = 50 across it:
+        // 1 clear of that means 7 to either side, its centre stays within the link's width.
+        {"circled number slides along its link",
+         {Strich(0, 50, 100, 50, 1), Strich(50, 0, 50, 100, 1)},
+         {{{45, 45, 55, 55}, {0}, true}},
+         5,
+         {{38, 45, 48, 55}}},
+        // A named joint that is not the first shape named is covered like the link.
+        {"circled number may cover all it names",
+         {Strich(0, 50, 100, 50, 1), Kreis(50, 50, 3)},
+         {{{45, 45, 55, 55}, {0, 1}, true}},
+         5,
+         {{45, 45, 55, 55}}},
+    };
+    for (const TFall &F : Faelle)
+        EXPECT_EQ(BeschriftungenPlatzieren(F.Texte, F.Formen, Rahmen, {1, 1, F.Naehe, 30}), F.Erwartet) << F.Name;
 }

@@ -30,6 +30,7 @@
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QSlider>
 #include <QStatusBar>
 #include <QStyle>
@@ -785,8 +786,11 @@ void TIsoGrafForm::UpdateRulers()
 
 void TIsoGrafForm::ShowOptions()
 {
+    // The picture waits while the dialog is open; what it left unfinished is computed once the
+    // dialog has closed, whatever the answer.
+    BatchBegin();
+    const auto Resume = qScopeGuard([this] { BatchEnd(); });
     try {
-        StopCalc();
         int Changes = 0;
         TIsoAxisConfig C = FConfig;
         if (!ShowIsoOptions(this, N(), C, FLower.data(), FUpper.data(), FPrefs, Changes) || Changes == 0)

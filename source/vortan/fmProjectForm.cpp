@@ -551,7 +551,9 @@ bool TVortanProjectForm::EditProblemDialog() { return EditProblemDialog(false); 
 bool TVortanProjectForm::EditProblemDialog(bool Recompile)
 {
     if (FProject->IsExtern()) return false;
-    StopGraphicCalcs();
+    // The graphic windows wait while the dialog is open and compute what they left unfinished
+    // once it has closed, whatever the answer.
+    const TViewsBatch<TIsoGrafForm> Hold(ChildrenOf<TIsoGrafForm>(FChildren));
     TVortanData &D = FProject->Data();
     bool Accepted = false;
     uint8_t Display = FDisplayRanges ? 1 : 0, Bits = 0;
@@ -588,6 +590,8 @@ void TVortanProjectForm::SetDimension(int N)
     TVortanData &D = FProject->Data();
     if (N == D.N || N < 2 || N > VortanMaxN || FProject->IsExtern()) return;
     const int Old = D.N;
+    // Held until the old dimension is back after a cancelled dialog.
+    const TViewsBatch<TIsoGrafForm> Hold(ChildrenOf<TIsoGrafForm>(FChildren));
     D.N = N;
     Inform(QStringLiteral("Die Dimension der Optimierungsaufgabe wurde verändert.\r\n"
                           "Bitte überprüfen Sie die Ziel- und Restriktionsfunktionen."));

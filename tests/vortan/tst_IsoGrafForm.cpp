@@ -511,6 +511,42 @@ private slots:
         W.StopCalc();
     }
 
+    // The options dialog holds the picture while it is open; cancelled, it leaves the picture to
+    // be computed to its end.
+    void cancelledOptionsLeaveNoPictureStopped()
+    {
+        SknPrefs().SetInteger("IsoCalc", "AutoResVTW", 1);
+        std::unique_ptr<TIsoTestProject> P(TIsoTestProject::Himmelblau());
+        P->NewGraphicWindow();
+        TIsoGrafForm &W = *P->Window;
+        W.show();
+        QTRY_VERIFY_WITH_TIMEOUT(Finished(W), 20000);
+        W.SetFxMethod(true, [](const double *X, TFxResult &R) {
+            QThread::usleep(500);
+            R.Value = X[0] * X[1];
+            R.Flags = 3;
+            R.Valid = 1;
+        });
+        QTRY_VERIFY(W.Calc().Progress().Running);
+        const int Starts = W.CalcStarts();
+        bool HeldMeanwhile = false;
+        OnNextModalOf<TIsoOptionsForm>([&W, &HeldMeanwhile](TIsoOptionsForm *D) {
+            HeldMeanwhile = W.ActionStart()->isEnabled() && !W.ActionStop()->isEnabled();
+            D->reject();
+        });
+        W.ShowOptions();
+        QVERIFY(HeldMeanwhile);
+        QCOMPARE(W.CalcStarts(), Starts + 1);
+        QTRY_VERIFY_WITH_TIMEOUT(Finished(W), 20000);
+        // The first block's middle cell, 13 steps of 12 / 242 from (-6, -6).
+        double V;
+        uint16_t Flags;
+        QVERIFY(IsoArrayValueAt(W.Grid(), V, Flags, -6, -6));
+        QCOMPARE(Flags & 3, 3);
+        const double C = -6 + 13 * 12.0 / 242;
+        QCOMPARE(V, C * C);
+    }
+
     // The picture takes all of its page but the rulers (46 left, 28 above) and the 10-pixel
     // margins right and below, at any window size: no empty band beside it.
     void pictureFillsItsPage()

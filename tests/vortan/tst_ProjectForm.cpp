@@ -16,6 +16,7 @@
 #include "shared/SknPreferences.h"
 #include "vortan/fmVortanMainForm.h"
 #include "vortan/fmWinListForm.h"
+#include "vortan/modules/isographic/IsoGraphCalc/IsoGraphCalc.h"
 
 #include <QAction>
 #include <QListWidget>
@@ -28,6 +29,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
+#include <QThread>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -217,6 +219,74 @@ private slots:
             QCOMPARE(Flags & 3, 3);
             QVERIFY2(std::fabs(V - ((X - 0.5) * (X - 0.5) + Y * Y)) < 1e-9, qPrintable(QString::number(V)));
         }
+    }
+
+    // A picture the problem dialog interrupted is computed to its end once the dialog has closed,
+    // whatever the answer, while the graphic window stays the active one.
+    void problemDialogLeavesNoPictureStopped_data()
+    {
+        QTest::addColumn<bool>("Escape"); // else "Abbruch"
+        QTest::addColumn<bool>("Dimension");
+        QTest::newRow("Escape") << true << false;
+        QTest::newRow("Abbruch") << false << false;
+        QTest::newRow("new dimension, Abbruch") << false << true;
+    }
+    void problemDialogLeavesNoPictureStopped()
+    {
+        QFETCH(bool, Escape);
+        QFETCH(bool, Dimension);
+        TSKNPreferences &Prefs = SknPrefs();
+        const int Refresh = Prefs.GetInteger("IsoCalc", "RefreshTimer", 500);
+        const int Start = Prefs.GetInteger("IsoCalc", "StartResVTW", 3);
+        const int Final = Prefs.GetInteger("IsoCalc", "AutoResVTW", 4);
+        Prefs.SetInteger("IsoCalc", "RefreshTimer", 20);
+        Prefs.SetInteger("IsoCalc", "StartResVTW", 1);
+        Prefs.SetInteger("IsoCalc", "AutoResVTW", 1);
+        const auto Restore = qScopeGuard([&Prefs, Refresh, Start, Final] {
+            Prefs.SetInteger("IsoCalc", "RefreshTimer", Refresh);
+            Prefs.SetInteger("IsoCalc", "StartResVTW", Start);
+            Prefs.SetInteger("IsoCalc", "AutoResVTW", Final);
+        });
+        TVortanProjectForm *F = Open(Banana);
+        QVERIFY(F);
+        TIsoGrafForm *G = F->LastGraphicWindow();
+        const auto Done = [G] {
+            return !G->CalcRunning() &&
+                   G->StatusText().startsWith(QStringLiteral("Berechnung der Isoflächengrafik ist abgeschlossen."));
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(Done(), 20000);
+        QMdiArea *Area = Main->MdiArea();
+        Area->setActiveSubWindow(FrameOfChild(G));
+        // An objective slow enough that the dialog finds the pass under way.
+        G->SetFxMethod(true, [](const double *X, TFxResult &R) {
+            QThread::usleep(500);
+            R.Value = X[0] + 2 * X[1];
+            R.Flags = 3;
+            R.Valid = 1;
+        });
+        QTRY_VERIFY(G->Calc().Progress().Running);
+        const int Starts = G->CalcStarts();
+        TMessageAnswers M;
+        OnNextModalOf<TInputZFForm>([Escape](TInputZFForm *Z) {
+            if (Escape) QTest::keyClick(Z, Qt::Key_Escape);
+            else Button(Z, "btnCancel")->click();
+        });
+        if (Dimension) {
+            F->SetDimension(3);
+            QCOMPARE(F->Dimension(), 2);
+        } else {
+            F->EditProblem();
+        }
+        QCOMPARE(Area->activeSubWindow(), FrameOfChild(G));
+        QCOMPARE(G->CalcStarts(), Starts + 1);
+        QTRY_VERIFY_WITH_TIMEOUT(Done(), 20000);
+        // The first 27 x 27 block holds the value at its middle cell, 13 steps of 4 / 242 from the
+        // lower left corner of the bounds: x + 2 y = -2 + 2 * -0.75 + 3 * 52 / 242.
+        double V = 0;
+        uint16_t Flags = 0;
+        QVERIFY(IsoArrayValueAt(G->Grid(), V, Flags, -2, -0.75));
+        QCOMPARE(Flags & 3, 3);
+        QCOMPARE(V, -3.5 + 156.0 / 242);
     }
 
     void saveProposesProjectName()

@@ -26,6 +26,7 @@ class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QScrollArea;
 class QSlider;
 class QTabWidget;
 class QTimer;
@@ -211,6 +212,7 @@ private:
     QWidget *F3DPanel = nullptr;
     TRulerWC *FRulerX = nullptr, *FRulerY = nullptr;
     QLabel *FStatus = nullptr;
+    QScrollArea *FRight = nullptr;
     QSlider *FTbAlpha = nullptr;
     QLabel *FLblAlpha = nullptr;
     QWidget *FPanel2D = nullptr, *FPanel3D = nullptr;

@@ -400,6 +400,8 @@ void TIsoGrafForm::Create3DPlot(QWidget *Panel)
     FPlot3D->ReadSettings(FPrefs);
     FPlot3D->SetLogScaling(true);
     FPlot3D->SetLogBase(1);
+    // The plane stands where its track bar and label say.
+    FPlot3D->SetPlaneHeight(100 - FTbPlane->value());
     FPlot3D->SetActive(false);
     UpdateAxisLabels();
     DisplaySwitchChanged();

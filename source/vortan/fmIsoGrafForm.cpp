@@ -407,9 +407,14 @@ void TIsoGrafForm::Create3DPlot(QWidget *Panel)
     DisplaySwitchChanged();
 }
 
-QRect GraphicPlacement(int Index, QSize Frame, QSize Client, int Step)
+QRect GraphicPlacement(int Index, QSize Frame, QSize Client, int Step, const QList<QRect> &Others)
 {
-    const TIsoPlace P = IsoGraphicPlace(Index, Frame.width(), Frame.height(), Client.width(), Client.height(), Step);
+    std::vector<TIsoPlace> Taken;
+    Taken.reserve(size_t(Others.size()));
+    for (const QRect &R : Others)
+        Taken.push_back({R.x(), R.y(), R.width(), R.height()});
+    const TIsoPlace P =
+        IsoGraphicPlace(Index, Frame.width(), Frame.height(), Client.width(), Client.height(), Step, Taken);
     return {P.X, P.Y, P.W, P.H};
 }
 

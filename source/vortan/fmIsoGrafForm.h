@@ -7,6 +7,7 @@
 #include "vortan/engine/OptStrategy.h"
 #include "vortan/graphic/uGrafSuchgeb.h"
 
+#include <QList>
 #include <QPointer>
 #include <QRect>
 #include <QWidget>
@@ -34,8 +35,9 @@ class QToolBar;
 
 // Where a project's graphic window with Index (its graphic windows before it) stands in a window
 // area of size Client (IsoGraphicPlace): the first fills the top left, a later one of size Frame
-// cascades from there by Step pixels and stays inside the area.
-QRect GraphicPlacement(int Index, QSize Frame, QSize Client, int Step);
+// cascades from there by Step pixels and stays inside the area; neither takes a place where it
+// would hide the title bar of one of the windows Others.
+QRect GraphicPlacement(int Index, QSize Frame, QSize Client, int Step, const QList<QRect> &Others = {});
 
 class TIsoGrafForm : public QWidget
 {

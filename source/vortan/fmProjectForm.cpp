@@ -443,10 +443,14 @@ void TVortanProjectForm::NewGraphicWindow()
     AddChild(G, [G] { return QStringLiteral("ZF-Grafik %1").arg(G->ProjectNumber()); });
     // Placed after AddChild, which moves a new child beside the project window (for a graphic
     // window that would be the icons' row at the bottom); a later one cascades a title bar's
-    // height at a time.
+    // height at a time, clear of the graphic windows that stand in the area already (any
+    // project's).
     if (QWidget *Frame = G->parentWidget(); Frame && FMain.MdiArea()) {
         const int Step = Frame->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, Frame) + 4;
-        Frame->setGeometry(GraphicPlacement(Index, Frame->size(), FMain.MdiArea()->viewport()->size(), Step));
+        QList<QRect> Others;
+        for (const QMdiSubWindow *S : FMain.MdiArea()->subWindowList())
+            if (S != Frame && qobject_cast<TIsoGrafForm *>(S->widget()) && !S->isMinimized()) Others << S->geometry();
+        Frame->setGeometry(GraphicPlacement(Index, Frame->size(), FMain.MdiArea()->viewport()->size(), Step, Others));
     }
     G->setWindowTitle(windowTitle());
     const TVortanData &D = FProject->Data();

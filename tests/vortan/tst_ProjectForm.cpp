@@ -28,6 +28,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QTabBar>
 #include <QThread>
 #include <QTreeWidget>
@@ -716,18 +717,22 @@ private slots:
     }
 
     // The first graphic window of every project fills the area's top left beside the vector
-    // views; it is not pushed down and right with the project's other windows.
+    // views; it is not pushed down and right with the project's other windows. Where another
+    // project's first window stands already, it stands a cascade step down and right of it, up to
+    // the same right and bottom edges.
     void firstGraphicWindowFillsTheClientArea()
     {
         Main->resize(1000, 720);
         QTRY_COMPARE(Main->MdiArea()->width(), Main->width());
+        int Shift = 0;
         for (const char *Name : {"a.vtw", "b.vtw"}) {
             TVortanProjectForm *F = Open(Banana, Name);
             QVERIFY(F);
             const QSize Area = Main->MdiArea()->viewport()->size();
             auto *S = qobject_cast<QMdiSubWindow *>(F->LastGraphicWindow()->parentWidget());
             QVERIFY(S);
-            QCOMPARE(S->geometry(), QRect(0, 0, Area.width() - 181, Area.height() - 40));
+            QCOMPARE(S->geometry(), QRect(Shift, Shift, Area.width() - 181 - Shift, Area.height() - 40 - Shift));
+            Shift = S->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, S) + 4;
             // The vector views stand in the strip left free on the right.
             for (QWidget *V : {static_cast<QWidget *>(F->X0View()), static_cast<QWidget *>(F->XOptView())}) {
                 const QRect R = V->parentWidget()->geometry();
@@ -737,8 +742,10 @@ private slots:
         }
     }
 
-    // Eight graphic windows of one project: every one lies wholly inside the window area, and
-    // the later ones cascade from the first one's corner, each title bar below the one before.
+    // Eight graphic windows of one project and four of a second: every one lies wholly inside the
+    // window area, the later ones of the first project cascade from its first one's corner, and no
+    // window's corner comes within a cascade step of another's, so that no window hides another's
+    // title bar whole.
     void graphicWindowsCascadeInsideTheArea()
     {
         Main->resize(1000, 720);
@@ -748,17 +755,32 @@ private slots:
         for (int i = 1; i < 8; ++i)
             F->NewGraphicWindow();
         QCOMPARE(F->GraphicWindowCount(), 8);
+        TVortanProjectForm *G = Open(Banana, "zweites.vtw");
+        QVERIFY(G);
+        for (int i = 1; i < 4; ++i)
+            G->NewGraphicWindow();
+        QCOMPARE(G->GraphicWindowCount(), 4);
         const QRect Area(QPoint(0, 0), Main->MdiArea()->viewport()->size());
         QList<QRect> Places;
-        for (QWidget *C : F->ChildWindows())
-            if (qobject_cast<TIsoGrafForm *>(C)) Places << C->parentWidget()->geometry();
-        QCOMPARE(Places.size(), 8);
+        for (TVortanProjectForm *P : {F, G})
+            for (QWidget *C : P->ChildWindows())
+                if (qobject_cast<TIsoGrafForm *>(C)) Places << C->parentWidget()->geometry();
+        QCOMPARE(Places.size(), 12);
+        const QWidget *Frame = F->LastGraphicWindow()->parentWidget();
+        const int Step = Frame->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, Frame) + 4;
+        const auto Text = [](const QRect &R) {
+            return QStringLiteral("%1,%2 %3x%4").arg(R.x()).arg(R.y()).arg(R.width()).arg(R.height());
+        };
         for (const QRect &R : Places)
-            QVERIFY2(Area.contains(R), qPrintable(QStringLiteral("%1,%2 %3x%4").arg(R.x()).arg(R.y()).arg(R.width()).arg(R.height())));
+            QVERIFY2(Area.contains(R), qPrintable(Text(R)));
         QCOMPARE(Places[0].topLeft(), QPoint(0, 0));
         QVERIFY(Places[1].top() > Places[0].top() && Places[1].left() > Places[0].left());
-        for (int i = 2; i < 8; ++i)
-            QVERIFY(Places[i].top() > Places[i - 1].top() || Places[i].topLeft() == QPoint(0, 0));
+        for (int i = 0; i < Places.size(); ++i)
+            for (int k = 0; k < i; ++k) {
+                const QPoint D = Places[i].topLeft() - Places[k].topLeft();
+                QVERIFY2(std::abs(D.x()) >= Step || std::abs(D.y()) >= Step,
+                         qPrintable(Text(Places[i]) + QStringLiteral(" on ") + Text(Places[k])));
+            }
     }
 
     // The vector views stand in the right-hand strip of the frame's client area down to the

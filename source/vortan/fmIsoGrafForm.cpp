@@ -30,6 +30,8 @@
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScopeGuard>
+#include <QScrollArea>
 #include <QSlider>
 #include <QStatusBar>
 #include <QStyle>
@@ -55,6 +57,14 @@ QString Q(const char *S)
 
 constexpr double kAlphaMin = 0.01, kAlphaMax = 5;
 constexpr int kRulerMargin = 10;
+
+// The right-hand panel's groups sit close, so that the 3D page's controls fit beside the plot of
+// a window of the designed size.
+void Dense(QLayout *L, int Spacing)
+{
+    L->setContentsMargins(6, 2, 6, 4);
+    L->setSpacing(Spacing);
+}
 
 // The vector of a run message: P1 points into the message's area.
 const TOptSearchBox *SearchBoxOf(const TOptMessage &M)
@@ -207,12 +217,21 @@ void TIsoGrafForm::BuildWindow()
     FPages->addTab(F3DPanel, Q("F(X) - Isoflächen 3D"));
     Body->addWidget(FPages, 1);
 
-    auto *Right = new QWidget(this);
-    Right->setFixedWidth(190);
+    // The right-hand panel scrolls where the window is too low for it, rather than squeezing its
+    // controls.
+    FRight = new QScrollArea(this);
+    FRight->setFixedWidth(190);
+    FRight->setFrameShape(QFrame::NoFrame);
+    FRight->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    FRight->setWidgetResizable(true);
+    FRight->setFocusPolicy(Qt::NoFocus);
+    auto *Right = new QWidget;
     auto *RL = new QVBoxLayout(Right);
     RL->setContentsMargins(2, 0, 0, 0);
+    RL->setSpacing(4);
     auto *Farbe = new QGroupBox(Q("Farbe"), Right);
-    auto *FL = new QVBoxLayout(Farbe);
+    auto *FL = new QHBoxLayout(Farbe);
+    Dense(FL, 4);
     FTbAlpha = new QSlider(Qt::Horizontal, Farbe);
     FTbAlpha->setRange(1, 100);
     FTbAlpha->setAccessibleName(Q("Farbe"));
@@ -225,7 +244,8 @@ void TIsoGrafForm::BuildWindow()
     RL->addWidget(FPanel2D);
     RL->addWidget(FPanel3D);
     RL->addStretch(1);
-    Body->addWidget(Right);
+    FRight->setWidget(Right);
+    Body->addWidget(FRight);
     Main->addLayout(Body, 1);
 
     auto *Bar = new QStatusBar(this);
@@ -291,8 +311,10 @@ QWidget *TIsoGrafForm::Build3DPanel()
     auto *W = new QWidget;
     auto *L = new QVBoxLayout(W);
     L->setContentsMargins(0, 0, 0, 0);
+    L->setSpacing(4);
     auto *Anzeige = new QGroupBox(Q("Anzeige"), W);
     auto *A = new QVBoxLayout(Anzeige);
+    Dense(A, 0);
     auto Box = [&](const char *Text, bool On) {
         auto *C = new QCheckBox(Q(Text), Anzeige);
         C->setChecked(On);
@@ -310,15 +332,23 @@ QWidget *TIsoGrafForm::Build3DPanel()
     FCbPlane = Box("Schnittebene", false);
     FPlaneGroup = new QGroupBox(Anzeige);
     auto *PG = new QGridLayout(FPlaneGroup);
+    PG->setContentsMargins(4, 4, 4, 4);
+    PG->setSpacing(2);
     FTbPlane = new QSlider(Qt::Vertical, FPlaneGroup);
     FTbPlane->setRange(0, 100);
     FTbPlane->setInvertedAppearance(true); // position 0 at the top
-    FTbPlane->setFixedHeight(90);
+    FTbPlane->setFixedHeight(72);
     FTbPlane->setAccessibleName(Q("Schnittebene"));
     FLblPlaneMax = new QLabel(FPlaneGroup);
     FLblPlaneMin = new QLabel(FPlaneGroup);
     FLblPlanePos = new QLabel(FPlaneGroup);
     FCbCutPeaks = new QCheckBox(Q("Spitzen kürzen"), FPlaneGroup);
+    FPlaneGroup->setObjectName(QStringLiteral("gbPlane"));
+    FTbPlane->setObjectName(QStringLiteral("tbPlane"));
+    FLblPlaneMax->setObjectName(QStringLiteral("lblPlaneMax"));
+    FLblPlaneMin->setObjectName(QStringLiteral("lblPlaneMin"));
+    FLblPlanePos->setObjectName(QStringLiteral("lblPlanePos"));
+    FCbCutPeaks->setObjectName(QStringLiteral("cbCutPeaks"));
     PG->addWidget(FTbPlane, 0, 0, 3, 1);
     PG->addWidget(FLblPlaneMax, 0, 1, Qt::AlignTop);
     PG->addWidget(FLblPlanePos, 1, 1);
@@ -326,12 +356,18 @@ QWidget *TIsoGrafForm::Build3DPanel()
     PG->addWidget(FCbCutPeaks, 3, 0, 1, 2);
     FPlaneGroup->setEnabled(false);
     A->addWidget(FPlaneGroup);
+    // Where the panel scrolls, ticking "Schnittebene" brings its controls into view.
+    connect(FCbPlane, &QCheckBox::toggled, this, [this](bool On) {
+        if (On)
+            QTimer::singleShot(0, this, [this] { FRight->ensureWidgetVisible(FPlaneGroup, 0, 0); });
+    });
     connect(FCbCutPeaks, &QCheckBox::toggled, this, [this] { DisplaySwitchChanged(); });
     connect(FTbPlane, &QSlider::valueChanged, this, [this](int P) { PlaneChanged(P); });
     L->addWidget(Anzeige);
     auto Track = [&](const char *Title, QSlider *&S) {
         auto *G = new QGroupBox(Q(Title), W);
         auto *GL = new QVBoxLayout(G);
+        Dense(GL, 0);
         S = new QSlider(Qt::Horizontal, G);
         S->setRange(1, 100);
         S->setAccessibleName(Q(Title));
@@ -364,14 +400,21 @@ void TIsoGrafForm::Create3DPlot(QWidget *Panel)
     FPlot3D->ReadSettings(FPrefs);
     FPlot3D->SetLogScaling(true);
     FPlot3D->SetLogBase(1);
+    // The plane stands where its track bar and label say.
+    FPlot3D->SetPlaneHeight(100 - FTbPlane->value());
     FPlot3D->SetActive(false);
     UpdateAxisLabels();
     DisplaySwitchChanged();
 }
 
-QRect GraphicPlacement(int Index, QSize Frame, QSize Client, int Step)
+QRect GraphicPlacement(int Index, QSize Frame, QSize Client, int Step, const QList<QRect> &Others)
 {
-    const TIsoPlace P = IsoGraphicPlace(Index, Frame.width(), Frame.height(), Client.width(), Client.height(), Step);
+    std::vector<TIsoPlace> Taken;
+    Taken.reserve(size_t(Others.size()));
+    for (const QRect &R : Others)
+        Taken.push_back({R.x(), R.y(), R.width(), R.height()});
+    const TIsoPlace P =
+        IsoGraphicPlace(Index, Frame.width(), Frame.height(), Client.width(), Client.height(), Step, Taken);
     return {P.X, P.Y, P.W, P.H};
 }
 
@@ -785,8 +828,11 @@ void TIsoGrafForm::UpdateRulers()
 
 void TIsoGrafForm::ShowOptions()
 {
+    // The picture waits while the dialog is open; what it left unfinished is computed once the
+    // dialog has closed, whatever the answer.
+    BatchBegin();
+    const auto Resume = qScopeGuard([this] { BatchEnd(); });
     try {
-        StopCalc();
         int Changes = 0;
         TIsoAxisConfig C = FConfig;
         if (!ShowIsoOptions(this, N(), C, FLower.data(), FUpper.data(), FPrefs, Changes) || Changes == 0)

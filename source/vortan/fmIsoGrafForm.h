@@ -7,6 +7,7 @@
 #include "vortan/engine/OptStrategy.h"
 #include "vortan/graphic/uGrafSuchgeb.h"
 
+#include <QList>
 #include <QPointer>
 #include <QRect>
 #include <QWidget>
@@ -26,6 +27,7 @@ class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QScrollArea;
 class QSlider;
 class QTabWidget;
 class QTimer;
@@ -33,8 +35,9 @@ class QToolBar;
 
 // Where a project's graphic window with Index (its graphic windows before it) stands in a window
 // area of size Client (IsoGraphicPlace): the first fills the top left, a later one of size Frame
-// cascades from there by Step pixels and stays inside the area.
-QRect GraphicPlacement(int Index, QSize Frame, QSize Client, int Step);
+// cascades from there by Step pixels and stays inside the area; neither takes a place where it
+// would hide the title bar of one of the windows Others.
+QRect GraphicPlacement(int Index, QSize Frame, QSize Client, int Step, const QList<QRect> &Others = {});
 
 class TIsoGrafForm : public QWidget
 {
@@ -211,6 +214,7 @@ private:
     QWidget *F3DPanel = nullptr;
     TRulerWC *FRulerX = nullptr, *FRulerY = nullptr;
     QLabel *FStatus = nullptr;
+    QScrollArea *FRight = nullptr;
     QSlider *FTbAlpha = nullptr;
     QLabel *FLblAlpha = nullptr;
     QWidget *FPanel2D = nullptr, *FPanel3D = nullptr;

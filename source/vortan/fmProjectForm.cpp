@@ -444,10 +444,14 @@ void TVortanProjectForm::NewGraphicWindow()
     AddChild(G, [G] { return QStringLiteral("ZF-Grafik %1").arg(G->ProjectNumber()); });
     // Placed after AddChild, which moves a new child beside the project window (for a graphic
     // window that would be the icons' row at the bottom); a later one cascades a title bar's
-    // height at a time.
+    // height at a time, clear of the graphic windows that stand in the area already (any
+    // project's).
     if (QWidget *Frame = G->parentWidget(); Frame && FMain.MdiArea()) {
         const int Step = Frame->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, Frame) + 4;
-        Frame->setGeometry(GraphicPlacement(Index, Frame->size(), FMain.MdiArea()->viewport()->size(), Step));
+        QList<QRect> Others;
+        for (const QMdiSubWindow *S : FMain.MdiArea()->subWindowList())
+            if (S != Frame && qobject_cast<TIsoGrafForm *>(S->widget()) && !S->isMinimized()) Others << S->geometry();
+        Frame->setGeometry(GraphicPlacement(Index, Frame->size(), FMain.MdiArea()->viewport()->size(), Step, Others));
     }
     G->setWindowTitle(windowTitle());
     const TVortanData &D = FProject->Data();
@@ -552,7 +556,9 @@ bool TVortanProjectForm::EditProblemDialog() { return EditProblemDialog(false); 
 bool TVortanProjectForm::EditProblemDialog(bool Recompile)
 {
     if (FProject->IsExtern()) return false;
-    StopGraphicCalcs();
+    // The graphic windows wait while the dialog is open and compute what they left unfinished
+    // once it has closed, whatever the answer.
+    const TViewsBatch<TIsoGrafForm> Hold(ChildrenOf<TIsoGrafForm>(FChildren));
     TVortanData &D = FProject->Data();
     bool Accepted = false;
     uint8_t Display = FDisplayRanges ? 1 : 0, Bits = 0;
@@ -589,6 +595,8 @@ void TVortanProjectForm::SetDimension(int N)
     TVortanData &D = FProject->Data();
     if (N == D.N || N < 2 || N > VortanMaxN || FProject->IsExtern()) return;
     const int Old = D.N;
+    // Held until the old dimension is back after a cancelled dialog.
+    const TViewsBatch<TIsoGrafForm> Hold(ChildrenOf<TIsoGrafForm>(FChildren));
     D.N = N;
     Inform(QStringLiteral("Die Dimension der Optimierungsaufgabe wurde verändert.\r\n"
                           "Bitte überprüfen Sie die Ziel- und Restriktionsfunktionen."));

@@ -511,6 +511,95 @@ private slots:
         W.StopCalc();
     }
 
+    // The options dialog holds the picture while it is open; cancelled, it leaves the picture to
+    // be computed to its end.
+    void cancelledOptionsLeaveNoPictureStopped()
+    {
+        SknPrefs().SetInteger("IsoCalc", "AutoResVTW", 1);
+        std::unique_ptr<TIsoTestProject> P(TIsoTestProject::Himmelblau());
+        P->NewGraphicWindow();
+        TIsoGrafForm &W = *P->Window;
+        W.show();
+        QTRY_VERIFY_WITH_TIMEOUT(Finished(W), 20000);
+        W.SetFxMethod(true, [](const double *X, TFxResult &R) {
+            QThread::usleep(500);
+            R.Value = X[0] * X[1];
+            R.Flags = 3;
+            R.Valid = 1;
+        });
+        QTRY_VERIFY(W.Calc().Progress().Running);
+        const int Starts = W.CalcStarts();
+        bool HeldMeanwhile = false;
+        OnNextModalOf<TIsoOptionsForm>([&W, &HeldMeanwhile](TIsoOptionsForm *D) {
+            HeldMeanwhile = W.ActionStart()->isEnabled() && !W.ActionStop()->isEnabled();
+            D->reject();
+        });
+        W.ShowOptions();
+        QVERIFY(HeldMeanwhile);
+        QCOMPARE(W.CalcStarts(), Starts + 1);
+        QTRY_VERIFY_WITH_TIMEOUT(Finished(W), 20000);
+        // The first block's middle cell, 13 steps of 12 / 242 from (-6, -6).
+        double V;
+        uint16_t Flags;
+        QVERIFY(IsoArrayValueAt(W.Grid(), V, Flags, -6, -6));
+        QCOMPARE(Flags & 3, 3);
+        const double C = -6 + 13 * 12.0 / 242;
+        QCOMPARE(V, C * C);
+    }
+
+    // On the 3D page the cut plane's track bar, its value labels and "Spitzen kürzen" are whole
+    // and in view once "Schnittebene" is ticked, in a frame of the designed size and in the
+    // smallest the window allows.
+    void cutPlaneControlsAreWhole_data()
+    {
+        QTest::addColumn<QSize>("Frame");
+        QTest::newRow("designed size") << QSize(762, 535);
+        QTest::newRow("smallest") << QSize(0, 0);
+    }
+    void cutPlaneControlsAreWhole()
+    {
+        QFETCH(QSize, Frame);
+        std::unique_ptr<TIsoTestProject> P(TIsoTestProject::Himmelblau());
+        P->NewGraphicWindow();
+        TIsoGrafForm &W = *P->Window;
+        QMdiArea Area;
+        Area.resize(1000, 800);
+        Area.show();
+        QMdiSubWindow *Sub = Area.addSubWindow(&W);
+        Sub->show();
+        Sub->resize(Frame);
+        if (Frame.isEmpty())
+            QCOMPARE(W.size(), QSize(300, 250));
+        else
+            QCOMPARE(Sub->size(), Frame);
+        QTRY_VERIFY_WITH_TIMEOUT(Finished(W), 20000);
+        W.ShowPage(1);
+        QCheckBox *Plane = nullptr;
+        for (QCheckBox *C : W.findChildren<QCheckBox *>())
+            if (C->text() == QStringLiteral("Schnittebene"))
+                Plane = C;
+        QVERIFY(Plane && Plane->isEnabled());
+        Plane->click();
+        // Whole: at least its smallest size, and nothing of it cut off by the window or by the
+        // panel it scrolls in.
+        const auto Whole = [&W](const QWidget *C) {
+            if (!C->isVisible() || !C->isEnabled() || C->height() < C->minimumSizeHint().height() ||
+                C->width() < C->minimumSizeHint().width())
+                return false;
+            const QRect R(C->mapTo(&W, QPoint(0, 0)), C->size());
+            for (const QWidget *Up = C->parentWidget(); Up && Up != &W; Up = Up->parentWidget())
+                if (!QRect(Up->mapTo(&W, QPoint(0, 0)), Up->size()).contains(R))
+                    return false;
+            return W.rect().contains(R);
+        };
+        for (const char *Name : {"tbPlane", "lblPlaneMax", "lblPlaneMin", "cbCutPeaks"}) {
+            const auto *C = W.findChild<QWidget *>(QLatin1String(Name));
+            QVERIFY2(C, Name);
+            QTRY_VERIFY2(Whole(C), Name);
+        }
+        QVERIFY(!W.findChild<QLabel *>(QStringLiteral("lblPlaneMax"))->text().isEmpty());
+    }
+
     // The picture takes all of its page but the rulers (46 left, 28 above) and the 10-pixel
     // margins right and below, at any window size: no empty band beside it.
     void pictureFillsItsPage()

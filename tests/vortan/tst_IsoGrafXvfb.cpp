@@ -14,6 +14,7 @@
 #include <QOpenGLWidget>
 #include <QProcess>
 #include <QSet>
+#include <QSlider>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -114,6 +115,10 @@ private slots:
         W.ShowPage(1);
         TIsoGraph3D *G = W.Plot3D();
         QVERIFY(G);
+        // The cut plane stands where its track bar (top = 100) and its label say.
+        const auto *Plane = W.findChild<QSlider *>(QStringLiteral("tbPlane"));
+        QVERIFY(Plane);
+        QCOMPARE(G->PlaneHeight(), 100 - Plane->value());
         QTRY_VERIFY_WITH_TIMEOUT(G->GLReady(), 10000);
         QTest::qWait(300);
         const QImage A = G->GrabFramebuffer();

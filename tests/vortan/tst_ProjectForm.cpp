@@ -16,6 +16,7 @@
 #include "shared/SknPreferences.h"
 #include "vortan/fmVortanMainForm.h"
 #include "vortan/fmWinListForm.h"
+#include "vortan/modules/isographic/IsoGraphCalc/IsoGraphCalc.h"
 
 #include <QAction>
 #include <QListWidget>
@@ -27,7 +28,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QTabBar>
+#include <QThread>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -248,6 +251,74 @@ private slots:
             QCOMPARE(Flags & 3, 3);
             QVERIFY2(std::fabs(V - ((X - 0.5) * (X - 0.5) + Y * Y)) < 1e-9, qPrintable(QString::number(V)));
         }
+    }
+
+    // A picture the problem dialog interrupted is computed to its end once the dialog has closed,
+    // whatever the answer, while the graphic window stays the active one.
+    void problemDialogLeavesNoPictureStopped_data()
+    {
+        QTest::addColumn<bool>("Escape"); // else "Abbruch"
+        QTest::addColumn<bool>("Dimension");
+        QTest::newRow("Escape") << true << false;
+        QTest::newRow("Abbruch") << false << false;
+        QTest::newRow("new dimension, Abbruch") << false << true;
+    }
+    void problemDialogLeavesNoPictureStopped()
+    {
+        QFETCH(bool, Escape);
+        QFETCH(bool, Dimension);
+        TSKNPreferences &Prefs = SknPrefs();
+        const int Refresh = Prefs.GetInteger("IsoCalc", "RefreshTimer", 500);
+        const int Start = Prefs.GetInteger("IsoCalc", "StartResVTW", 3);
+        const int Final = Prefs.GetInteger("IsoCalc", "AutoResVTW", 4);
+        Prefs.SetInteger("IsoCalc", "RefreshTimer", 20);
+        Prefs.SetInteger("IsoCalc", "StartResVTW", 1);
+        Prefs.SetInteger("IsoCalc", "AutoResVTW", 1);
+        const auto Restore = qScopeGuard([&Prefs, Refresh, Start, Final] {
+            Prefs.SetInteger("IsoCalc", "RefreshTimer", Refresh);
+            Prefs.SetInteger("IsoCalc", "StartResVTW", Start);
+            Prefs.SetInteger("IsoCalc", "AutoResVTW", Final);
+        });
+        TVortanProjectForm *F = Open(Banana);
+        QVERIFY(F);
+        TIsoGrafForm *G = F->LastGraphicWindow();
+        const auto Done = [G] {
+            return !G->CalcRunning() &&
+                   G->StatusText().startsWith(QStringLiteral("Berechnung der Isoflächengrafik ist abgeschlossen."));
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(Done(), 20000);
+        QMdiArea *Area = Main->MdiArea();
+        Area->setActiveSubWindow(FrameOfChild(G));
+        // An objective slow enough that the dialog finds the pass under way.
+        G->SetFxMethod(true, [](const double *X, TFxResult &R) {
+            QThread::usleep(500);
+            R.Value = X[0] + 2 * X[1];
+            R.Flags = 3;
+            R.Valid = 1;
+        });
+        QTRY_VERIFY(G->Calc().Progress().Running);
+        const int Starts = G->CalcStarts();
+        TMessageAnswers M;
+        OnNextModalOf<TInputZFForm>([Escape](TInputZFForm *Z) {
+            if (Escape) QTest::keyClick(Z, Qt::Key_Escape);
+            else Button(Z, "btnCancel")->click();
+        });
+        if (Dimension) {
+            F->SetDimension(3);
+            QCOMPARE(F->Dimension(), 2);
+        } else {
+            F->EditProblem();
+        }
+        QCOMPARE(Area->activeSubWindow(), FrameOfChild(G));
+        QCOMPARE(G->CalcStarts(), Starts + 1);
+        QTRY_VERIFY_WITH_TIMEOUT(Done(), 20000);
+        // The first 27 x 27 block holds the value at its middle cell, 13 steps of 4 / 242 from the
+        // lower left corner of the bounds: x + 2 y = -2 + 2 * -0.75 + 3 * 52 / 242.
+        double V = 0;
+        uint16_t Flags = 0;
+        QVERIFY(IsoArrayValueAt(G->Grid(), V, Flags, -2, -0.75));
+        QCOMPARE(Flags & 3, 3);
+        QCOMPARE(V, -3.5 + 156.0 / 242);
     }
 
     void saveProposesProjectName()
@@ -677,18 +748,22 @@ private slots:
     }
 
     // The first graphic window of every project fills the area's top left beside the vector
-    // views; it is not pushed down and right with the project's other windows.
+    // views; it is not pushed down and right with the project's other windows. Where another
+    // project's first window stands already, it stands a cascade step down and right of it, up to
+    // the same right and bottom edges.
     void firstGraphicWindowFillsTheClientArea()
     {
         Main->resize(1000, 720);
         QTRY_COMPARE(Main->MdiArea()->width(), Main->width());
+        int Shift = 0;
         for (const char *Name : {"a.vtw", "b.vtw"}) {
             TVortanProjectForm *F = Open(Banana, Name);
             QVERIFY(F);
             const QSize Area = Main->MdiArea()->viewport()->size();
             auto *S = qobject_cast<QMdiSubWindow *>(F->LastGraphicWindow()->parentWidget());
             QVERIFY(S);
-            QCOMPARE(S->geometry(), QRect(0, 0, Area.width() - 181, Area.height() - 40));
+            QCOMPARE(S->geometry(), QRect(Shift, Shift, Area.width() - 181 - Shift, Area.height() - 40 - Shift));
+            Shift = S->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, S) + 4;
             // The vector views stand in the strip left free on the right.
             for (QWidget *V : {static_cast<QWidget *>(F->X0View()), static_cast<QWidget *>(F->XOptView())}) {
                 const QRect R = V->parentWidget()->geometry();
@@ -698,8 +773,10 @@ private slots:
         }
     }
 
-    // Eight graphic windows of one project: every one lies wholly inside the window area, and
-    // the later ones cascade from the first one's corner, each title bar below the one before.
+    // Eight graphic windows of one project and four of a second: every one lies wholly inside the
+    // window area, the later ones of the first project cascade from its first one's corner, and no
+    // window's corner comes within a cascade step of another's, so that no window hides another's
+    // title bar whole.
     void graphicWindowsCascadeInsideTheArea()
     {
         Main->resize(1000, 720);
@@ -709,17 +786,32 @@ private slots:
         for (int i = 1; i < 8; ++i)
             F->NewGraphicWindow();
         QCOMPARE(F->GraphicWindowCount(), 8);
+        TVortanProjectForm *G = Open(Banana, "zweites.vtw");
+        QVERIFY(G);
+        for (int i = 1; i < 4; ++i)
+            G->NewGraphicWindow();
+        QCOMPARE(G->GraphicWindowCount(), 4);
         const QRect Area(QPoint(0, 0), Main->MdiArea()->viewport()->size());
         QList<QRect> Places;
-        for (QWidget *C : F->ChildWindows())
-            if (qobject_cast<TIsoGrafForm *>(C)) Places << C->parentWidget()->geometry();
-        QCOMPARE(Places.size(), 8);
+        for (TVortanProjectForm *P : {F, G})
+            for (QWidget *C : P->ChildWindows())
+                if (qobject_cast<TIsoGrafForm *>(C)) Places << C->parentWidget()->geometry();
+        QCOMPARE(Places.size(), 12);
+        const QWidget *Frame = F->LastGraphicWindow()->parentWidget();
+        const int Step = Frame->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, Frame) + 4;
+        const auto Text = [](const QRect &R) {
+            return QStringLiteral("%1,%2 %3x%4").arg(R.x()).arg(R.y()).arg(R.width()).arg(R.height());
+        };
         for (const QRect &R : Places)
-            QVERIFY2(Area.contains(R), qPrintable(QStringLiteral("%1,%2 %3x%4").arg(R.x()).arg(R.y()).arg(R.width()).arg(R.height())));
+            QVERIFY2(Area.contains(R), qPrintable(Text(R)));
         QCOMPARE(Places[0].topLeft(), QPoint(0, 0));
         QVERIFY(Places[1].top() > Places[0].top() && Places[1].left() > Places[0].left());
-        for (int i = 2; i < 8; ++i)
-            QVERIFY(Places[i].top() > Places[i - 1].top() || Places[i].topLeft() == QPoint(0, 0));
+        for (int i = 0; i < Places.size(); ++i)
+            for (int k = 0; k < i; ++k) {
+                const QPoint D = Places[i].topLeft() - Places[k].topLeft();
+                QVERIFY2(std::abs(D.x()) >= Step || std::abs(D.y()) >= Step,
+                         qPrintable(Text(Places[i]) + QStringLiteral(" on ") + Text(Places[k])));
+            }
     }
 
     // The vector views stand in the right-hand strip of the frame's client area down to the

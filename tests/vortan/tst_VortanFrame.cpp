@@ -525,6 +525,42 @@ private slots:
         QVERIFY(Done.wait(5000));
     }
 
+    // The welcome window stands in the middle of the main window; a main window that takes its
+    // size only after the welcome window was shown (maximised by the window manager) takes it
+    // along.
+    void WelcomeStandsInTheMiddleOfTheMainWindow()
+    {
+        struct {
+            int L, T, W, H, Left, Top;
+        } Cases[] = {
+            {0, 0, 804, 549, 273, 195},   // (804 - 258) / 2, (549 - 159) / 2
+            {10, 20, 1600, 981, 681, 431}, // 10 + 671, 20 + 411
+            {50, 60, 200, 100, 50, 60},    // smaller than the picture: at the main window's corner
+            {50, 60, 300, 100, 71, 60},
+        };
+        for (const auto &C : Cases) {
+            int Left = -1, Top = -1;
+            WelcomePlace(C.L, C.T, C.W, C.H, 258, 159, Left, Top);
+            QCOMPARE(Left, C.Left);
+            QCOMPARE(Top, C.Top);
+        }
+        TVortanMainForm Main(SknPrefs());
+        Main.SetProjectFactory(std::make_shared<TStandInProjectFactory>());
+        Main.setGeometry(0, 0, 804, 549);
+        Main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&Main));
+        const auto Middle = [&Main] {
+            const QRect M = Main.frameGeometry();
+            return M.topLeft() + QPoint((M.width() - 258) / 2, (M.height() - 159) / 2);
+        };
+        TWelcomeForm W(&Main);
+        W.show();
+        QTRY_COMPARE(W.frameGeometry().topLeft(), Middle());
+        Main.setGeometry(0, 0, 1400, 900);
+        QTRY_VERIFY(Main.frameGeometry().width() >= 1400);
+        QTRY_COMPARE(W.frameGeometry().topLeft(), Middle());
+    }
+
     void PrjCloseForm1Results()
     {
         TPrjCloseForm1 F;

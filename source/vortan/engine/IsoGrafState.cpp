@@ -6,6 +6,8 @@
 #include <charconv>
 #include <cctype>
 #include <cmath>
+#include <cstdlib>
+#include <utility>
 
 TIsoAxisConfig::TIsoAxisConfig()
 {
@@ -347,14 +349,44 @@ TIsoSaveTarget IsoSaveTarget(const std::string &FileName, int FilterIndex)
     return {FileName + ".tsu", TIsoSaveKind::Tsu};
 }
 
-TIsoPlace IsoGraphicPlace(int Index, int W, int H, int ClientW, int ClientH, int Step)
+namespace {
+bool PlaceTaken(int X, int Y, int Step, const std::vector<TIsoPlace> &Others)
 {
-    if (Index <= 0) return {0, 0, std::max(300, ClientW - 181), std::max(250, ClientH - 40)};
+    for (const TIsoPlace &O : Others)
+        if (std::abs(O.X - X) < Step && std::abs(O.Y - Y) < Step) return true;
+    return false;
+}
+} // namespace
+
+TIsoPlace IsoGraphicPlace(int Index, int W, int H, int ClientW, int ClientH, int Step,
+                          const std::vector<TIsoPlace> &Others)
+{
+    Step = std::max(1, Step);
+    if (Index <= 0) {
+        const int FullW = std::max(300, ClientW - 181), FullH = std::max(250, ClientH - 40);
+        // Moved down the diagonal, it keeps its right and bottom edges.
+        for (int K = 0;; ++K) {
+            const int At = K * Step;
+            if (K > 0 && (FullW - At < 300 || FullH - At < 250)) break;
+            if (!PlaceTaken(At, At, Step, Others)) return {At, At, FullW - At, FullH - At};
+        }
+        return {0, 0, FullW, FullH};
+    }
     W = std::max(1, std::min(W, ClientW));
     H = std::max(1, std::min(H, ClientH));
-    Step = std::max(1, Step);
-    // The steps that still leave the window wholly inside the area, the corner itself included.
-    const int Places = std::min((ClientW - W) / Step, (ClientH - H) / Step) + 1;
-    const int K = Places > 0 ? Index % Places : 0;
-    return {K * Step, K * Step, W, H};
+    // The rounds and their places: round R starts at (R Step, 0) and holds the steps that leave the
+    // window wholly inside, its start included.
+    std::vector<std::pair<int, int>> Places;
+    for (int R = 0; R * Step + W <= ClientW; ++R) {
+        const int Count = std::min((ClientW - W - R * Step) / Step, (ClientH - H) / Step) + 1;
+        for (int K = 0; K < Count; ++K) Places.emplace_back(R * Step + K * Step, K * Step);
+    }
+    if (Places.empty()) return {0, 0, W, H};
+    const size_t Total = Places.size();
+    for (size_t T = 0; T < Total; ++T) {
+        const auto &[X, Y] = Places[(size_t(Index) + T) % Total];
+        if (!PlaceTaken(X, Y, Step, Others)) return {X, Y, W, H};
+    }
+    const auto &[X, Y] = Places[size_t(Index) % Total];
+    return {X, Y, W, H};
 }

@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 inline constexpr int kIsoMaxVariables = 250;
 
@@ -172,8 +173,14 @@ struct TIsoPlace {
     int X = 0, Y = 0, W = 0, H = 0;
 };
 // The place of a project's graphic window with Index (the number of its graphic windows before
-// it) in a window area of ClientW x ClientH. The first fills the top left, leaving 181 pixels on
-// the right for the vector views and 40 below for the icons, at least 300 x 250. A later one keeps
-// its size W x H, made to fit the area, and stands Index steps of Step pixels right and down from
-// the first one's corner; where it would leave the area the cascade starts again at that corner.
-TIsoPlace IsoGraphicPlace(int Index, int W, int H, int ClientW, int ClientH, int Step);
+// it) in a window area of ClientW x ClientH, where the windows Others stand already. The first
+// fills the top left, leaving 181 pixels on the right for the vector views and 40 below for the
+// icons, at least 300 x 250. A later one keeps its size W x H, made to fit the area, and takes the
+// Index-th place of the cascade: rounds of places Step pixels apart down and right, the first
+// round from the area's corner, each further round Step pixels right of the one before, as many
+// as keep the window wholly inside. A place whose corner lies less than Step away (in x and in y)
+// from the corner of one of Others is passed over for the next one, so that no window hides
+// another's title bar; the first window moves down the diagonal that way, keeping its right and
+// bottom edges.
+TIsoPlace IsoGraphicPlace(int Index, int W, int H, int ClientW, int ClientH, int Step,
+                          const std::vector<TIsoPlace> &Others = {});

@@ -456,41 +456,17 @@ void TIsoGraph3D::NormalsFailed()
 
 void TIsoGraph3D::DrawBoxTicks()
 {
-    const TIsoTickPlacement P = IsoTickPlacement(FView);
-    const int N = std::max(2, FBoxDivisions);
-    const float Step = 20.0f / static_cast<float>(N - 1);
+    const std::vector<TIsoBoxTick> Ticks = IsoBoxTicks(FView, FMesh, FBoxDivisions);
     glLineWidth(1);
     glColor4ub(0, 0, 0, 255);
     glBegin(GL_LINES);
-    for (int k = 0; k < N; ++k) {
-        const float T = -10 + k * Step;
-        if (P.XTicks) Line(T, P.XEdgeY, -10, T, P.XEdgeY + std::copysign(1.5f, P.XEdgeY), -10);
-        if (P.YTicks) Line(P.YEdgeX, T, -10, P.YEdgeX + std::copysign(1.5f, P.YEdgeX), T, -10);
-        if (P.ZTicks)
-            Line(P.ZEdgeX, P.ZEdgeY, T, P.ZEdgeX + std::copysign(1.06f, P.ZEdgeX),
-                 P.ZEdgeY + std::copysign(1.06f, P.ZEdgeY), T);
+    for (const TIsoBoxTick &T : Ticks) {
+        Vertex(T.Base);
+        Vertex(T.Tip);
     }
     glEnd();
-    // Each label reads away from its edge; the values are rounded to the step's digits.
-    const double XStep = (FMesh.XMax() - FMesh.XMin()) / (N - 1), YStep = (FMesh.YMax() - FMesh.YMin()) / (N - 1),
-                 ZStep = (FMesh.ZMax() - FMesh.ZMin()) / (N - 1);
-    for (int k = 0; k < N; ++k) {
-        const float T = -10 + k * Step;
-        if (P.XTicks) {
-            const TVector3D Base{T, P.XEdgeY, -10}, At{T, P.XEdgeY + std::copysign(2.0f, P.XEdgeY), -10};
-            AddLabel(IsoTickLabel(IsoTickRound(FMesh.XMin() + XStep * k, XStep)), At, 0.8f, kLinesColour, 0,
-                     IsoLabelLeftOf(FView, Base, At));
-        }
-        if (P.YTicks) {
-            const TVector3D Base{P.YEdgeX, T, -10}, At{P.YEdgeX + std::copysign(2.0f, P.YEdgeX), T, -10};
-            AddLabel(IsoTickLabel(IsoTickRound(FMesh.YMin() + YStep * k, YStep)), At, 0.8f, kLinesColour, 0,
-                     IsoLabelLeftOf(FView, Base, At));
-        }
-        if (P.ZTicks && (k > 0 || P.ZFloorLabel))
-            AddLabel(IsoTickLabel(IsoTickRound(FMesh.UnscaleZ(T), ZStep)),
-                     {P.ZEdgeX + std::copysign(1.5f, P.ZEdgeX), P.ZEdgeY + std::copysign(1.5f, P.ZEdgeY), T}, 0.8f,
-                     kLinesColour);
-    }
+    for (const TIsoBoxTick &T : Ticks) AddLabel(IsoTickLabel(T.Value), T.At, 0.8f, kLinesColour, 0, T.EndsAt);
+    const TIsoTickPlacement P = IsoTickPlacement(FView);
     if (P.YTicks) AddLabel(FYLabel, {P.YEdgeX < 0 ? -16.0f : 16.0f, 0, -10}, 1.2f, kLinesColour);
     if (P.XTicks) AddLabel(FXLabel, {0, P.XEdgeY > 0 ? 16.0f : -16.0f, -10}, 1.2f, kLinesColour);
 }

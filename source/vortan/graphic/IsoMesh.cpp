@@ -340,8 +340,6 @@ TIsoTickPlacement IsoTickPlacement(const TIsoView &View)
     P.ZTicks = P.XTicks || P.YTicks;
     P.ZEdgeX = -P.YEdgeX;
     P.ZEdgeY = P.XEdgeY;
-    // The z edge's foot carries the far end of the x ticks.
-    P.ZFloorLabel = !(P.ZTicks && P.XTicks);
     return P;
 }
 
@@ -368,4 +366,33 @@ double IsoTickRound(double V, double Step)
     const double Unit = std::pow(10.0, std::floor(std::log10(Step)) - 3);
     const double R = std::round(V / Unit) * Unit;
     return std::isfinite(R) ? R : V;
+}
+
+std::vector<TIsoBoxTick> IsoBoxTicks(const TIsoView &View, const TIsoMesh &Mesh, int Divisions)
+{
+    const TIsoTickPlacement P = IsoTickPlacement(View);
+    const int N = std::max(2, Divisions);
+    const float Step = 20.0f / static_cast<float>(N - 1);
+    const double XStep = (Mesh.XMax() - Mesh.XMin()) / (N - 1), YStep = (Mesh.YMax() - Mesh.YMin()) / (N - 1),
+                 ZStep = (Mesh.ZMax() - Mesh.ZMin()) / (N - 1);
+    std::vector<TIsoBoxTick> Ticks;
+    const auto Add = [&](int Axis, double Value, TVector3D Base, TVector3D Out) {
+        TIsoBoxTick T;
+        T.Axis = Axis;
+        T.Value = Value;
+        T.Base = Base;
+        T.Tip = {Base.X + 1.5f * Out.X, Base.Y + 1.5f * Out.Y, Base.Z};
+        T.At = {Base.X + 2.0f * Out.X, Base.Y + 2.0f * Out.Y, Base.Z};
+        T.EndsAt = IsoLabelLeftOf(View, T.Base, T.At);
+        Ticks.push_back(T);
+    };
+    const float XOut = std::copysign(1.0f, P.XEdgeY), YOut = std::copysign(1.0f, P.YEdgeX),
+                ZOut = std::copysign(1.0f, P.ZEdgeX);
+    for (int k = 0; k < N; ++k) {
+        const float T = -10 + static_cast<float>(k) * Step;
+        if (P.XTicks) Add(0, IsoTickRound(Mesh.XMin() + XStep * k, XStep), {T, P.XEdgeY, -10}, {0, XOut, 0});
+        if (P.YTicks) Add(1, IsoTickRound(Mesh.YMin() + YStep * k, YStep), {P.YEdgeX, T, -10}, {YOut, 0, 0});
+        if (P.ZTicks) Add(2, IsoTickRound(Mesh.UnscaleZ(T), ZStep), {P.ZEdgeX, P.ZEdgeY, T}, {ZOut, 0, 0});
+    }
+    return Ticks;
 }

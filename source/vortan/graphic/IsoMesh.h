@@ -140,8 +140,6 @@ struct TIsoTickPlacement {
     float YEdgeX = 0; // y ticks along the edge x = YEdgeX, z = -10
     bool ZTicks = false;
     float ZEdgeX = 0, ZEdgeY = 0; // z ticks along the vertical edge (ZEdgeX, ZEdgeY)
-    // Where the z edge stands on the x tick edge, the z label on the floor gives way.
-    bool ZFloorLabel = true;
 };
 TIsoTickPlacement IsoTickPlacement(const TIsoView &View);
 
@@ -153,3 +151,17 @@ bool IsoLabelLeftOf(const TIsoView &View, const TVector3D &Base, const TVector3D
 // A tick value rounded to four significant digits of the step between ticks, so that a tick a
 // rounding error away from a round value is labelled with that value.
 double IsoTickRound(double V, double Step);
+
+// One tick of the coordinate box: a line from Base to Tip pointing away from the box, and its
+// value's label at At, ending there when it lies left of Base in the picture (IsoLabelLeftOf).
+struct TIsoBoxTick {
+    int Axis = 0; // 0 x, 1 y, 2 z
+    double Value = 0;
+    TVector3D Base, Tip, At;
+    bool EndsAt = false;
+};
+// The ticks of the box's labelled edges in the view (IsoTickPlacement), Divisions on each, evenly
+// spread: x and y labelled with their range values, z with the value of its height (UnscaleZ).
+// The z ticks point along x, away from the x ticks' edge, whose far end shares their foot, so that
+// the labels there stand apart.
+std::vector<TIsoBoxTick> IsoBoxTicks(const TIsoView &View, const TIsoMesh &Mesh, int Divisions);

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 TEST(IsoGrafState, DispatchTable)
 {
@@ -366,30 +367,63 @@ TEST(IsoGrafState, GraphicWindowPlaces)
 {
     struct Case {
         int Index, W, H, ClientW, ClientH, Step;
+        std::vector<TIsoPlace> Others;
         TIsoPlace Expected;
     };
+    const TIsoPlace First{0, 0, 919, 600};
     const Case Cases[] = {
         // The first fills the top left beside the vector views' strip and above the icons' row.
-        {0, 770, 560, 1100, 640, 26, {0, 0, 919, 600}},
-        {0, 770, 560, 400, 200, 26, {0, 0, 300, 250}}, // never below 300 x 250
+        {0, 770, 560, 1100, 640, 26, {}, First},
+        {0, 770, 560, 400, 200, 26, {}, {0, 0, 300, 250}}, // never below 300 x 250
         // Later ones step down and right from its corner...
-        {1, 770, 560, 1100, 640, 26, {26, 26, 770, 560}},
-        {3, 770, 560, 1100, 640, 26, {78, 78, 770, 560}},
-        // ...while they fit: 640 - 560 = 80 leaves the corner and three steps (0, 26, 52, 78),
-        // so the fourth step starts again at the corner.
-        {4, 770, 560, 1100, 640, 26, {0, 0, 770, 560}},
-        {7, 770, 560, 1100, 640, 26, {78, 78, 770, 560}},
-        // The width can limit the cascade too: 800 - 770 = 30 leaves one step.
-        {2, 770, 560, 800, 2000, 26, {0, 0, 770, 560}},
-        {3, 770, 560, 800, 2000, 26, {26, 26, 770, 560}},
+        {1, 770, 560, 1100, 640, 26, {First}, {26, 26, 770, 560}},
+        {3, 770, 560, 1100, 640, 26, {First}, {78, 78, 770, 560}},
+        // ...while they fit: 640 - 560 = 80 leaves the corner and three steps (0, 26, 52, 78);
+        // the next round starts a step right of the corner, so windows 5 and 8 stand beside
+        // windows 1 and 4, not on them.
+        {4, 770, 560, 1100, 640, 26, {First}, {26, 0, 770, 560}},
+        {7, 770, 560, 1100, 640, 26, {First}, {104, 78, 770, 560}},
+        // 1100 - 770 = 330 makes room for thirteen rounds: rounds 0 ... 9 of four places, then
+        // three, two and one as the right edge reaches 1100, 46 places; the 48th window comes
+        // round to the second place.
+        {47, 770, 560, 1100, 640, 26, {}, {26, 26, 770, 560}},
+        {45, 770, 560, 1100, 640, 26, {}, {312, 0, 770, 560}},
+        // The width can limit the cascade too: 800 - 770 = 30 leaves two places in the first round
+        // and one in the second; then they come round again.
+        {2, 770, 560, 800, 2000, 26, {}, {26, 0, 770, 560}},
+        {4, 770, 560, 800, 2000, 26, {}, {26, 26, 770, 560}},
         // A window larger than the area is made to fit and stays at the corner.
-        {5, 770, 560, 600, 400, 26, {0, 0, 600, 400}},
+        {5, 770, 560, 600, 400, 26, {}, {0, 0, 600, 400}},
+        // A second project's windows while the first project's four stand at (0, 0), (26, 26),
+        // (52, 52) and (78, 78): its first window moves down the diagonal to the first free
+        // corner, keeping its right and bottom edges, its later ones pass over the taken places to
+        // the next round.
+        {0, 770, 560, 1100, 640, 26, {First, {26, 26, 770, 560}, {52, 52, 770, 560}, {78, 78, 770, 560}},
+         {104, 104, 815, 496}},
+        {1, 770, 560, 1100, 640, 26,
+         {First, {26, 26, 770, 560}, {52, 52, 770, 560}, {78, 78, 770, 560}, {104, 104, 815, 496}},
+         {26, 0, 770, 560}},
+        // The diagonal ends where the first window would be smaller than 300 x 250: 600 - 250
+        // leaves 350, thirteen steps of 26; with all of them taken it stays at the corner.
+        {0, 770, 560, 1100, 640, 26,
+         [] {
+             std::vector<TIsoPlace> All;
+             for (int K = 0; K <= 13; ++K) All.push_back({26 * K, 26 * K, 1, 1});
+             return All;
+         }(),
+         First},
+        // A window moved by the user less than a step away from a place takes that place too.
+        {1, 770, 560, 1100, 640, 26, {First, {30, 20, 770, 560}}, {52, 52, 770, 560}},
+        // Every place taken: the window's own place all the same.
+        {1, 770, 560, 800, 600, 26, {{0, 0, 1, 1}, {26, 26, 1, 1}, {26, 0, 1, 1}}, {26, 26, 770, 560}},
     };
     for (const Case &C : Cases) {
-        const TIsoPlace P = IsoGraphicPlace(C.Index, C.W, C.H, C.ClientW, C.ClientH, C.Step);
-        EXPECT_EQ(P.X, C.Expected.X) << C.Index << " in " << C.ClientW << "x" << C.ClientH;
-        EXPECT_EQ(P.Y, C.Expected.Y) << C.Index << " in " << C.ClientW << "x" << C.ClientH;
-        EXPECT_EQ(P.W, C.Expected.W) << C.Index << " in " << C.ClientW << "x" << C.ClientH;
-        EXPECT_EQ(P.H, C.Expected.H) << C.Index << " in " << C.ClientW << "x" << C.ClientH;
+        const TIsoPlace P = IsoGraphicPlace(C.Index, C.W, C.H, C.ClientW, C.ClientH, C.Step, C.Others);
+        SCOPED_TRACE(testing::Message() << C.Index << " in " << C.ClientW << "x" << C.ClientH << " beside "
+                                        << C.Others.size());
+        EXPECT_EQ(P.X, C.Expected.X);
+        EXPECT_EQ(P.Y, C.Expected.Y);
+        EXPECT_EQ(P.W, C.Expected.W);
+        EXPECT_EQ(P.H, C.Expected.H);
     }
 }

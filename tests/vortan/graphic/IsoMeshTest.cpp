@@ -487,29 +487,72 @@ TEST(IsoView, TickPlacementFollowsTheView)
     EXPECT_FALSE(P.XTicks || P.YTicks || P.ZTicks);
 }
 
-TEST(IsoView, TickLabelsGiveWayAtSharedCorners)
+TEST(IsoView, EveryLabelledAxisHasItsFiveTicks)
 {
-    // Where the z edge stands on the x tick edge, the z label on the floor gives way.
+    // Values 500 ... 8500 (rising with x) over x -6 ... 6 and y 0 ... 2: the ticks stand at the
+    // ends and at the quarters, on z with heights -10, -5, 0, 5, 10 of the linear scale.
+    TIsoArrayHolder H;
+    FillIsoTestGrid(H.Grid, -6, 6, 0, 2, [](int i, int) { return 500 + (i - 1) * 8000.0 / 242; });
+    TIsoMesh M;
+    M.SetGrid(H.Grid, 27);
+    const std::vector<double> Want[3] = {{-6, -3, 0, 3, 6}, {0, 0.5, 1, 1.5, 2}, {500, 2500, 4500, 6500, 8500}};
     struct Case {
         TVector3D Angles, Translation;
-        bool XTicks, YTicks;
-        bool ZFloorLabel;
+        bool X, Y, Z;
     } Cases[] = {
-        {{300, 0, 310}, {0, 4, -42}, true, true, false},   // the initial view
-        {{300, 0, 130}, {0, 4, -42}, true, true, false},   // turned half round
-        {{0, 0, 0}, {20, 0, -42}, false, true, true},      // only y ticks: nothing meets
-        {{0, 0, 0}, {0, 20, -42}, true, false, false},     // only x ticks: the z foot still does
-        {{0, 0, 0}, {0, 0, -42}, false, false, true},      // straight down: no ticks at all
+        {{300, 0, 310}, {0, 4, -42}, true, true, true},   // the initial view
+        {{300, 0, 130}, {0, 4, -42}, true, true, true},   // turned half round
+        {{0, 0, 0}, {20, 0, -42}, false, true, true},     // only y ticks
+        {{0, 0, 0}, {0, 20, -42}, true, false, true},     // only x ticks
+        {{0, 0, 0}, {0, 0, -42}, false, false, false},    // straight down: no ticks at all
     };
     for (const Case &C : Cases) {
         TIsoView V;
         V.Angles = C.Angles;
         V.Translation = C.Translation;
-        const TIsoTickPlacement P = IsoTickPlacement(V);
         SCOPED_TRACE(testing::Message() << C.Angles.Z << " " << C.Translation.X << " " << C.Translation.Y);
-        EXPECT_EQ(P.XTicks, C.XTicks);
-        EXPECT_EQ(P.YTicks, C.YTicks);
-        EXPECT_EQ(P.ZFloorLabel, C.ZFloorLabel);
+        std::vector<double> Got[3];
+        for (const TIsoBoxTick &T : IsoBoxTicks(V, M, 5)) {
+            ASSERT_TRUE(T.Axis >= 0 && T.Axis <= 2);
+            Got[T.Axis].push_back(T.Value);
+        }
+        const bool Shown[3] = {C.X, C.Y, C.Z};
+        for (int A = 0; A < 3; ++A) {
+            ASSERT_EQ(Got[A].size(), Shown[A] ? 5u : 0u) << "axis " << A;
+            for (size_t k = 0; k < Got[A].size(); ++k) EXPECT_NEAR(Got[A][k], Want[A][k], 1e-9) << "axis " << A;
+        }
+    }
+}
+
+TEST(IsoView, LabelsOnTheFloorCornerStandApart)
+{
+    // In the initial view the z edge stands at the far end of the x ticks' edge, (-10, -10). Its
+    // lowest label goes along x, to (-12, -10, -10), the x label there along y, to (-10, -12, -10);
+    // both end at their points. Worked by hand (rotations about z, y, x, then the translation
+    // (0, 4, -42); the picture's coordinates are x / -z and y / -z): the z label's point is at
+    // (-0.311, -0.066), the x label's at (-0.333, -0.100), a label's height (0.8 / -z) being
+    // 0.017: the two lines of text lie two heights apart. Turned half round, the same mirrored.
+    for (const float Az : {310.0f, 130.0f}) {
+        TIsoView V;
+        V.Angles.Z = Az;
+        const float S = Az == 310 ? 1.0f : -1.0f;
+        const TIsoMesh M;
+        bool SawZ = false, SawX = false;
+        for (const TIsoBoxTick &T : IsoBoxTicks(V, M, 5)) {
+            if (T.Base.Z != -10 || T.Base.X != -10 * S || (T.Axis != 2 && T.Base.Y != -10 * S)) continue;
+            SCOPED_TRACE(testing::Message() << Az << " axis " << T.Axis);
+            if (T.Axis == 2) {
+                SawZ = true;
+                ExpectVec(T.Tip, -11.5f * S, -10 * S, -10);
+                ExpectVec(T.At, -12 * S, -10 * S, -10);
+            } else if (T.Axis == 0) {
+                SawX = true;
+                ExpectVec(T.Tip, -10 * S, -11.5f * S, -10);
+                ExpectVec(T.At, -10 * S, -12 * S, -10);
+            }
+            EXPECT_TRUE(T.EndsAt);
+        }
+        EXPECT_TRUE(SawZ && SawX) << Az;
     }
 }
 

@@ -23,10 +23,12 @@ public:
         Sync();
     }
 
-    void Stop()
+    // True when a calculation was aborted.
+    bool Stop()
     {
-        Calc.Stop();
+        const bool Aborted = Calc.Stop();
         Sync();
+        return Aborted;
     }
 
     bool IsActive() const { return Timer.isActive(); }

@@ -685,10 +685,8 @@ void TIsoGrafForm::StartCalcIfIdle()
 // Every stop but the user's own leaves the picture waiting to be computed anew.
 void TIsoGrafForm::StopCalc()
 {
-    if (!FCalc->TimerEnabled())
-        return;
-    FCalcTimer->Stop();
-    FBatch.Interrupted();
+    if (FCalcTimer->Stop())
+        FBatch.Interrupted();
 }
 
 bool TIsoGrafForm::CalcRunning() const
@@ -1170,12 +1168,16 @@ void TIsoGrafForm::PlotMouseRelease(QMouseEvent *E)
         if (E->button() != Qt::LeftButton || RunWindowOpen() || FCalc->TimerEnabled())
             return;
         UpdateReadout(E->position().toPoint());
-        if (!FReadout.Valid || FActCross->isChecked())
-            return;
-        std::array<double, kIsoMaxVariables> V{};
-        IsoClickVector(FConfig, FXVar, FYVar, N(), FReadout.X, FReadout.Y, FXStar.data(), V.data());
-        FProject.SetStartVector(V.data());
-        FPlot2D->update();
+        if (FReadout.Valid && !FActCross->isChecked()) {
+            std::array<double, kIsoMaxVariables> V{};
+            IsoClickVector(FConfig, FXVar, FYVar, N(), FReadout.X, FReadout.Y, FXStar.data(), V.data());
+            FProject.SetStartVector(V.data());
+            FPlot2D->update();
+        }
+        // The press stopped the picture for the click; one that set no new start vector, or one
+        // that changed nothing, leaves it to go on.
+        if (FBatch.ResumeDue())
+            StartCalcIfIdle();
     } catch (const std::exception &Ex) {
         ErrorMessage(QString::fromUtf8(Ex.what()));
     }

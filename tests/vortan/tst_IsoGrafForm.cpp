@@ -511,6 +511,30 @@ private slots:
         W.StopCalc();
     }
 
+    // A click stops the picture; one that sets no start vector (crosshair mode) lets it go on.
+    void clickThatSetsNoStartVectorLetsThePictureGoOn()
+    {
+        std::unique_ptr<TIsoTestProject> P(TIsoTestProject::Himmelblau());
+        P->NewGraphicWindow();
+        TIsoGrafForm &W = *P->Window;
+        W.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&W));
+        W.SetFxMethod(true, [](const double *, TFxResult &R) {
+            QThread::usleep(200);
+            R.Value = 1;
+            R.Flags = 3;
+        });
+        QTRY_VERIFY(W.ActionStop()->isEnabled());
+        W.ActionCrosshair()->setChecked(true);
+        const int Starts = W.CalcStarts();
+        QTest::mouseClick(W.Plot2D(), Qt::LeftButton, {}, QPoint(20, 30));
+        QVERIFY(W.CrosshairFrozen());
+        QCOMPARE(P->StartVectorCalls, 0);
+        QCOMPARE(W.CalcStarts(), Starts + 1);
+        QVERIFY(W.ActionStop()->isEnabled());
+        W.StopCalc();
+    }
+
     // The options dialog holds the picture while it is open; cancelled, it leaves the picture to
     // be computed to its end.
     void cancelledOptionsLeaveNoPictureStopped()

@@ -434,3 +434,37 @@ TEST(IsoGraphCalc, StopReleasesTheEvaluators)
     while (calc.IsRunning()) std::this_thread::yield();
     EXPECT_EQ(token.use_count(), 1);
 }
+
+// Between two passes no worker runs, yet a stop there must end the calculation; after the last
+// pass has finished there is nothing left to stop, and the picture counts as finished.
+TEST(IsoGraphCalc, StopBetweenPassesEndsTheCalculation)
+{
+    struct Case {
+        int start, final;
+        bool aborted;
+        const char *events;
+    } cases[] = {
+        {1, 4, true, "SA"},
+        {4, 4, false, "SF"},
+    };
+    for (const auto &c : cases) {
+        TIsoArrayHolder h;
+        TIsoGraphCalc calc(h.Grid);
+        Recorder rec;
+        rec.Attach(calc);
+        std::atomic<int> calls{0};
+        calc.SetObjective([&](const double *, TFxResult &r) {
+            ++calls;
+            r.Value = 1;
+            r.Flags = 3;
+        });
+        calc.Start(c.start, c.final);
+        calc.WaitForPass();
+        EXPECT_EQ(calc.Stop(), c.aborted) << c.start;
+        EXPECT_FALSE(calc.TimerEnabled()) << c.start;
+        calc.TimerTick();
+        EXPECT_EQ(rec.events, c.events) << c.start;
+        // Only the first pass was computed: 9 × 9 blocks of 27, or every point.
+        EXPECT_EQ(calls, c.start == 1 ? 81 : 59049) << c.start;
+    }
+}

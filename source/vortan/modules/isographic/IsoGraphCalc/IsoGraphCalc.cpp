@@ -246,12 +246,18 @@ void TIsoGraphCalc::Forget()
     Evaluators.reset();
 }
 
-void TIsoGraphCalc::Stop()
+bool TIsoGraphCalc::Stop()
 {
-    if (!Current || !Current->Running) return;
+    // Between two passes no worker runs, but the next tick would start the next pass.
+    if (!Timer && !(Current && Current->Running)) return false;
+    if (Current && Current->Done && ParamsRec.BlockSize <= BlockSizeOf(FinalResolution)) {
+        TimerTick();
+        return false;
+    }
     Timer = false;
     Forget();
     if (OnAbort) OnAbort(this);
+    return true;
 }
 
 bool TIsoGraphCalc::IsRunning() const

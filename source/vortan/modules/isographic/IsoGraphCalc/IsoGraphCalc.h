@@ -109,7 +109,9 @@ public:
     void SetOnProgress(TProgressEvent E) { OnProgress = std::move(E); }
 
     void Start(int StartResolution, int FinalResolution);
-    void Stop();
+    // Ends the calculation, also between two passes; true when it was aborted (OnAbort), false
+    // when none was under way or its last pass had already finished (then OnFinish).
+    bool Stop();
     // True while the current pass or a stopped worker is still under way.
     bool IsRunning() const;
     void TimerTick();

@@ -267,6 +267,7 @@ TForm700::TForm700(QWidget *Owner, const TAeussereKraefte &F, const TAnalyseDate
         B->setVisible(Da);
         B->setEnabled(Da);
         C->setChecked(FKopie->Punkt[j].Gesetzt);
+        B->setAccessibleName(QStringLiteral("Wertetabelle ") + C->text());
         B->setAutoDefault(false);
         connect(C, &QCheckBox::toggled, this, [this, j](bool An) {
             if (!FSetzen) Umschalten(j, An);
@@ -287,7 +288,8 @@ TForm700::TForm700(QWidget *Owner, const TAeussereKraefte &F, const TAnalyseDate
     for (int i = 1; i <= MaxDGB; ++i) findChild<QLabel *>(QStringLiteral("LabelDGB%1").arg(i))->setVisible(i <= n);
     connect(ui->Butt_OK, &QPushButton::clicked, this, &QDialog::accept);
     connect(ui->Butt_Abbruch, &QPushButton::clicked, this, &QDialog::reject);
-    setFixedHeight(40 * n + 65 + 40);
+    ui->Bevel1->setFixedHeight(40 * n + 49);
+    setFixedHeight(40 * n + 65);
 }
 
 TForm700::~TForm700()

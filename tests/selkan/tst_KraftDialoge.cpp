@@ -8,6 +8,7 @@
 #include "selkan/engine/GetriebeDatei.h"
 #include "selkan/engine/GetriebeDaten.h"
 
+#include <QAccessible>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QScrollBar>
@@ -161,6 +162,37 @@ private slots:
         QVERIFY(F.isVisible());
         QVERIFY(!F.findChild<QCheckBox *>(QStringLiteral("CheckBox4"))->isChecked());
         QVERIFY(!F.Kopie().Punkt[4].Gesetzt);
+        AnalyseDatenDispose(R);
+    }
+
+    // The overview is as high as its groups need; its table buttons are named by their point.
+    void OverviewHeightFollowsGroups()
+    {
+        TAnalyseDaten R;
+        QVERIFY(AnalyseDatenNew(R));
+        R.Stellungen = 4;
+        TAeussereKraefte Kr;
+        AeussereKraefteClear(Kr);
+        for (int n = 1; n <= 6; ++n) {
+            R.DGBAnzahl = n;
+            TForm700 F(nullptr, Kr, R);
+            F.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&F));
+            QCOMPARE(F.height(), 40 * n + 65);
+            auto *Bevel = F.findChild<QWidget *>(QStringLiteral("Bevel1"));
+            QCOMPARE(Bevel->height(), 40 * n + 49);
+            for (const char *Name : {"Butt_OK", "Butt_Abbruch"})
+                QVERIFY(F.rect().contains(Kind<QPushButton>(&F, Name)->geometry()));
+            for (int j = 1; j <= 2 * n; ++j) {
+                auto *B = F.findChild<QPushButton *>(QStringLiteral("Button%1").arg(j));
+                auto *C = F.findChild<QCheckBox *>(QStringLiteral("CheckBox%1").arg(j));
+                QVERIFY(B->isVisible());
+                QVERIFY(Bevel->rect().contains(QRect(B->mapTo(Bevel, QPoint()), B->size())));
+                QVERIFY(Bevel->rect().contains(QRect(C->mapTo(Bevel, QPoint()), C->size())));
+                QCOMPARE(QAccessible::queryAccessibleInterface(B)->text(QAccessible::Name),
+                         QStringLiteral("Wertetabelle ") + C->text());
+            }
+        }
         AnalyseDatenDispose(R);
     }
 

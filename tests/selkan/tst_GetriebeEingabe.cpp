@@ -328,6 +328,55 @@ private slots:
         QCOMPARE(E->Text[2], std::string("Mitte"));
     }
 
+    // Enter in the grid of the distribution closes it with OK, the text being typed taken first (a
+    // row number is brought into the column's rows and shows that row's value).
+    void RangeFillEnterMeansOk_data()
+    {
+        QTest::addColumn<int>("Zeile");
+        QTest::addColumn<int>("Spalte");
+        QTest::addColumn<QString>("Text");
+        QTest::addColumn<int>("Von");
+        QTest::addColumn<double>("VonWert");
+        QTest::addColumn<int>("Bis");
+        QTest::addColumn<double>("BisWert");
+        QTest::newRow("to value") << 1 << 1 << QStringLiteral("70") << 1 << 10.0 << 2 << 70.0;
+        QTest::newRow("from row") << 0 << 0 << QStringLiteral("3") << 3 << 30.0 << 2 << 20.0;
+        QTest::newRow("to row beyond") << 1 << 0 << QStringLiteral("9") << 1 << 10.0 << 4 << 40.0;
+    }
+
+    void RangeFillEnterMeansOk()
+    {
+        QFETCH(int, Zeile);
+        QFETCH(int, Spalte);
+        QFETCH(QString, Text);
+        const std::vector<double> Werte{10, 20, 30, 40};
+        bool NachEnterOffen = false;
+        TDialogSkript S;
+        S.Dann([&](QWidget *W) {
+            QVERIFY(QTest::qWaitForWindowActive(W));
+            auto *G = Kind<QTableWidget>(W, "Grid");
+            G->setFocus();
+            G->setCurrentCell(Zeile, Spalte);
+            QTRY_VERIFY(qobject_cast<QLineEdit *>(QApplication::focusWidget()));
+            auto *L = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+            L->selectAll();
+            QTest::keyClicks(L, Text);
+            QTest::keyClick(L, Qt::Key_Return);
+            NachEnterOffen = W->isVisible();
+            if (NachEnterOffen) static_cast<QDialog *>(W)->reject();
+        });
+        S.Start();
+        TVerteilung V;
+        const bool Ok = ShowRangeFillDialog(nullptr, Werte, 1, 2, V);
+        QVERIFY(S.Fertig());
+        QVERIFY(!NachEnterOffen);
+        QVERIFY(Ok);
+        QTEST(V.VonZeile, "Von");
+        QTEST(V.VonWert, "VonWert");
+        QTEST(V.BisZeile, "Bis");
+        QTEST(V.BisWert, "BisWert");
+    }
+
     void UnchangedDimensionsLeaveDocumentUnmodified()
     {
         auto D = Leer();

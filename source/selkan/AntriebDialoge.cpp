@@ -165,7 +165,7 @@ TEingabeAntriebsgroessenForm::TEingabeAntriebsgroessenForm(QWidget *Owner, const
     const QMargins Rand = layout()->contentsMargins();
     const int Breite = GridFitHeaderLabels(ui->Grid) + Rand.left() + Rand.right();
     if (Breite > width()) resize(Breite, height());
-    ui->Grid->verticalHeader()->setToolTip(QStringLiteral("GST"));
+    GridCornerText(*FExt, QStringLiteral("GST"));
     ui->Butt_Verteilen->setEnabled(n > 1);
     connect(ui->Butt_OK, &QPushButton::clicked, this, &TEingabeAntriebsgroessenForm::OkClick);
     connect(ui->Butt_Abbruch, &QPushButton::clicked, this, &QDialog::reject);

@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 
 #include <charconv>
@@ -29,6 +30,36 @@ void GridWerteVerteilen(TGridExtender &Grid, int Col, const TVerteilung &V)
 
 // ---------------------------------------------------------------- range fill
 
+namespace {
+
+// Enter in the grid, in a cell being edited or not, presses the dialog's OK button.
+class TEnterDrueckt : public QStyledItemDelegate {
+public:
+    TEnterDrueckt(QAbstractButton *Knopf, QTableWidget *Grid) : QStyledItemDelegate(Grid), FKnopf(Knopf), FGrid(Grid)
+    {
+        Grid->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *O, QEvent *E) override
+    {
+        if (E->type() == QEvent::KeyPress) {
+            const int Taste = static_cast<QKeyEvent *>(E)->key();
+            if (Taste == Qt::Key_Return || Taste == Qt::Key_Enter) {
+                FKnopf->click();
+                return true;
+            }
+        }
+        return O != FGrid && QStyledItemDelegate::eventFilter(O, E);
+    }
+
+private:
+    QAbstractButton *FKnopf;
+    QTableWidget *FGrid;
+};
+
+}  // namespace
+
 TRangeFillForm::TRangeFillForm(QWidget *Owner, std::span<const double> Column, int From, int To)
     : QDialog(Owner), ui(std::make_unique<Ui::TRangeFillForm>()), FColumn(Column.begin(), Column.end())
 {
@@ -43,6 +74,7 @@ TRangeFillForm::TRangeFillForm(QWidget *Owner, std::span<const double> Column, i
     G->setColumnWidth(1, 120);
     G->verticalHeader()->setFixedWidth(18);
     G->setEditTriggers(QAbstractItemView::AllEditTriggers);
+    G->setItemDelegate(new TEnterDrueckt(ui->Butt_OK, G));
     const int n = int(FColumn.size());
     FSetting = true;
     const int Rows[2] = {std::clamp(From, 1, std::max(n, 1)), std::clamp(To, 1, std::max(n, 1))};
@@ -133,7 +165,7 @@ TEingabeAntriebsgroessenForm::TEingabeAntriebsgroessenForm(QWidget *Owner, const
     const QMargins Rand = layout()->contentsMargins();
     const int Breite = GridFitHeaderLabels(ui->Grid) + Rand.left() + Rand.right();
     if (Breite > width()) resize(Breite, height());
-    ui->Grid->verticalHeader()->setToolTip(QStringLiteral("GST"));
+    GridCornerText(*FExt, QStringLiteral("GST"));
     ui->Butt_Verteilen->setEnabled(n > 1);
     connect(ui->Butt_OK, &QPushButton::clicked, this, &TEingabeAntriebsgroessenForm::OkClick);
     connect(ui->Butt_Abbruch, &QPushButton::clicked, this, &QDialog::reject);

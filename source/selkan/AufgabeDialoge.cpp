@@ -503,8 +503,7 @@ TEingabeSchrankenForm::TEingabeSchrankenForm(QWidget *Owner, const TSchrankenDat
     QStringList Zeilen;
     for (size_t i = 1; i <= n; ++i) Zeilen << QStringLiteral("X[%1]").arg(i);
     ui->Grid->setVerticalHeaderLabels(Zeilen);
-    ui->Grid->verticalHeader()->setToolTip(QStringLiteral("Var."));
-    GridCornerText(ui->Grid, QStringLiteral("Var."));
+    GridCornerText(*FExt, QStringLiteral("Var."));
     resize(std::max(50 + 69 + 3 * 99 + 40, GridFitHeaderLabels(ui->Grid)), 320);
     connect(ui->Butt_OK, &QPushButton::clicked, this, &TEingabeSchrankenForm::OkClick);
     connect(ui->Butt_Abbruch, &QPushButton::clicked, this, [this] { done(ModalAbort); });
@@ -574,7 +573,7 @@ TEingabeFoKatForm::TEingabeFoKatForm(QWidget *Owner, const TFoKatEingabe &E, con
     for (const TFoKatSpalte &Sp : FSpalten) Koepfe << Q(Sp.Kopf);
     Koepfe << QStringLiteral("Syntheseinformationen");
     ui->Grid->setHorizontalHeaderLabels(Koepfe);
-    ui->Grid->verticalHeader()->setToolTip(QStringLiteral("GST"));
+    GridCornerText(*FExt, QStringLiteral("GST"));
     // Wide enough for every column.
     const QMargins Rand = layout()->contentsMargins();
     resize(std::max(350, GridFitHeaderLabels(ui->Grid) + Rand.left() + Rand.right()), 360);

@@ -13,6 +13,7 @@
 #include "selkan/EingabeHilfe.h"
 #include "selkan/engine/GetriebeDaten.h"
 #include "shared/FlEditCo.h"
+#include "shared/ui/ZugangTabelle.h"
 #include "ui_fmForm700.h"
 #include "ui_fmForm701.h"
 
@@ -30,6 +31,48 @@ QString WertText(double v)
     return Q(FltToStr(v, 5)).left(20);
 }
 
+// The drawn table as assistive technology reads it: the positions as row headers under "GST".
+class TKraftZugang : public TZugangQuelle {
+public:
+    explicit TKraftZugang(TKraftTabelle *T) : FTabelle(T) {}
+    int Zeilen() const override { return F() ? F()->Nav.n() : 0; }
+    int Spalten() const override { return 2; }
+    QString Zelle(int Zeile, int Spalte) const override { return WertText(F()->Wert(Spalte + 1, Zeile + 1)); }
+    QString SpaltenKopf(int Spalte) const override { return TKraftTabelle::KopfText(Spalte + 1); }
+    QString ZeilenKopf(int Zeile) const override { return QString::number(Zeile + 1); }
+    QString Ecke() const override { return TKraftTabelle::KopfText(0); }
+    QRect ZellRect(int Zeile, int Spalte) const override
+    {
+        return Sichtbar(Zeile + 1) ? FTabelle->ZellRect(Spalte + 1, Zeile + 1) : QRect();
+    }
+    QRect SpaltenKopfRect(int Spalte) const override { return FTabelle->KopfRect(Spalte + 1); }
+    QRect ZeilenKopfRect(int Zeile) const override
+    {
+        return Sichtbar(Zeile + 1) ? FTabelle->ZellRect(0, Zeile + 1) : QRect();
+    }
+    QRect EckRect() const override { return FTabelle->KopfRect(0); }
+    bool Editierbar(int, int Spalte) const override { return Spalte + 1 <= F()->Nav.Spalten(); }
+    bool Aktuell(int Zeile, int Spalte) const override
+    {
+        return F()->Nav.Zeile() == Zeile + 1 && F()->Nav.Spalte() == Spalte + 1;
+    }
+    void Waehlen(int Zeile, int Spalte) override { F()->Gehe(Spalte + 1, Zeile + 1); }
+    void Setzen(int Zeile, int Spalte, const QString &Text) override
+    {
+        F()->Gehe(Spalte + 1, Zeile + 1);
+        F()->Editor()->setText(Text);
+        F()->Uebernehmen();
+    }
+
+private:
+    TForm701 *F() const { return FTabelle->Form(); }
+    bool Sichtbar(int z) const
+    {
+        return z >= F()->Nav.Oben() && z < F()->Nav.Oben() + TKraftTabelleNav::Sichtbar && z <= F()->Nav.n();
+    }
+    TKraftTabelle *FTabelle;
+};
+
 }  // namespace
 
 // ---------------------------------------------------------------- table
@@ -37,6 +80,22 @@ QString WertText(double v)
 TKraftTabelle::TKraftTabelle(QWidget *Parent) : QWidget(Parent)
 {
     setAccessibleName(QStringLiteral("Wertetabelle"));
+    ZugangTabelleSetzen(this, new TKraftZugang(this));
+}
+
+QString TKraftTabelle::KopfText(int Spalte)
+{
+    switch (Spalte) {
+    case 0: return QStringLiteral("GST");
+    case 1: return QStringLiteral("Kraft in N");
+    default: return QStringLiteral("Winkel in Grad");
+    }
+}
+
+QRect TKraftTabelle::KopfRect(int Spalte) const
+{
+    const QRect Z = ZellRect(Spalte, FForm ? FForm->Nav.Oben() : 1);
+    return QRect(Z.left(), 2, Z.width(), KopfHoehe);
 }
 
 QRect TKraftTabelle::ZellRect(int Spalte, int Zeile) const
@@ -61,13 +120,7 @@ void TKraftTabelle::paintEvent(QPaintEvent *)
     const QFont Fett = DesignFont("Arial", 10, true), Normal = DesignFont("Arial", 10);
     P.setFont(Fett);
     P.setPen(Qt::black);
-    const QString Kopf[3] = {QStringLiteral("GST"), QStringLiteral("Kraft in N"), QStringLiteral("Winkel in Grad")};
-    for (int c = 0; c < 3; ++c) {
-        QRect R = ZellRect(c, FForm->Nav.Oben());
-        R.moveTop(2 + 4);
-        R.setHeight(KopfHoehe - 4);
-        P.drawText(R, Qt::AlignHCenter | Qt::AlignTop, Kopf[c]);
-    }
+    for (int c = 0; c < 3; ++c) P.drawText(KopfRect(c).adjusted(0, 4, 0, 0), Qt::AlignHCenter | Qt::AlignTop, KopfText(c));
     const int Ende = std::min(FForm->Nav.n(), FForm->Nav.Oben() + TKraftTabelleNav::Sichtbar - 1);
     for (int z = FForm->Nav.Oben(); z <= Ende; ++z) {
         for (int c = 0; c < 3; ++c) {
@@ -131,7 +184,11 @@ TForm701::TForm701(QWidget *Owner, const TKraftPunkt &P, int Gruppe, const std::
     EditorPlatzieren();
 }
 
-TForm701::~TForm701() = default;
+TForm701::~TForm701()
+{
+    // The table outlives the form's own members while the dialog takes its children down.
+    ui->Tabelle->SetForm(nullptr);
+}
 
 double TForm701::Wert(int Spalte, int Zeile) const
 {
@@ -154,6 +211,8 @@ void TForm701::EditorPlatzieren()
 {
     const QRect R = ui->Tabelle->ZellRect(Nav.Spalte(), Nav.Zeile());
     FEditor->move(R.left() + (R.width() - FEditor->width()) / 2, R.top() + (R.height() - FEditor->height()) / 2);
+    // Read out by assistive technology as the cell it edits, named before it shows the cell's text.
+    FEditor->setAccessibleName(QStringLiteral("%1, GST %2").arg(TKraftTabelle::KopfText(Nav.Spalte())).arg(Nav.Zeile()));
     FEditor->setText(WertText(Wert(Nav.Spalte(), Nav.Zeile())));
     FEditor->selectAll();
     FEditor->setFocus();
@@ -267,6 +326,7 @@ TForm700::TForm700(QWidget *Owner, const TAeussereKraefte &F, const TAnalyseDate
         B->setVisible(Da);
         B->setEnabled(Da);
         C->setChecked(FKopie->Punkt[j].Gesetzt);
+        B->setAccessibleName(QStringLiteral("Wertetabelle ") + C->text());
         B->setAutoDefault(false);
         connect(C, &QCheckBox::toggled, this, [this, j](bool An) {
             if (!FSetzen) Umschalten(j, An);
@@ -287,7 +347,8 @@ TForm700::TForm700(QWidget *Owner, const TAeussereKraefte &F, const TAnalyseDate
     for (int i = 1; i <= MaxDGB; ++i) findChild<QLabel *>(QStringLiteral("LabelDGB%1").arg(i))->setVisible(i <= n);
     connect(ui->Butt_OK, &QPushButton::clicked, this, &QDialog::accept);
     connect(ui->Butt_Abbruch, &QPushButton::clicked, this, &QDialog::reject);
-    setFixedHeight(40 * n + 65 + 40);
+    ui->Bevel1->setFixedHeight(40 * n + 49);
+    setFixedHeight(40 * n + 65);
 }
 
 TForm700::~TForm700()

@@ -23,11 +23,15 @@ class TKraftTabelle : public QWidget {
 public:
     explicit TKraftTabelle(QWidget *Parent = nullptr);
     void SetForm(TForm701 *F) { FForm = F; }
+    TForm701 *Form() const { return FForm; }
     static constexpr int KopfHoehe = 24;
     static constexpr int ZeilenHoehe = 23;
     static constexpr int GstBreite = 51;
     static constexpr int WertBreite = 115;
+    // Column 0 holds the positions; rows count from 1.
     QRect ZellRect(int Spalte, int Zeile) const;
+    QRect KopfRect(int Spalte) const;
+    static QString KopfText(int Spalte);
 
 protected:
     void paintEvent(QPaintEvent *) override;

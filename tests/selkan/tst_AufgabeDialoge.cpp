@@ -161,6 +161,9 @@ private slots:
             QCOMPARE(Koepfe.join(QLatin1Char(' ')),
                      QStringLiteral("Antr.-Winkel xK Wx yK Wy v Wv Syntheseinformationen"));
             QCOMPARE(G->item(2, 7)->text(), QStringLiteral("Lage drei"));  // the edited document's text
+            // "GST" heads the position numbers, drawn in the corner and read there as the first header.
+            QCOMPARE(G->findChild<QAbstractButton *>(QString(), Qt::FindDirectChildrenOnly)->text(), QStringLiteral("GST"));
+            QCOMPARE(QAccessible::queryAccessibleInterface(G)->child(0)->text(QAccessible::Name), QStringLiteral("GST"));
             QCOMPARE(G->item(3, 0)->text(), QStringLiteral("90"));
             // The cursor starts in the first value column: distributing is offered at once.
             QCOMPARE(G->currentColumn(), 1);
@@ -250,6 +253,12 @@ private slots:
             QVERIFY(Ecke);
             QCOMPARE(Ecke->text(), QStringLiteral("Var."));
             QCOMPARE(QAccessible::queryAccessibleInterface(Ecke)->text(QAccessible::Name), QStringLiteral("Var."));
+            QAccessibleInterface *Tabelle = QAccessible::queryAccessibleInterface(G);
+            QCOMPARE(Tabelle->child(0)->text(QAccessible::Name), QStringLiteral("Var."));
+            QCOMPARE(Tabelle->child(0)->role(), QAccessible::ColumnHeader);
+            QCOMPARE(Tabelle->tableInterface()->cellAt(2, 0)->tableCellInterface()->rowHeaderCells().value(0)->text(
+                         QAccessible::Name),
+                     QStringLiteral("X[3]"));
             QTableWidget Leer(2, 2);
             Leer.resize(G->size());
             Leer.show();

@@ -1,6 +1,7 @@
 // The linkage input through its real dialogs: "Neu..." for a four-bar and a slider-crank, saved
-// and read back; the dimension grid's keys and range message; the value grid's distribution and
-// block codes; an unchanged dimension edit leaves the document unmodified.
+// and read back; the dimension grid's keys and range message; the value grid's distribution, its
+// block codes and its position column as assistive technology reads it; Enter in the distribution;
+// an unchanged dimension edit leaves the document unmodified.
 #include "selkan/DialogSkript.h"
 #include "selkan/AbmessungDialoge.h"
 #include "selkan/AntriebDialoge.h"
@@ -11,6 +12,8 @@
 #include "shared/ui/FltEdit.h"
 #include "support/TempDir.h"
 
+#include <QAbstractButton>
+#include <QAccessible>
 #include <QLabel>
 #include <QSpinBox>
 #include <QtTest>
@@ -399,6 +402,82 @@ private slots:
         QCOMPARE(E->Block[2], 0);
         QCOMPARE(E->Block[3], 1);
         QCOMPARE(E->Text[2], std::string("Mitte"));
+    }
+
+    // The position column is headed "GST": drawn in the grid's corner, and read there by assistive
+    // technology as the table's first header, above the position numbers.
+    void ValueGridPositionColumnHeadedGst()
+    {
+        auto E = std::make_unique<TAntriebsgroessenEingabe>();
+        AntriebsgroessenEingabeInit(*E);
+        E->Anzahl = 3;
+        TEingabeAntriebsgroessenForm F(nullptr, *E);
+        QTableWidget *G = F.Grid();
+        auto *Ecke = G->findChild<QAbstractButton *>(QString(), Qt::FindDirectChildrenOnly);
+        QVERIFY(Ecke);
+        QCOMPARE(Ecke->text(), QStringLiteral("GST"));
+        QAccessibleInterface *T = QAccessible::queryAccessibleInterface(G);
+        QCOMPARE(T->role(), QAccessible::Table);
+        QCOMPARE(T->child(0)->text(QAccessible::Name), QStringLiteral("GST"));
+        QCOMPARE(T->child(0)->role(), QAccessible::ColumnHeader);
+        QCOMPARE(T->child(1)->text(QAccessible::Name), QStringLiteral("Winkel (Grad)"));
+        QAccessibleInterface *Zelle = T->tableInterface()->cellAt(1, 0);
+        QCOMPARE(Zelle->tableCellInterface()->rowHeaderCells().value(0)->text(QAccessible::Name), QStringLiteral("2"));
+        QCOMPARE(Zelle->text(QAccessible::Name), QStringLiteral("0"));
+        // A value set there counts as typed: it reaches the record.
+        Zelle->setText(QAccessible::Value, QStringLiteral("12.5"));
+        QCOMPARE(F.Daten().Lage[2], 12.5);
+        QCOMPARE(G->currentRow(), 1);
+        QCOMPARE(Zelle->text(QAccessible::Name), QStringLiteral("12.5"));
+    }
+
+    // Enter in the grid of the distribution closes it with OK, the text being typed taken first (a
+    // row number is brought into the column's rows and shows that row's value).
+    void RangeFillEnterMeansOk_data()
+    {
+        QTest::addColumn<int>("Zeile");
+        QTest::addColumn<int>("Spalte");
+        QTest::addColumn<QString>("Text");
+        QTest::addColumn<int>("Von");
+        QTest::addColumn<double>("VonWert");
+        QTest::addColumn<int>("Bis");
+        QTest::addColumn<double>("BisWert");
+        QTest::newRow("to value") << 1 << 1 << QStringLiteral("70") << 1 << 10.0 << 2 << 70.0;
+        QTest::newRow("from row") << 0 << 0 << QStringLiteral("3") << 3 << 30.0 << 2 << 20.0;
+        QTest::newRow("to row beyond") << 1 << 0 << QStringLiteral("9") << 1 << 10.0 << 4 << 40.0;
+    }
+
+    void RangeFillEnterMeansOk()
+    {
+        QFETCH(int, Zeile);
+        QFETCH(int, Spalte);
+        QFETCH(QString, Text);
+        const std::vector<double> Werte{10, 20, 30, 40};
+        bool NachEnterOffen = false;
+        TDialogSkript S;
+        S.Dann([&](QWidget *W) {
+            QVERIFY(QTest::qWaitForWindowActive(W));
+            auto *G = Kind<QTableWidget>(W, "Grid");
+            G->setFocus();
+            G->setCurrentCell(Zeile, Spalte);
+            QTRY_VERIFY(qobject_cast<QLineEdit *>(QApplication::focusWidget()));
+            auto *L = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+            L->selectAll();
+            QTest::keyClicks(L, Text);
+            QTest::keyClick(L, Qt::Key_Return);
+            NachEnterOffen = W->isVisible();
+            if (NachEnterOffen) static_cast<QDialog *>(W)->reject();
+        });
+        S.Start();
+        TVerteilung V;
+        const bool Ok = ShowRangeFillDialog(nullptr, Werte, 1, 2, V);
+        QVERIFY(S.Fertig());
+        QVERIFY(!NachEnterOffen);
+        QVERIFY(Ok);
+        QTEST(V.VonZeile, "Von");
+        QTEST(V.VonWert, "VonWert");
+        QTEST(V.BisZeile, "Bis");
+        QTEST(V.BisWert, "BisWert");
     }
 
     void UnchangedDimensionsLeaveDocumentUnmodified()

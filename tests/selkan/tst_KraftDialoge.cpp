@@ -1,6 +1,7 @@
-// The force table's overlay edit: navigation, scrolling, refused text, fill; the overview hides
-// while a table is open and a cancelled new point stays unset; the whole round trip on an analysed
-// four-bar through the modal dialogs, by mouse and by keyboard, OK and Abbruch at either level.
+// The force table's overlay edit: navigation, scrolling, refused text, fill; the drawn table as
+// assistive technology reads it; the overview's height, its hiding while a table is open and a
+// cancelled new point staying unset; the whole round trip on an analysed four-bar through the modal
+// dialogs, by mouse and by keyboard, OK and Abbruch at either level.
 #include "selkan/DialogSkript.h"
 #include "selkan/KraftDialoge.h"
 #include "selkan/engine/AnalyseDaten.h"
@@ -8,6 +9,7 @@
 #include "selkan/engine/GetriebeDatei.h"
 #include "selkan/engine/GetriebeDaten.h"
 
+#include <QAccessible>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QScrollBar>
@@ -113,6 +115,75 @@ private slots:
         QCOMPARE(Sb->value(), 0);
     }
 
+    // Assistive technology reads the drawn table as a table: rows and columns of cells with their
+    // texts, the headers and "GST" above the position numbers; a value set there counts as typed.
+    void ValueTableReadsAsTable()
+    {
+        TKraftPunkt P = Punkt();
+        for (int k = 1; k <= 12; ++k) {
+            P.Betrag[k] = 10 * k;
+            P.Richtung[k] = 0.5 * k;
+        }
+        TForm701 F(nullptr, P, 1, "K(3)", 12);
+        F.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&F));
+        auto *Tabelle = F.findChild<QWidget *>(QStringLiteral("Tabelle"));
+        QAccessibleInterface *T = QAccessible::queryAccessibleInterface(Tabelle);
+        QCOMPARE(T->role(), QAccessible::Table);
+        QAccessibleTableInterface *Ti = T->tableInterface();
+        QVERIFY(Ti);
+        QCOMPARE(Ti->rowCount(), 12);
+        QCOMPARE(Ti->columnCount(), 2);
+        QCOMPARE(T->childCount(), 13 * 3);
+        QCOMPARE(T->child(0)->text(QAccessible::Name), QStringLiteral("GST"));
+        QCOMPARE(T->child(1)->text(QAccessible::Name), QStringLiteral("Kraft in N"));
+        QCOMPARE(T->child(2)->role(), QAccessible::ColumnHeader);
+        QCOMPARE(T->child(2)->text(QAccessible::Name), QStringLiteral("Winkel in Grad"));
+        QCOMPARE(Ti->columnDescription(1), QStringLiteral("Winkel in Grad"));
+        // Row 7: its header and both cells, as drawn (5 digits).
+        QAccessibleInterface *Zelle = Ti->cellAt(6, 1);
+        QCOMPARE(Zelle->role(), QAccessible::Cell);
+        QCOMPARE(Zelle->text(QAccessible::Name), QStringLiteral("3.5"));
+        QCOMPARE(Ti->cellAt(6, 0)->text(QAccessible::Name), QStringLiteral("70"));
+        QAccessibleTableCellInterface *Ci = Zelle->tableCellInterface();
+        QCOMPARE(Ci->rowIndex(), 6);
+        QCOMPARE(Ci->columnIndex(), 1);
+        QCOMPARE(Ci->rowHeaderCells().value(0)->text(QAccessible::Name), QStringLiteral("7"));
+        QCOMPARE(Ci->columnHeaderCells().value(0)->text(QAccessible::Name), QStringLiteral("Winkel in Grad"));
+        QCOMPARE(Zelle->parent(), T);
+        QCOMPARE(T->indexOfChild(Zelle), 7 * 3 + 2);
+        // Where the cell is drawn; rows below the ten shown are not on the screen.
+        const QRect Gezeichnet = F.findChild<TKraftTabelle *>()->ZellRect(2, 7);
+        QCOMPARE(Zelle->rect(), QRect(Tabelle->mapToGlobal(Gezeichnet.topLeft()), Gezeichnet.size()));
+        QVERIFY(!Zelle->state().invisible);
+        QVERIFY(Ti->cellAt(11, 0)->state().invisible);
+        QCOMPARE(T->childAt(Zelle->rect().center().x(), Zelle->rect().center().y()), Zelle);
+        // The current cell is the selected one.
+        QVERIFY(Ti->cellAt(0, 0)->tableCellInterface()->isSelected());
+        QVERIFY(!Ci->isSelected());
+        // A value set through assistive technology: the cell becomes current and takes it.
+        Zelle->setText(QAccessible::Value, QStringLiteral("12.25"));
+        QCOMPARE(F.Punkt.Richtung[7], 12.25);
+        QCOMPARE(F.Nav.Zeile(), 7);
+        QCOMPARE(F.Nav.Spalte(), 2);
+        QCOMPARE(Zelle->text(QAccessible::Name), QStringLiteral("12.25"));
+        QVERIFY(Ci->isSelected());
+        // The edit over the current cell is named after it.
+        QCOMPARE(QAccessible::queryAccessibleInterface(F.Editor())->text(QAccessible::Name),
+                 QStringLiteral("Winkel in Grad, GST 7"));
+        // With the angle tangential only the force can be set.
+        F.SetTangential(true);
+        QVERIFY(!Ti->cellAt(2, 1)->state().editable);
+        QVERIFY(Ti->cellAt(2, 0)->state().editable);
+        Ti->cellAt(2, 1)->setText(QAccessible::Value, QStringLiteral("1"));
+        QCOMPARE(F.Punkt.Richtung[3], 103.0);
+        // A screen reader finds the table from the dialog.
+        QAccessibleInterface *Dlg = QAccessible::queryAccessibleInterface(&F);
+        bool Gefunden = false;
+        for (int i = 0; i < Dlg->childCount(); ++i) Gefunden |= Dlg->child(i) == T;
+        QVERIFY(Gefunden);
+    }
+
     void TangentialLeavesOnlyForce()
     {
         bool Ok = false;
@@ -161,6 +232,37 @@ private slots:
         QVERIFY(F.isVisible());
         QVERIFY(!F.findChild<QCheckBox *>(QStringLiteral("CheckBox4"))->isChecked());
         QVERIFY(!F.Kopie().Punkt[4].Gesetzt);
+        AnalyseDatenDispose(R);
+    }
+
+    // The overview is as high as its groups need; its table buttons are named by their point.
+    void OverviewHeightFollowsGroups()
+    {
+        TAnalyseDaten R;
+        QVERIFY(AnalyseDatenNew(R));
+        R.Stellungen = 4;
+        TAeussereKraefte Kr;
+        AeussereKraefteClear(Kr);
+        for (int n = 1; n <= 6; ++n) {
+            R.DGBAnzahl = n;
+            TForm700 F(nullptr, Kr, R);
+            F.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&F));
+            QCOMPARE(F.height(), 40 * n + 65);
+            auto *Bevel = F.findChild<QWidget *>(QStringLiteral("Bevel1"));
+            QCOMPARE(Bevel->height(), 40 * n + 49);
+            for (const char *Name : {"Butt_OK", "Butt_Abbruch"})
+                QVERIFY(F.rect().contains(Kind<QPushButton>(&F, Name)->geometry()));
+            for (int j = 1; j <= 2 * n; ++j) {
+                auto *B = F.findChild<QPushButton *>(QStringLiteral("Button%1").arg(j));
+                auto *C = F.findChild<QCheckBox *>(QStringLiteral("CheckBox%1").arg(j));
+                QVERIFY(B->isVisible());
+                QVERIFY(Bevel->rect().contains(QRect(B->mapTo(Bevel, QPoint()), B->size())));
+                QVERIFY(Bevel->rect().contains(QRect(C->mapTo(Bevel, QPoint()), C->size())));
+                QCOMPARE(QAccessible::queryAccessibleInterface(B)->text(QAccessible::Name),
+                         QStringLiteral("Wertetabelle ") + C->text());
+            }
+        }
         AnalyseDatenDispose(R);
     }
 

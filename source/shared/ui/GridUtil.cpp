@@ -2,6 +2,7 @@
 
 #include "shared/FlEditCo.h"
 #include "shared/ui/FltEdit.h"
+#include "shared/ui/ZugangTabelle.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -467,6 +468,17 @@ void TGridExtender::WriteCell(int Col, int Row, const QString &Text)
     SetCellText(Col, Row, ElementText(Col, Row));
 }
 
+void TGridExtender::EnterCell(int Col, int Row, const QString &Text)
+{
+    if (!Tbl() || !CellAllowed(Col, Row))
+        return;
+    Tbl()->setCurrentCell(Row - 1, Col - 1);
+    if (FInfo.Col != Col || FInfo.Row != Row)
+        SelectCell(Col, Row);
+    EditorTextEdited(Col, Row, Text);
+    Commit(false);
+}
+
 void TGridExtender::Commit(bool ReadCell)
 {
     if (!CellAllowed(FInfo.Col, FInfo.Row))
@@ -703,26 +715,95 @@ public:
     }
 };
 
+// The bound grid as assistive technology reads it, the corner with its text.
+class TGridZugang : public TZugangQuelle {
+public:
+    TGridZugang(QTableWidget *Grid, TGridExtender *Ext, const QString &Corner)
+        : FGrid(Grid), FExt(Ext), FCorner(Corner)
+    {
+    }
+    int Zeilen() const override { return FGrid->rowCount(); }
+    int Spalten() const override { return FGrid->columnCount(); }
+    QString Zelle(int Zeile, int Spalte) const override
+    {
+        const QTableWidgetItem *I = FGrid->item(Zeile, Spalte);
+        if (!I)
+            return {};
+        const QString A = I->data(Qt::AccessibleTextRole).toString();
+        return A.isEmpty() ? I->text() : A;
+    }
+    QString SpaltenKopf(int Spalte) const override
+    {
+        return FGrid->model()->headerData(Spalte, Qt::Horizontal).toString();
+    }
+    QString ZeilenKopf(int Zeile) const override { return FGrid->model()->headerData(Zeile, Qt::Vertical).toString(); }
+    QString Ecke() const override { return FCorner; }
+    QRect ZellRect(int Zeile, int Spalte) const override
+    {
+        const QWidget *V = FGrid->viewport();
+        const QRect R = FGrid->visualRect(FGrid->model()->index(Zeile, Spalte));
+        return R.intersects(V->rect()) ? R.translated(V->mapTo(FGrid, QPoint())) : QRect();
+    }
+    QRect SpaltenKopfRect(int Spalte) const override { return KopfRect(FGrid->horizontalHeader(), Spalte); }
+    QRect ZeilenKopfRect(int Zeile) const override { return KopfRect(FGrid->verticalHeader(), Zeile); }
+    QRect EckRect() const override
+    {
+        for (QAbstractButton *B : FGrid->findChildren<QAbstractButton *>(Qt::FindDirectChildrenOnly))
+            if (B->isVisible())
+                return B->geometry();
+        return {};
+    }
+    bool Editierbar(int Zeile, int Spalte) const override
+    {
+        const QTableWidgetItem *I = FGrid->item(Zeile, Spalte);
+        return I && (I->flags() & Qt::ItemIsEditable);
+    }
+    bool Aktuell(int Zeile, int Spalte) const override
+    {
+        return FGrid->currentRow() == Zeile && FGrid->currentColumn() == Spalte;
+    }
+    void Waehlen(int Zeile, int Spalte) override
+    {
+        FGrid->setFocus();
+        FGrid->setCurrentCell(Zeile, Spalte);
+    }
+    void Setzen(int Zeile, int Spalte, const QString &Text) override
+    {
+        if (FExt)
+            FExt->EnterCell(Spalte + 1, Zeile + 1, Text);
+    }
+
+private:
+    QRect KopfRect(const QHeaderView *H, int i) const
+    {
+        if (H->isHidden())
+            return {};
+        const int Pos = H->sectionViewportPosition(i), Groesse = H->sectionSize(i);
+        const QRect R = H->orientation() == Qt::Horizontal ? QRect(Pos, 0, Groesse, H->height())
+                                                           : QRect(0, Pos, H->width(), Groesse);
+        const QWidget *V = H->viewport();
+        return R.intersects(V->rect()) ? R.translated(V->mapTo(FGrid, QPoint())) : QRect();
+    }
+    QTableWidget *FGrid;
+    QPointer<TGridExtender> FExt;
+    QString FCorner;
+};
+
 } // namespace
 
-void GridCornerText(QTableWidget *Grid, const QString &Text)
+void GridCornerText(TGridExtender &Extender, const QString &Text)
 {
-    // The table's accessible children are its cells and header sections, not the corner button:
-    // each row header carries the text as its description.
-    for (int r = 0; r < Grid->rowCount(); ++r) {
-        QTableWidgetItem *Kopf = Grid->verticalHeaderItem(r);
-        if (!Kopf) {
-            Kopf = new QTableWidgetItem(QString::number(r + 1));
-            Grid->setVerticalHeaderItem(r, Kopf);
-        }
-        Kopf->setData(Qt::AccessibleDescriptionRole, Text);
-    }
+    QTableWidget *Grid = Extender.Grid();
+    if (!Grid)
+        return;
+    ZugangTabelleSetzen(Grid, new TGridZugang(Grid, &Extender, Text));
     // The corner is the only button that is a direct child of the table.
     for (QAbstractButton *B : Grid->findChildren<QAbstractButton *>(Qt::FindDirectChildrenOnly)) {
         B->setText(Text);
         B->setAccessibleName(Text);
         B->setToolTip(Text);
-        if (!B->findChild<TCornerPainter *>()) B->installEventFilter(new TCornerPainter(B));
+        if (!B->findChild<TCornerPainter *>())
+            B->installEventFilter(new TCornerPainter(B));
         B->update();
     }
 }

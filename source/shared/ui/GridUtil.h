@@ -110,6 +110,8 @@ public:
 
     // Writes a text into element Row - 1 of column Col as the grid does on a commit.
     void WriteCell(int Col, int Row, const QString &Text);
+    // Makes an editable cell the current one and enters Text there as if typed, then commits it.
+    void EnterCell(int Col, int Row, const QString &Text);
 
 protected:
     bool eventFilter(QObject *Watched, QEvent *Event) override;
@@ -160,6 +162,6 @@ void GridExtenderShowColumn(TGridExtender &Extender, int Col, int FromRow, int T
 // the grid needs to show every column.
 int GridFitHeaderLabels(QTableWidget *Grid);
 // Puts Text as the header of the row-header column (the grid's top-left corner), drawn like the
-// column headers; assistive technology reads it as the description of every row header. Call it
-// after the rows exist.
-void GridCornerText(QTableWidget *Grid, const QString &Text);
+// column headers. Assistive technology then reads the bound grid as a table whose corner bears the
+// text, and a value it sets into a cell counts as typed there.
+void GridCornerText(TGridExtender &Extender, const QString &Text);

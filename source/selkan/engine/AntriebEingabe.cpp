@@ -125,7 +125,8 @@ std::vector<std::pair<int, double>> VerteilungWerte(const TVerteilung &V)
         std::swap(A, B);
     }
     R.reserve(size_t(Bis - Von + 1));
-    for (int r = Von; r <= Bis; ++r) R.emplace_back(r, A + (B - A) / double(Bis - Von) * double(r - Von));
+    // The step's fraction is taken last, so that both end rows get exactly the values entered.
+    for (int r = Von; r <= Bis; ++r) R.emplace_back(r, A + (B - A) * double(r - Von) / double(Bis - Von));
     return R;
 }
 

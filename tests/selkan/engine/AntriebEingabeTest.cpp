@@ -69,6 +69,19 @@ TEST(VerteilungTest, EvenStepsInEitherOrder)
     EXPECT_TRUE(VerteilungWerte({4, 4, 1.0, 2.0}).empty());
 }
 
+// The end rows hold the values entered, not a step summed up: 50 → 0 over 12 rows ends in 0.
+TEST(VerteilungTest, EndRowsHoldTheValuesEntered)
+{
+    const auto W = VerteilungWerte({1, 12, 50.0, 0.0});
+    ASSERT_EQ(W.size(), 12u);
+    EXPECT_EQ(W.front().second, 50.0);
+    EXPECT_EQ(W.back().second, 0.0);
+    EXPECT_NEAR(W[5].second, 50.0 - 50.0 * 5 / 11, 1e-12);
+    const auto X = VerteilungWerte({2, 9, 0.1, 0.7});
+    EXPECT_EQ(X.front().second, 0.1);
+    EXPECT_EQ(X.back().second, 0.7);
+}
+
 TEST(AntriebsgroessenTest, CopyKeepsCountAndDefaultsBeyond)
 {
     auto E = std::make_unique<TAntriebsgroessenEingabe>();

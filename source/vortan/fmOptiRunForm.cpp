@@ -7,6 +7,8 @@
 #include "vortan/fmVortanMainForm.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -146,8 +148,21 @@ bool TOptiRunForm::PollStop()
     // Events are taken ten times a second, not at every poll: a cheap F(X) polls far more often
     // than anyone can click, and each round of events may repaint the whole main window (through
     // the graphic window's OpenGL); the displays' own timers run at the same pace.
-    if (FPollClock.isValid() && FPollClock.elapsed() < PollEventInterval && !FPauseRequest) return FStopRequest;
+    if (FPollClock.isValid() && FPollClock.elapsed() < PollEventInterval && !FPauseRequest) {
+        // Between the rounds only the calls that other threads queued for this one, as a bus
+        // connection hands over every question it receives (the automation server's and the
+        // accessibility bridge's): a screen reader asks one question after the other and waits
+        // for each answer, and at one answer per round reading a window would take minutes.
+        // Delivering them costs a fraction of a microsecond and repaints nothing.
+        if (FCallClock.nsecsElapsed() >= QueuedCallInterval * 1000) {
+            FCallClock.start();
+            const auto Open = FAdaptor.Unlocked();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+        }
+        return FStopRequest;
+    }
     FPollClock.start();
+    FCallClock.start();
     // Events may close or restart a graphic whose workers evaluate this project.
     const auto Open = FAdaptor.Unlocked();
     QCoreApplication::processEvents();

@@ -49,6 +49,8 @@ public:
 
     // Milliseconds between two rounds of events in the run's polls.
     static constexpr int PollEventInterval = 100;
+    // Microseconds between two deliveries of the calls queued for the window in between.
+    static constexpr qint64 QueuedCallInterval = 100;
 
     // The run window that exists now, or nullptr.
     static TOptiRunForm *Current();
@@ -106,6 +108,7 @@ private:
     bool FFinished = false;
     QTimer FPauseTimer;
     QElapsedTimer FPollClock;
+    QElapsedTimer FCallClock;
     // While paused: "&Weiter" follows the end of the grid calculation.
     QTimer FButtonTimer;
 };

@@ -18,6 +18,7 @@
 #include "vortan/fmWinListForm.h"
 #include "vortan/modules/isographic/IsoGraphCalc/IsoGraphCalc.h"
 
+#include <QAbstractEventDispatcher>
 #include <QAction>
 #include <QListWidget>
 #include <QMdiArea>
@@ -34,9 +35,11 @@
 #include <QTreeWidget>
 #include <QtTest>
 
+#include <atomic>
 #include <cmath>
 #include <future>
 #include <fstream>
+#include <thread>
 
 namespace {
 
@@ -548,6 +551,43 @@ private slots:
         F->RunOptimisation();
         QCOMPARE(F->LastRunResult(), orStopped);
         QCOMPARE(FreeWhileTakingEvents, 1);
+    }
+
+    // A client on a bus asks one question after the other and waits for each answer; its
+    // connection's thread hands each question to the window as a queued call. During a run the
+    // questions are answered between the run's rounds of events (ten a second), not one per round.
+    void queuedCallsAnsweredBetweenRoundsOfEvents()
+    {
+        TVortanProjectForm *F = Open(Banana);
+        QVERIFY(F);
+        UseEndlessRun(*Main);
+        constexpr int Questions = 20;
+        std::atomic<int> Rounds{0};
+        int RoundsAsking = -1, Answered = 0;
+        std::thread Client;
+        const auto Counter = connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::awake,
+                                     this, [&Rounds] { ++Rounds; });
+        OnNextModalOf<TOptiRunForm>([&](TOptiRunForm *R) {
+            const auto Count = R->Adaptor().EvalCounted;
+            // The client starts asking from inside the run.
+            R->Adaptor().EvalCounted = [&, R, Count] {
+                Count();
+                if (Client.joinable()) return;
+                Client = std::thread([&, R, Stopp = R->ButtonStopp()] {
+                    const int From = Rounds;
+                    for (int i = 0; i < Questions; ++i)
+                        QMetaObject::invokeMethod(R, [&Answered] { ++Answered; }, Qt::BlockingQueuedConnection);
+                    RoundsAsking = Rounds - From;
+                    QMetaObject::invokeMethod(Stopp, &QPushButton::click, Qt::QueuedConnection);
+                });
+            };
+        });
+        F->RunOptimisation();
+        if (Client.joinable()) Client.join();
+        disconnect(Counter);
+        QCOMPARE(F->LastRunResult(), orStopped);
+        QCOMPARE(Answered, Questions);
+        QVERIFY2(RoundsAsking >= 0 && RoundsAsking < Questions / 2, qPrintable(QString::number(RoundsAsking)));
     }
 
     void pauseContinueStop()

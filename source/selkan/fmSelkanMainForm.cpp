@@ -38,7 +38,6 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QScopeGuard>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QStyle>
@@ -520,8 +519,7 @@ bool TSelkanMainForm::OpenDocument(const QString &Name)
     const QString FileName = QFileInfo(Name).absoluteFilePath();
     // A second copy of an open document would overwrite the first one's changes when saved. The
     // file counts as open from the start of its load: it shows once that has ended.
-    for (const QString &Laedt : std::as_const(FImLaden))
-        if (SameFile(Laedt.toStdString(), FileName.toStdString())) return true;
+    if (FImLaden.Contains(FileName.toStdString())) return true;
     for (int i = 0; i < FDocuments.Count(); ++i) {
         TSknDocForm *Open = DocFormOf(FDocuments.Items(i)->Dokument());
         if (Open && SameFile(Open->GetFileName().toStdString(), FileName.toStdString())) {
@@ -530,8 +528,7 @@ bool TSelkanMainForm::OpenDocument(const QString &Name)
             return true;
         }
     }
-    FImLaden.append(FileName);
-    const auto Geladen = qScopeGuard([this, FileName] { FImLaden.removeOne(FileName); });
+    const auto Laedt = FImLaden.Hold(FileName.toStdString());
     auto *d = new TSknDocForm(this);
     bool ok = false;
     try {

@@ -6,6 +6,7 @@
 #include "selkan/fmSKNDocForm.h"
 #include "selkan/shell/SelkanDocuments.h"
 #include "selkan/shell/ShellRegeln.h"
+#include "shared/Tools1.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -138,7 +139,7 @@ private:
     TStatusTexte FStatus;
     QStringList FCommandLine;
     // Files whose load has begun and not yet ended (the analysis after it runs an event loop).
-    QStringList FImLaden;
+    TFilesInLoad FImLaden;
     QMdiArea *FMdiArea = nullptr;
     std::array<QLabel *, 3> FPanel{};
     QToolBar *FToolBar1 = nullptr, *FToolBar2 = nullptr;

@@ -126,6 +126,22 @@ bool SameFile(std::string_view A, std::string_view B)
     return Pa == Pb;
 }
 
+TFilesInLoad::THold::THold(TFilesInLoad &Files, std::string Path) : FFiles(Files), FPath(std::move(Path))
+{
+    FFiles.FPaths.push_back(FPath);
+}
+
+TFilesInLoad::THold::~THold()
+{
+    auto &P = FFiles.FPaths;
+    if (const auto I = std::find(P.begin(), P.end(), FPath); I != P.end()) P.erase(I);
+}
+
+bool TFilesInLoad::Contains(std::string_view Path) const
+{
+    return std::any_of(FPaths.begin(), FPaths.end(), [Path](const std::string &P) { return SameFile(P, Path); });
+}
+
 TWindowRect ClientRectInFrame(int Left, int Top, int Width, int Height, const TFrameMargins &Margins)
 {
     return {Left + Margins.Left, Top + Margins.Top, std::max(1, Width - Margins.Left - Margins.Right),

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 // Hex digits with blanks around; at most 8 significant digits (FFFFFFFF is -1).
 // Value is written only on success.
@@ -29,6 +31,30 @@ uint32_t ColorToRGBValue(int32_t Color);
 // True when both names lead to the same file: their absolute paths compared after resolving
 // ".", ".." and symbolic links (as far as the path exists). An empty name is never the same.
 bool SameFile(std::string_view A, std::string_view B);
+
+// The files whose load has begun and not yet ended (a load may run an event loop, which lets a
+// second request for the same file in): such a request is not loaded again.
+class TFilesInLoad {
+public:
+    // Path stands in the list while the hold lives.
+    class THold {
+    public:
+        THold(TFilesInLoad &Files, std::string Path);
+        ~THold();
+        THold(const THold &) = delete;
+        THold &operator=(const THold &) = delete;
+
+    private:
+        TFilesInLoad &FFiles;
+        std::string FPath;
+    };
+    // True when Path names one of the files being loaded (SameFile).
+    bool Contains(std::string_view Path) const;
+    [[nodiscard]] THold Hold(std::string Path) { return THold(*this, std::move(Path)); }
+
+private:
+    std::vector<std::string> FPaths;
+};
 
 // The decoration a window manager puts around a window's client area, in pixels per side.
 struct TFrameMargins {

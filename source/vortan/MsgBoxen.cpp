@@ -22,10 +22,14 @@ int Warning(const QString &Text)
 
 } // namespace
 
+QString WithDetail(const QString &Text, const QString &Detail)
+{
+    return Detail.isEmpty() ? Text : Text + QStringLiteral("\r\n\r\n") + Detail;
+}
+
 void ShowReadError(const QString &Detail)
 {
-    const QString Text = QStringLiteral("Fehler beim Lesen der VORTAN-Datei!");
-    Warning(Detail.isEmpty() ? Text : Text + QStringLiteral("\r\n\r\n") + Detail);
+    Warning(WithDetail(QStringLiteral("Fehler beim Lesen der VORTAN-Datei!"), Detail));
 }
 
 int AskBadStartVector()

@@ -8,6 +8,8 @@ class TPrjCloseForm2;
 class TPrjSavErrForm;
 class TFileOpenProgressForm;
 
+// Text, and Detail (when given) after an empty line.
+QString WithDetail(const QString &Text, const QString &Detail);
 // Detail (when given) follows the message after an empty line.
 void ShowReadError(const QString &Detail = QString());
 // Returns the dialog's result (OK).

@@ -5,6 +5,7 @@
 #include "shared/TextCodec.h"
 #include "shared/ui/GridUtil.h"
 #include "shared/ui/Tools1Ui.h"
+#include "vortan/MsgBoxen.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -250,9 +251,7 @@ void TInputZFForm::OkClicked()
         const int Bad = FCompilers.Check(Formulas);
         // A formula beyond one of the parser's limits is named with the limit.
         const QString Limit = QString::fromStdString(FoLimitMessage(FCompilers.LimitFault()));
-        const auto Message = [&Limit](const QString &Text) {
-            ErrorMessage(Limit.isEmpty() ? Text : Text + QStringLiteral("\r\n\r\n") + Limit);
-        };
+        const auto Message = [&Limit](const QString &Text) { ErrorMessage(WithDetail(Text, Limit)); };
         if (Bad >= 1 && Bad <= FoHCount) {
             Message(QStringLiteral("Hilfsfunktion h") + QString::number(Bad) + QStringLiteral(" überprüfen!"));
             ui->tabs->setCurrentIndex(0);

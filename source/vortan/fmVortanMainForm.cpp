@@ -20,7 +20,6 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
-#include <QScopeGuard>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
@@ -369,9 +368,8 @@ bool TVortanMainForm::OpenProject(const QString &FileName)
         return false;
     // A second copy of an open project would overwrite the first one's changes when saved. The
     // file counts as open from the start of its load: it shows once that has ended.
-    for (const QString &Opening : std::as_const(FOpening))
-        if (SameFile(Opening.toStdString(), Info.absoluteFilePath().toStdString()))
-            return true;
+    if (FOpening.Contains(Info.absoluteFilePath().toStdString()))
+        return true;
     for (TVortanProjectWindow *P : Projects()) {
         if (P && SameFile(P->FileName().toStdString(), Info.absoluteFilePath().toStdString())) {
             BringChildToFront(P);
@@ -379,8 +377,7 @@ bool TVortanMainForm::OpenProject(const QString &FileName)
             return true;
         }
     }
-    FOpening.append(Info.absoluteFilePath());
-    const auto Opened = qScopeGuard([this, Path = Info.absoluteFilePath()] { FOpening.removeOne(Path); });
+    const auto Opening = FOpening.Hold(Info.absoluteFilePath().toStdString());
     FProgress->SetFilename(FileName);
     FProgress->ShowOver(this);
     QPointer<TVortanProjectWindow> Project;

@@ -6,6 +6,7 @@
 #include "vortan/engine/OptStrategy.h"
 #include "vortan/engine/VortanSettings.h"
 #include "shared/StatusTexte.h"
+#include "shared/Tools1.h"
 
 #include <QDBusConnection>
 #include <QHash>
@@ -247,7 +248,7 @@ private:
     int FMemoryReleases = 0;
     QStringList FParameters;
     // Project files whose window is being made (the progress window lets events through).
-    QStringList FOpening;
+    TFilesInLoad FOpening;
 
     QPointer<QWidget> FActiveChild;
     // QWidget: compared while a project window is in its destructor (no downcast then).

@@ -25,10 +25,8 @@ TWelcomeForm::TWelcomeForm(QWidget *Main)
     setFixedSize(P.size());
     // A main window just shown maximised takes its size only when the window manager has
     // maximised it, which may come after this window is shown: it follows the main window.
-    if (FMain) {
+    if (FMain)
         FMain->installEventFilter(this);
-        Centre();
-    }
     QTimer::singleShot(1500, this, &QDialog::accept);
 }
 

@@ -138,3 +138,24 @@ TEST(SameFile, Table)
     EXPECT_FALSE(SameFile("b.vtw", A));
     std::filesystem::current_path(Before);
 }
+
+// A file counts as loading while its hold lives, under any of its names; two holds of one file
+// end one by one.
+TEST(FilesInLoad, HoldsUntilTheLoadEnds)
+{
+    TTempDir Dir;
+    std::ofstream(Dir / "a.skn") << "a";
+    std::filesystem::create_symlink(Dir.Path / "a.skn", Dir.Path / "v.skn");
+    const std::string A = Dir / "a.skn", V = Dir / "v.skn";
+    TFilesInLoad Files;
+    EXPECT_FALSE(Files.Contains(A));
+    {
+        const auto First = Files.Hold(A);
+        EXPECT_TRUE(Files.Contains(V));
+        {
+            const auto Second = Files.Hold(V);
+        }
+        EXPECT_TRUE(Files.Contains(A));
+    }
+    EXPECT_FALSE(Files.Contains(A));
+}

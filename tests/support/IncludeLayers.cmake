@@ -5,6 +5,7 @@
 # each other (a unit is a header with its source file; a loop means neither can be read, tested or
 # replaced without the other). Run as: cmake -DROOT=<source folder> -P IncludeLayers.cmake
 cmake_minimum_required(VERSION 3.20)
+include("${CMAKE_CURRENT_LIST_DIR}/SourceRoot.cmake")
 set(faults "")
 
 file(GLOB_RECURSE workbench_units RELATIVE "${ROOT}" "${ROOT}/vortan/*.cpp" "${ROOT}/vortan/*.h")

@@ -2,6 +2,7 @@
 # program's SelkanGlobals()) outside a program's start-up: engines, the drawing kit, the shared
 # widgets and every window get the settings as a parameter from the start.
 # Run as: cmake -DROOT=<source folder> -P SettingsCallers.cmake
+include("${CMAKE_CURRENT_LIST_DIR}/SourceRoot.cmake")
 file(GLOB_RECURSE units RELATIVE "${ROOT}"
   "${ROOT}/shared/*.cpp" "${ROOT}/shared/*.h"
   "${ROOT}/selkan/*.cpp" "${ROOT}/selkan/*.h"

@@ -3,6 +3,7 @@
 #include "shared/TextCodec.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <dirent.h>
@@ -57,13 +58,22 @@ bool SaveFileAtomic(const std::string &path, std::string_view bytes)
 
 namespace {
 
-// A save's temporary file is ".<base>." and six letters or digits (mkstemp's), beside the target.
-bool IsTempName(std::string_view name, std::string_view base)
+// A save's temporary file is ".<base>.~bvk." and mkstemp's six letters or digits. The marker is
+// what tells a killed save's file from the user's own ".plan.skn.backup" or another tool's
+// ".plan.skn.Ab3xY9"; a base too long for the name limit is cut, the same way when cleaning up.
+constexpr std::string_view SaveMarker = ".~bvk.";
+constexpr size_t TempSuffix = 6;
+
+std::string TempPrefix(const std::string &base)
 {
-    if (name.size() != base.size() + 8 || name[0] != '.' || name.substr(1, base.size()) != base ||
-        name[base.size() + 1] != '.')
-        return false;
-    for (const char c : name.substr(base.size() + 2))
+    const size_t room = NAME_MAX - 1 - SaveMarker.size() - TempSuffix;
+    return "." + base.substr(0, room) + std::string(SaveMarker);
+}
+
+bool IsTempName(std::string_view name, std::string_view prefix)
+{
+    if (name.size() != prefix.size() + TempSuffix || name.substr(0, prefix.size()) != prefix) return false;
+    for (const char c : name.substr(prefix.size()))
         if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))) return false;
     return true;
 }
@@ -75,13 +85,13 @@ bool SameFile(const struct stat &a, const struct stat &b) { return a.st_dev == b
 // the kernel drops it when that process dies, however it dies; so a file that can be locked here
 // belongs to no running save. Only our own plain files with a single name are taken, checked on
 // what was opened; the name must still lead to the locked file when it is removed.
-void RemoveKilledSaves(const std::string &dir, const std::string &base)
+void RemoveKilledSaves(const std::string &dir, const std::string &prefix)
 {
     DIR *d = ::opendir(dir.c_str());
     if (!d) return;
     const int dfd = ::dirfd(d);
     while (const dirent *e = ::readdir(d)) {
-        if (!IsTempName(e->d_name, base)) continue;
+        if (!IsTempName(e->d_name, prefix)) continue;
         const int fd = ::openat(dfd, e->d_name, O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
         if (fd < 0) continue;
         struct stat st {}, now {};
@@ -96,10 +106,10 @@ void RemoveKilledSaves(const std::string &dir, const std::string &base)
 
 // Creates the temporary file and takes its lock. Another save's clean-up may have locked or
 // removed the fresh file before we held it; then it is left to that clean-up and a new one made.
-int CreateLockedTemp(const std::string &dir, const std::string &base, std::string &name)
+int CreateLockedTemp(const std::string &dir, const std::string &prefix, std::string &name)
 {
     for (int attempt = 0; attempt < 16; ++attempt) {
-        name = dir + "/." + base + ".XXXXXX";
+        name = dir + "/" + prefix + "XXXXXX";
         // Close-on-exec: a program started meanwhile must not keep the lock alive after us.
         const int fd = ::mkostemp(name.data(), O_CLOEXEC);
         if (fd < 0) return -1;
@@ -123,9 +133,10 @@ bool SaveFileAtomic(const std::string &path, const std::function<bool(const TFil
     const size_t slash = path.rfind('/');
     const std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
     const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
-    RemoveKilledSaves(dir, base);
+    const std::string prefix = TempPrefix(base);
+    RemoveKilledSaves(dir, prefix);
     std::string tmpl;
-    const int fd = CreateLockedTemp(dir, base, tmpl);
+    const int fd = CreateLockedTemp(dir, prefix, tmpl);
     if (fd < 0) return false;
     const TFileWrite write = [fd](std::string_view bytes) {
         size_t done = 0;
@@ -152,9 +163,12 @@ bool SaveFileAtomic(const std::string &path, const std::function<bool(const TFil
     if (ok) ok = ::fsync(fd) == 0;
     // The file stays open, and so locked, until it has its final name.
     if (ok) ok = ::rename(tmpl.c_str(), path.c_str()) == 0;
+    // The caller reports why the save failed: tidying up must not change errno.
+    const int error = errno;
     if (!ok) ::unlink(tmpl.c_str());
     // After fsync and rename the new file stands; closing can change nothing about it.
     ::close(fd);
+    errno = error;
     return ok;
 }
 

@@ -10,8 +10,9 @@
 // waited on). The caller closes the descriptor.
 int OpenRegularFile(const std::string &Path);
 bool ReadFileBytes(const std::string &Path, std::string &Bytes, size_t MaxBytes = size_t(1) << 30);
-// The temporary file is ".<name>.XXXXXX" beside the target, locked while the save runs. A save
-// first removes such files of its target that no running save holds: leftovers of a killed one.
+// The temporary file is ".<name>.~bvk.XXXXXX" beside the target, locked while the save runs. A
+// save first removes such files of its target that no running save holds: leftovers of a killed
+// one. No other file is touched, whatever its name. On failure errno tells why.
 bool SaveFileAtomic(const std::string &Path, std::string_view Bytes);
 // The same save for a writer that produces its bytes piece by piece: Produce calls Write (false
 // when writing failed) and returns false to abandon the save.

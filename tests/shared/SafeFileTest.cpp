@@ -133,36 +133,120 @@ TEST(SafeFile, SaveLeavesARunningSaveOfTheSameFileAlone)
     for (const int Fd : {Bereit[0], Bereit[1], Weiter[0], Weiter[1]}) ::close(Fd);
 }
 
-// Only a save's own temporary files of the target are removed: no other name, no folder, link,
-// pipe or file with a second name, and none that a save still holds.
-TEST(SafeFile, SaveRemovesOnlyItsOwnLeftovers)
+namespace {
+
+// Leaves what a save of Target killed while it writes leaves behind.
+void KilledSave(const std::string &Target)
+{
+    const pid_t Kind = ::fork();
+    ASSERT_GE(Kind, 0);
+    if (Kind == 0) {
+        SaveFileAtomic(Target, [](const TFileWrite &Write) {
+            Write("halb");
+            ::raise(SIGKILL);
+            return true;
+        });
+        ::_exit(0);
+    }
+    int Status = 0;
+    ASSERT_EQ(::waitpid(Kind, &Status, 0), Kind);
+    ASSERT_TRUE(WIFSIGNALED(Status) && WTERMSIG(Status) == SIGKILL);
+}
+
+void WriteFile(const std::string &Path, const std::string &Bytes)
+{
+    const int Fd = ::open(Path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    ASSERT_GE(Fd, 0) << Path;
+    ASSERT_EQ(::write(Fd, Bytes.data(), Bytes.size()), static_cast<ssize_t>(Bytes.size())) << Path;
+    ::close(Fd);
+}
+
+} // namespace
+
+// A save removes what a killed save of its target left behind and nothing else: the user's own
+// hidden files and other programs' temporary files beside the target stay byte for byte, whatever
+// their names look like.
+TEST(SafeFile, SaveRemovesOnlyWhatAKilledSaveLeft)
 {
     TTempDir Dir;
     ASSERT_FALSE(Dir.Path.empty());
     const std::string Ziel = Dir / "plan.skn";
-    const std::vector<std::string> Reste = {".plan.skn.Ab3xY9", ".plan.skn.000000", ".plan.skn.zzZZ99"};
+    ASSERT_TRUE(SaveFileAtomic(Ziel, "alt"));
+    KilledSave(Ziel);
+    if (HasFatalFailure()) return;
+    const std::vector<std::string> Rest = HiddenBeside(Dir.Path, "plan.skn");
+    ASSERT_EQ(Rest.size(), 1u);
+
     const std::vector<std::string> Fremde = {
-        ".plan.skn.Ab3xY", ".plan.skn.Ab3xY9z", ".plan.skn.Ab-xY9", ".plan.skn.Ab3xY9.bak", "plan.skn.Ab3xY9",
-        ".plan.sk.Ab3xY9", ".plan.skn2.Ab3xY9", ".xplan.skn.Ab3xY9", ".other.skn.Ab3xY9", "..plan.skn.Ab3xY9"};
-    for (const auto &N : Reste) ASSERT_TRUE(SaveFileAtomic(Dir / N, "rest"));
-    for (const auto &N : Fremde) ASSERT_TRUE(SaveFileAtomic(Dir / N, "fremd"));
-    std::filesystem::create_directory(Dir.Path / ".plan.skn.Ordnr1");
+        // the user's own hidden files
+        ".plan.skn.backup", ".plan.skn.orig12", ".plan.skn.Ab3xY9", ".plan.skn.000000", ".plan.skn.zzZZ99",
+        ".plan.skn.bak", ".plan.skn.backup.txt",
+        // mkstemp's shape with and without the dot, and other tools' temporary files
+        "plan.skn.Ab3xY9", ".plan.skn.XXXXXX", ".plan.skn.tmp", ".plan.skn.swp", ".#plan.skn", "plan.skn~",
+        ".plan.skn.tmp.Ab3xY9", ".plan.skn~Ab3xY9", ".plan.skn.Ab3xY9.tmp", "tmpAb3xY9",
+        // a killed save's name of another target, or cut short or lengthened
+        Rest[0].substr(0, Rest[0].size() - 1), Rest[0] + "z", Rest[0] + ".bak", "x" + Rest[0],
+        "." + Rest[0], Rest[0].substr(1), ".plan.sk" + Rest[0].substr(9), ".plan.skn2" + Rest[0].substr(9)};
+    for (const auto &N : Fremde) {
+        WriteFile(Dir / N, "fremd " + N);
+        if (HasFatalFailure()) return;
+    }
+
+    ASSERT_TRUE(SaveFileAtomic(Ziel, "neu"));
+    EXPECT_FALSE(std::filesystem::exists(Dir.Path / Rest[0]));
+    for (const auto &N : Fremde) EXPECT_EQ(Inhalt(Dir / N), "fremd " + N) << N;
+    EXPECT_EQ(Inhalt(Ziel), "neu");
+}
+
+// Under a killed save's name only a plain file of ours with a single name that no save holds is
+// removed: no folder, link, pipe, file with a second name, nor one that a save still holds.
+TEST(SafeFile, SaveRemovesNoFolderLinkOrHeldFileUnderASavesName)
+{
+    TTempDir Dir;
+    ASSERT_FALSE(Dir.Path.empty());
+    const std::string Ziel = Dir / "plan.skn";
+    KilledSave(Ziel);
+    if (HasFatalFailure()) return;
+    const std::vector<std::string> Rest = HiddenBeside(Dir.Path, "plan.skn");
+    ASSERT_EQ(Rest.size(), 1u);
+    // The same shape as the leftover, its last six letters replaced.
+    const auto Wie = [&](const char *Sechs) { return Rest[0].substr(0, Rest[0].size() - 6) + Sechs; };
+    ASSERT_TRUE(std::filesystem::remove(Dir.Path / Rest[0]));
+
+    std::filesystem::create_directory(Dir.Path / Wie("Ordnr1"));
     ASSERT_TRUE(SaveFileAtomic(Dir / "ziel", "ziel"));
-    std::filesystem::create_symlink(Dir / "ziel", Dir.Path / ".plan.skn.Link01");
-    std::filesystem::create_hard_link(Dir / "ziel", Dir.Path / ".plan.skn.Hart01");
-    ASSERT_EQ(::mkfifo((Dir / ".plan.skn.Pipe01").c_str(), 0600), 0);
-    ASSERT_TRUE(SaveFileAtomic(Dir / ".plan.skn.Gesprt", "gesperrt"));
-    const int Gesperrt = ::open((Dir / ".plan.skn.Gesprt").c_str(), O_RDONLY | O_CLOEXEC);
+    std::filesystem::create_symlink(Dir / "ziel", Dir.Path / Wie("Link01"));
+    std::filesystem::create_hard_link(Dir / "ziel", Dir.Path / Wie("Hart01"));
+    ASSERT_EQ(::mkfifo((Dir / Wie("Pipe01")).c_str(), 0600), 0);
+    WriteFile(Dir / Wie("Gesprt"), "gesperrt");
+    const int Gesperrt = ::open((Dir / Wie("Gesprt")).c_str(), O_RDONLY | O_CLOEXEC);
     ASSERT_GE(Gesperrt, 0);
     ASSERT_EQ(::flock(Gesperrt, LOCK_EX | LOCK_NB), 0);
 
     ASSERT_TRUE(SaveFileAtomic(Ziel, "neu"));
-    for (const auto &N : Reste) EXPECT_FALSE(std::filesystem::exists(Dir.Path / N)) << N;
-    for (const auto &N : Fremde) EXPECT_EQ(Inhalt(Dir / N), "fremd") << N;
-    for (const char *N : {".plan.skn.Ordnr1", ".plan.skn.Link01", ".plan.skn.Hart01", ".plan.skn.Pipe01",
-                          ".plan.skn.Gesprt"})
-        EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(Dir.Path / N))) << N;
+    for (const char *N : {"Ordnr1", "Link01", "Hart01", "Pipe01", "Gesprt"})
+        EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(Dir.Path / Wie(N)))) << N;
     EXPECT_EQ(Inhalt(Dir / "ziel"), "ziel");
+    EXPECT_EQ(Inhalt(Dir / Wie("Gesprt")), "gesperrt");
     EXPECT_EQ(Inhalt(Ziel), "neu");
     ::close(Gesperrt);
+}
+
+// A target whose name fills the name limit is saved too, and a killed save of it is cleaned up.
+TEST(SafeFile, LongestNamesSaveAndCleanUp)
+{
+    for (const size_t Laenge : {size_t(200), size_t(250), size_t(255)}) {
+        SCOPED_TRACE(Laenge);
+        TTempDir Dir;
+        ASSERT_FALSE(Dir.Path.empty());
+        const std::string Name = std::string(Laenge - 4, 'a') + ".skn";
+        const std::string Ziel = Dir / Name;
+        ASSERT_TRUE(SaveFileAtomic(Ziel, "alt"));
+        KilledSave(Ziel);
+        if (HasFatalFailure()) return;
+        ASSERT_EQ(std::distance(std::filesystem::directory_iterator(Dir.Path), {}), 2);
+        ASSERT_TRUE(SaveFileAtomic(Ziel, "neu"));
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Dir.Path), {}), 1);
+        EXPECT_EQ(Inhalt(Ziel), "neu");
+    }
 }

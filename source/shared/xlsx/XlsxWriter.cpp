@@ -1,9 +1,11 @@
 #include "shared/xlsx/XlsxWriter.h"
 
+#include "shared/SafeFile.h"
+
 #include <cerrno>
 #include <clocale>
-#include <fcntl.h>
-#include <sys/stat.h>
+#include <string_view>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <xlsxwriter.h>
@@ -62,24 +64,18 @@ std::string SchreiberFehlerText(lxw_error e, int Nummer)
     }
 }
 
-// Empty after the temporary file's data are on the disk, else the reason.
-std::string TempDateiSichern(const std::string &Temp)
+// Copies the finished workbook out of its memory file into the save.
+bool MappeKopieren(int Fd, const TFileWrite &Write)
 {
-    const int fd = ::open(Temp.c_str(), O_RDWR | O_CLOEXEC);
-    if (fd < 0) return DateiFehlerText(errno);
-    std::string Fehler;
-    if (::fsync(fd) != 0) Fehler = DateiFehlerText(errno);
-    if (::close(fd) != 0 && Fehler.empty()) Fehler = DateiFehlerText(errno);
-    return Fehler;
-}
-
-std::string TempDateiBeimZiel(const std::string &Muster)
-{
-    std::string Temp = Muster;
-    const int fd = ::mkstemp(Temp.data());
-    if (fd < 0) return {};
-    ::close(fd);
-    return Temp;
+    char Puffer[65536];
+    for (off_t Stelle = 0;;) {
+        const ssize_t n = ::pread(Fd, Puffer, sizeof Puffer, Stelle);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        if (n == 0) return true;
+        if (!Write(std::string_view(Puffer, static_cast<size_t>(n)))) return false;
+        Stelle += n;
+    }
 }
 
 bool BlattSchreiben(lxw_workbook *wb, const TExcelBlatt &B, std::string &Fehler)
@@ -106,29 +102,30 @@ bool BlattSchreiben(lxw_workbook *wb, const TExcelBlatt &B, std::string &Fehler)
 
 bool ExcelMappeSpeichern(const TExcelMappe &Mappe, const std::string &Pfad, std::string &Fehler)
 {
-    return ExcelMappeSpeichern(Mappe, Pfad, Fehler, TempDateiBeimZiel);
+    return ExcelMappeSpeichern(Mappe, Pfad, Fehler, [](const TFileWrite &Write, std::string_view Bytes) {
+        return Write(Bytes);
+    });
 }
 
 bool ExcelMappeSpeichern(const TExcelMappe &Mappe, const std::string &Pfad, std::string &Fehler,
-                         const TXlsxTempDatei &TempDatei)
+                         const TXlsxAusgabe &Ausgabe)
 {
     Fehler.clear();
-    const size_t Strich = Pfad.rfind('/');
-    const std::string Ordner = Strich == std::string::npos ? "." : (Strich == 0 ? "/" : Pfad.substr(0, Strich));
-    const std::string Name = Strich == std::string::npos ? Pfad : Pfad.substr(Strich + 1);
-    errno = 0;
-    const std::string Temp = TempDatei(Ordner + "/." + Name + ".XXXXXX");
-    if (Temp.empty()) {
+    // The writer wants a file name. It gets a file in memory, so an export killed while the
+    // workbook is built leaves nothing on a disk; only the save writes beside the target.
+    const int Speicher = ::memfd_create("xlsx", MFD_CLOEXEC);
+    if (Speicher < 0) {
         Fehler = DateiFehlerText(errno);
         return false;
     }
+    const std::string SpeicherName = "/proc/self/fd/" + std::to_string(Speicher);
 
     // The writer formats numbers with the C library, which follows LC_NUMERIC: under a German
     // locale it would write "15,5", which no reader takes for a number. C numbers for this
     // thread only, while the workbook is written.
     const locale_t CLocale = ::newlocale(LC_NUMERIC_MASK, "C", static_cast<locale_t>(nullptr));
     const locale_t Vorher = CLocale ? ::uselocale(CLocale) : static_cast<locale_t>(nullptr);
-    lxw_workbook *wb = workbook_new(Temp.c_str());
+    lxw_workbook *wb = workbook_new(SpeicherName.c_str());
     bool Ok = wb != nullptr;
     if (!Ok) Fehler = "Die Arbeitsmappe konnte nicht angelegt werden.";
     for (size_t i = 0; Ok && i < Mappe.Blaetter.size(); ++i) Ok = BlattSchreiben(wb, Mappe.Blaetter[i], Fehler);
@@ -147,27 +144,11 @@ bool ExcelMappeSpeichern(const TExcelMappe &Mappe, const std::string &Pfad, std:
         ::freelocale(CLocale);
     }
     if (Ok) {
-        // A full disk may show only now, when the data reach it.
-        Fehler = TempDateiSichern(Temp);
-        Ok = Fehler.empty();
+        Ok = SaveFileAtomic(Pfad, [&](const TFileWrite &Write) {
+            return MappeKopieren(Speicher, [&](std::string_view Bytes) { return Ausgabe(Write, Bytes); });
+        });
+        if (!Ok) Fehler = DateiFehlerText(errno);
     }
-    if (Ok) {
-        // Keep the permissions of a replaced file; a new one gets 0666 & ~umask like any save.
-        struct stat st {};
-        mode_t Modus;
-        if (::stat(Pfad.c_str(), &st) == 0) {
-            Modus = st.st_mode & 07777;
-        } else {
-            const mode_t Maske = ::umask(0);
-            ::umask(Maske);
-            Modus = 0666 & ~Maske;
-        }
-        ::chmod(Temp.c_str(), Modus);
-        if (::rename(Temp.c_str(), Pfad.c_str()) != 0) {
-            Ok = false;
-            Fehler = DateiFehlerText(errno);
-        }
-    }
-    if (!Ok) ::unlink(Temp.c_str());
+    ::close(Speicher);
     return Ok;
 }

@@ -3,10 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "shared/xlsx/XlsxWriter.h"
@@ -82,19 +88,21 @@ TEST(SknXlsxWriter, MissingFolderGivesAnErrorText)
     EXPECT_TRUE(Eintraege(Dir.Path.string()).empty());
 }
 
-// A full disk: the writer's file is a link to a device that refuses every byte as a full disk
-// does. The reason is German, the old file stays, and no temporary file is left.
+// A full disk: the workbook's bytes go to a device that refuses every byte as a full disk does.
+// The reason is German, the old file stays, and no temporary file is left.
 TEST(SknXlsxWriter, FullDiskGivesAGermanReasonAndKeepsTheOldFile)
 {
     TTempDir Dir;
     const std::string Pfad = Dir.File("mappe.xlsx");
     ASSERT_TRUE(SaveFileAtomic(Pfad, "alt"));
-    const auto AufVollemGeraet = [](const std::string &Muster) {
-        const std::string Link = Muster.substr(0, Muster.size() - 6) + "voll00";
-        return ::symlink("/dev/full", Link.c_str()) == 0 ? Link : std::string();
+    const int Voll = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(Voll, 0);
+    const auto AufVollesGeraet = [Voll](const TFileWrite &, std::string_view Bytes) {
+        return ::write(Voll, Bytes.data(), Bytes.size()) == static_cast<ssize_t>(Bytes.size());
     };
     std::string Fehler;
-    EXPECT_FALSE(ExcelMappeSpeichern(KleineMappe(), Pfad, Fehler, AufVollemGeraet));
+    EXPECT_FALSE(ExcelMappeSpeichern(KleineMappe(), Pfad, Fehler, AufVollesGeraet));
+    ::close(Voll);
     EXPECT_EQ(Fehler, "Auf dem Datenträger ist nicht genügend Speicherplatz frei.");
     std::string Bytes;
     ASSERT_TRUE(ReadFileBytes(Pfad, Bytes));
@@ -108,4 +116,47 @@ TEST(SknXlsxWriter, MissingFolderReasonIsGerman)
     std::string Fehler;
     EXPECT_FALSE(ExcelMappeSpeichern(KleineMappe(), Dir.File("fehlt/mappe.xlsx"), Fehler));
     EXPECT_EQ(Fehler, "Der Ordner existiert nicht.");
+}
+
+// An export killed while it writes (here by the file size limit, at fixed points, and while its
+// copy beside the target is written) leaves nothing that outlives the next export: that one
+// leaves the workbook alone beside the user's files.
+TEST(SknXlsxWriter, NextExportLeavesNothingOfAKilledOne)
+{
+    TTempDir Dir;
+    const std::string Pfad = Dir.File("mappe.xlsx");
+    std::string Fehler;
+    ASSERT_TRUE(ExcelMappeSpeichern(KleineMappe(), Pfad, Fehler)) << Fehler;
+    for (const rlim_t Grenze : {rlim_t(0), rlim_t(100), rlim_t(1000)}) {
+        SCOPED_TRACE(Grenze);
+        const pid_t Kind = ::fork();
+        ASSERT_GE(Kind, 0);
+        if (Kind == 0) {
+            ::prctl(PR_SET_DUMPABLE, 0);   // no core file of the killed export
+            const rlimit Limit{Grenze, Grenze};
+            ::setrlimit(RLIMIT_FSIZE, &Limit);
+            std::string F;
+            ExcelMappeSpeichern(KleineMappe(), Pfad, F);
+            ::_exit(0);
+        }
+        int Status = 0;
+        ASSERT_EQ(::waitpid(Kind, &Status, 0), Kind);
+        ASSERT_TRUE(WIFSIGNALED(Status) && WTERMSIG(Status) == SIGXFSZ);
+    }
+    const pid_t Kind = ::fork();
+    ASSERT_GE(Kind, 0);
+    if (Kind == 0) {
+        SaveFileAtomic(Pfad, [](const TFileWrite &Write) {
+            Write("PK");
+            ::raise(SIGKILL);
+            return true;
+        });
+        ::_exit(0);
+    }
+    int Status = 0;
+    ASSERT_EQ(::waitpid(Kind, &Status, 0), Kind);
+    ASSERT_TRUE(WIFSIGNALED(Status) && WTERMSIG(Status) == SIGKILL);
+    ASSERT_EQ(Eintraege(Dir.Path.string()).size(), 2u);
+    ASSERT_TRUE(ExcelMappeSpeichern(KleineMappe(), Pfad, Fehler)) << Fehler;
+    EXPECT_EQ(Eintraege(Dir.Path.string()), std::vector<std::string>{"mappe.xlsx"});
 }

@@ -549,8 +549,10 @@ bool TSelkanMainForm::OpenDocument(const QString &Name)
 
 void TSelkanMainForm::OpenCommandLineFiles(const QStringList &Arguments)
 {
+    // Anything else that exists under the name (a folder, a pipe, a device) is refused by the
+    // load with its message; only a missing name is passed over.
     for (const QString &a : Arguments)
-        if (QFileInfo(a).isFile()) OpenDocument(a);
+        if (QFileInfo::exists(a)) OpenDocument(a);
 }
 
 void TSelkanMainForm::StartDelayTick()
@@ -586,7 +588,7 @@ void TSelkanMainForm::FileOpen()
 
 void TSelkanMainForm::RecentFilesFileClick(const QString &FileName)
 {
-    if (QFileInfo(FileName).isFile())
+    if (QFileInfo::exists(FileName))
         OpenDocument(FileName);
     else
         RemoveRecentFile(FileName);

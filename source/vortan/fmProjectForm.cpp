@@ -822,6 +822,7 @@ bool TVortanProjectForm::ReadProjectFile(const QString &Name)
     } catch (...) {
         Ok = false;
     }
+    FMain.ProjectFileRead();
     if (!Ok) {
         ShowReadError(QString::fromStdString(FoLimitMessage(Fault)));
         return false;

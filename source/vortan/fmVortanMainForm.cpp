@@ -364,7 +364,8 @@ void TVortanMainForm::ShowNewProject(TVortanProjectWindow *Project)
 bool TVortanMainForm::OpenProject(const QString &FileName)
 {
     const QFileInfo Info(FileName);
-    if (FileName.isEmpty() || !Info.isFile())
+    // A folder, a pipe or a device goes on to the reader, which reports it.
+    if (FileName.isEmpty() || !Info.exists())
         return false;
     // A second copy of an open project would overwrite the first one's changes when saved. The
     // file counts as open from the start of its load: it shows once that has ended.
@@ -401,6 +402,8 @@ bool TVortanMainForm::OpenProject(const QString &FileName)
     SelectStrategy(1, false);
     return true;
 }
+
+void TVortanMainForm::ProjectFileRead() { FProgress->hide(); }
 
 void TVortanMainForm::AddRecentFile(const QString &FileName) { FRecentFiles->AddFile(FileName); }
 

@@ -109,6 +109,9 @@ public:
     // A project whose file is open already comes to the front instead (true); one whose file is
     // still being opened is not opened again (true).
     bool OpenProject(const QString &FileName);
+    // The file being opened has been read: its "Datei wird geöffnet..." frame goes before any
+    // message of the load shows.
+    void ProjectFileRead();
     void AddRecentFile(const QString &FileName);
     TRecentFiles *RecentFiles() const { return FRecentFiles; }
 

@@ -32,6 +32,7 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QDir>
 #include <QFileDialog>
 #include <QFile>
 #include <QFileInfo>
@@ -57,6 +58,8 @@
 #include <functional>
 #include <memory>
 #include <utility>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -445,9 +448,32 @@ private slots:
         QCOMPARE(M.SelkanDocuments().Count(), 0);
         QVERIFY(!M.ActDocForm());
         QCOMPARE(SknPrefs().GetText("Directories", "SknUserDirectory"), std::string("/unverändert/"));
-        // Folders and missing files on the command line are skipped silently.
-        M.OpenCommandLineFiles({QString::fromStdString(T.Path.string()), f + QStringLiteral(".fehlt")});
+    }
+
+    // A pipe, a folder or a device named on the command line (or handed over by a second start)
+    // is reported like any file that does not load; a missing name is passed over.
+    void notADocumentOnTheCommandLineIsReported()
+    {
+        TTempDir T;
+        const QString Pipe = QString::fromStdString(T.File("pipe.skn")), Ordner = QString::fromStdString(T.File("ordner.skn")),
+                      Geraet = QString::fromStdString(T.File("null.skn"));
+        QCOMPARE(::mkfifo(QFile::encodeName(Pipe).constData(), 0600), 0);
+        QVERIFY(QDir().mkdir(Ordner));
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), Geraet));
+        TSelkanMainForm M(SknPrefs(), SelkanGlobals());
+        QStringList Texte;
+        QTimer Antwort;
+        connect(&Antwort, &QTimer::timeout, [&] {
+            if (auto *B = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                Texte << B->text();
+                B->accept();
+            }
+        });
+        Antwort.start(20);
+        M.OpenCommandLineFiles({Pipe, QString::fromStdString(T.File("fehlt.skn")), Ordner, Geraet});
+        QCOMPARE(Texte, (QStringList{SknLadeFehlerText(Pipe), SknLadeFehlerText(Ordner), SknLadeFehlerText(Geraet)}));
         QVERIFY(M.MdiArea()->subWindowList().isEmpty());
+        QCOMPARE(M.SelkanDocuments().Count(), 0);
     }
 
     // Which actions a document state enables: one row per state.

@@ -6,6 +6,7 @@
 
 #include "vortan/engine/VortanData.h"
 #include "vortan/fmDimensionForm.h"
+#include "vortan/fmFileOpenProgressForm.h"
 #include "vortan/fmInputZFForm.h"
 #include "vortan/fmIsoGrafForm.h"
 #include "vortan/fmOptiRunForm.h"
@@ -37,9 +38,12 @@
 
 #include <atomic>
 #include <cmath>
+#include <filesystem>
 #include <future>
 #include <fstream>
 #include <thread>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -155,6 +159,48 @@ private slots:
         TMessageAnswers M;
         QVERIFY(!Main->OpenProject(QString::fromStdString(Path)));
         QCOMPARE(M.Texts, QStringList{QStringLiteral("Fehler beim Lesen der VORTAN-Datei!")});
+        QCOMPARE(Main->Projects().size(), 0);
+    }
+
+    // Whatever stands in place of a project file is reported with the read error, and the
+    // "Datei wird geöffnet..." frame is gone before the box shows.
+    void notAProjectFileIsReported_data()
+    {
+        QTest::addColumn<QString>("Kind");
+        QTest::newRow("named pipe") << QStringLiteral("pipe");
+        QTest::newRow("folder") << QStringLiteral("folder");
+        QTest::newRow("device") << QStringLiteral("device");
+        QTest::newRow("foreign file") << QStringLiteral("file");
+    }
+    void notAProjectFileIsReported()
+    {
+        QFETCH(QString, Kind);
+        const std::string Path = Dir / ("anstelle-" + Kind.toStdString() + ".vtw");
+        if (Kind == QLatin1String("pipe"))
+            QCOMPARE(::mkfifo(Path.c_str(), 0600), 0);
+        else if (Kind == QLatin1String("folder"))
+            QVERIFY(std::filesystem::create_directory(Path));
+        else if (Kind == QLatin1String("device"))
+            std::filesystem::create_symlink("/dev/zero", Path);
+        else
+            std::ofstream(Path) << "Dies ist keine Aufgabe.\r\n";
+        auto *Progress = Main->findChild<TFileOpenProgressForm *>();
+        QVERIFY(Progress);
+        QStringList Texts;
+        int FrameShownUnderBox = 0;
+        QTimer Answer;
+        connect(&Answer, &QTimer::timeout, [&] {
+            if (auto *B = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                Texts << B->text();
+                if (Progress->isVisible()) ++FrameShownUnderBox;
+                B->accept();
+            }
+        });
+        Answer.start(20);
+        QVERIFY(!Main->OpenProject(QString::fromStdString(Path)));
+        QCOMPARE(Texts, QStringList{QStringLiteral("Fehler beim Lesen der VORTAN-Datei!")});
+        QCOMPARE(FrameShownUnderBox, 0);
+        QVERIFY(!Progress->isVisible());
         QCOMPARE(Main->Projects().size(), 0);
     }
 

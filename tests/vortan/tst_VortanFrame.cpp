@@ -290,7 +290,6 @@ private slots:
         Main.show();
         Main.Settings.Strategie = 4;
         QVERIFY(!Main.OpenProject(QString::fromStdString(Dir / "fehlt.vtw")));
-        QVERIFY(!Main.OpenProject(QString::fromStdString(Dir.Path.string())));
         QCOMPARE(Main.Settings.Strategie, 4);
         QVERIFY(Main.OpenProject(File));
         QCOMPARE(Main.Settings.Strategie, 1);

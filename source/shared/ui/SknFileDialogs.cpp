@@ -78,8 +78,9 @@ void ExecuteOpenDialog(TOpenDlgParams &P)
     P.Executed = true;
     P.FilterIndex = ChosenFilter(Dlg, P.FilterIndex);
     P.FileName = QFileInfo(Dlg.selectedFiles().constFirst()).absoluteFilePath();
+    // A pipe or a device in place of a file is taken too: its reader refuses it with its message.
     const QFileInfo Info(P.FileName);
-    if (Info.exists() && Info.isFile()) {
+    if (Info.exists()) {
         P.InitialDir = WithSeparator(Info.absolutePath());
         P.FileOk = true;
     }

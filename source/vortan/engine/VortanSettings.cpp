@@ -82,7 +82,7 @@ TCommandItemKind ClassifyCommandItem(const std::string &Item, bool SecondStart)
     if (SecondStart && Item == "/loadextern")
         return TCommandItemKind::LoadExtern;
     std::error_code Ec;
-    if (!Item.empty() && std::filesystem::is_regular_file(std::filesystem::path(Item), Ec))
+    if (!Item.empty() && std::filesystem::exists(std::filesystem::path(Item), Ec))
         return TCommandItemKind::OpenFile;
     return TCommandItemKind::Ignored;
 }

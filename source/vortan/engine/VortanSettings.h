@@ -29,7 +29,7 @@ void WriteVortanSettings(TSKNPreferences &Prefs, const TVortanSettings &S);
 enum class TCommandItemKind {
     Ignored,    // neither a command nor an existing file
     LoadExtern, // "/loadextern", exactly so written
-    OpenFile,   // an existing regular file
+    OpenFile,   // anything existing under the name: what is no project file the reader reports
 };
 
 // Classification of one item of a first or a handed-over command line.

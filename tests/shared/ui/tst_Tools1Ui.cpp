@@ -17,6 +17,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 class TestTools1Ui : public QObject {
     Q_OBJECT
 private:
@@ -132,6 +134,31 @@ private slots:
         QVERIFY(P.FileOk);
         QCOMPARE(P.FileName, File);
         QCOMPARE(P.InitialDir, Tmp.path() + QLatin1Char('/'));
+    }
+
+    // What exists in place of a file is accepted: the reader then reports it.
+    void OpenDialogTakesAPipeOrADevice()
+    {
+        QTemporaryDir Tmp;
+        const QString Pipe = Tmp.path() + QStringLiteral("/pipe.vtw"), Device = Tmp.path() + QStringLiteral("/null.vtw");
+        QCOMPARE(::mkfifo(QFile::encodeName(Pipe).constData(), 0600), 0);
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), Device));
+        for (const QString &File : {Pipe, Device}) {
+            TOpenDlgParams P;
+            P.InitialDir = Tmp.path();
+            P.DefaultExt = QStringLiteral("vtw");
+            P.Filter = QStringLiteral("VORTAN-Dateien (*.vtw)|*.vtw|Alle Dateien (*.*)|*.*");
+            OnNextModal([&](QWidget *W) {
+                auto *Dlg = qobject_cast<QFileDialog *>(W);
+                Dlg->selectFile(File);
+                QMetaObject::invokeMethod(Dlg, "accept");
+            });
+            ExecuteOpenDialog(P);
+            QVERIFY(P.Executed);
+            QVERIFY2(P.FileOk, qPrintable(File));
+            QCOMPARE(P.FileName, File);
+            QCOMPARE(P.InitialDir, Tmp.path() + QLatin1Char('/'));
+        }
     }
 
     void VersionTextWithAndWithoutVersion()

@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -114,6 +117,11 @@ TEST(VortanCommandLine, ItemsClassified)
     const std::string Dash = Dir / "-minus.vtw";
     for (const std::string &F : {Blank, Dash})
         std::ofstream(F) << "x";
+    // What stands in place of a project file is handed to the reader, which reports it.
+    const std::string Pipe = Dir / "pipe.vtw", Device = Dir / "null.vtw", Dangling = Dir / "weg.vtw";
+    ASSERT_EQ(::mkfifo(Pipe.c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", Device);
+    std::filesystem::create_symlink(Dir / "nirgends.vtw", Dangling);
     struct C {
         std::string Item;
         bool Second;
@@ -127,7 +135,10 @@ TEST(VortanCommandLine, ItemsClassified)
         {"/loadExtern", true, TCommandItemKind::Ignored},
         {"--automation", false, TCommandItemKind::Ignored},
         {Dir / "fehlt.vtw", true, TCommandItemKind::Ignored},
-        {Dir.Path.string(), false, TCommandItemKind::Ignored}, // a folder
+        {Dir.Path.string(), false, TCommandItemKind::OpenFile}, // a folder
+        {Pipe, true, TCommandItemKind::OpenFile},
+        {Device, false, TCommandItemKind::OpenFile},
+        {Dangling, true, TCommandItemKind::Ignored},
         {"", true, TCommandItemKind::Ignored},
     };
     for (const C &c : Cases) {

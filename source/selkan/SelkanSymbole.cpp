@@ -14,13 +14,13 @@ namespace {
 
 const QColor SymbolTinte(40, 40, 60);
 
-QIcon Symbol(const std::function<void(QPainter &)> &Malen)
+QIcon SymbolGemalt(const std::function<void(QPainter &)> &Malen)
 {
     return WerkzeugSymbol(QIcon(QPixmap::fromImage(TransparentPicture(32, 32, Malen))));
 }
 
 // A fixed pivot: a small triangle on a hatched ground.
-void Lager(QPainter &P, QPointF G)
+void SymbolLager(QPainter &P, QPointF G)
 {
     P.setPen(QPen(SymbolTinte, 1.3));
     P.setBrush(QColor(230, 230, 235));
@@ -33,10 +33,10 @@ void Lager(QPainter &P, QPointF G)
 
 QIcon GetriebeschemaSymbol()
 {
-    return Symbol([](QPainter &P) {
+    return SymbolGemalt([](QPainter &P) {
         const QPointF A0(7, 22), A(5, 9), B(26, 4), B0(24, 22);
-        Lager(P, A0);
-        Lager(P, B0);
+        SymbolLager(P, A0);
+        SymbolLager(P, B0);
         P.setBrush(Qt::NoBrush);
         P.setPen(QPen(QColor(30, 140, 60), 2.6, Qt::SolidLine, Qt::RoundCap));
         P.drawLine(A0, A);
@@ -52,7 +52,7 @@ QIcon GetriebeschemaSymbol()
 
 QIcon FarbenSymbol()
 {
-    return Symbol([](QPainter &P) {
+    return SymbolGemalt([](QPainter &P) {
         // The palette with its thumb hole cut out.
         QPainterPath Palette;
         Palette.addEllipse(QRectF(2, 5, 28, 23));
@@ -74,7 +74,7 @@ QIcon FarbenSymbol()
 
 QIcon FilmSymbol()
 {
-    return Symbol([](QPainter &P) {
+    return SymbolGemalt([](QPainter &P) {
         P.setPen(QPen(SymbolTinte, 1.2));
         P.setBrush(QColor(45, 45, 55));
         P.drawRect(QRectF(1.5, 5.5, 29, 21));

@@ -347,6 +347,11 @@ TForm700::TForm700(QWidget *Owner, const TAeussereKraefte &F, const TAnalyseDate
     for (int i = 1; i <= MaxDGB; ++i) findChild<QLabel *>(QStringLiteral("LabelDGB%1").arg(i))->setVisible(i <= n);
     connect(ui->Butt_OK, &QPushButton::clicked, this, &QDialog::accept);
     connect(ui->Butt_Abbruch, &QPushButton::clicked, this, &QDialog::reject);
+    // One row of 40 pixels per group under the headings; the rows of absent groups take none, so
+    // that the frame's fixed height is not spread over empty rows above the visible ones.
+    ui->lay2->setVerticalSpacing(0);
+    for (int i = 1; i <= MaxDGB; ++i) ui->lay2->setRowMinimumHeight(i, i <= n ? 40 : 0);
+    ui->lay2->setRowStretch(MaxDGB + 1, 1);
     ui->Bevel1->setFixedHeight(40 * n + 49);
     setFixedHeight(40 * n + 65);
 }

@@ -220,7 +220,9 @@ public:
             const QRectF K = T.Radius > 0 ? T.Kasten : T.Kasten.adjusted(-1, -1, 1, 1);
             Wuensche.push_back({{K.left(), K.top(), K.right(), K.bottom()}, T.Bezug, T.AufBezug});
         }
-        const TBildRechteck Rahmen{0, 0, double(FBild->width()), double(FBild->height())};
+        // Off the picture's edge, where a label would read as cut off.
+        const double Rand = 8;
+        const TBildRechteck Rahmen{Rand, Rand, FBild->width() - Rand, FBild->height() - Rand};
         const std::vector<TBildRechteck> Platz = BeschriftungenPlatzieren(Wuensche, FFormen, Rahmen, {2, 6, 10, 30});
         for (size_t i = 0; i < FTexte.size(); ++i) {
             const TText &T = FTexte[i];
@@ -336,8 +338,9 @@ void AntriebSkizze(TZeichner &Z, int Typ)
         Z.Gelenk(70, 35);
         break;
     case 2:
-        Z.Boden(10, 62, 90, 62);
-        Z.Block(55, 55, 0, 18, 10);
+        // The block long enough to hold its link number beside the joint.
+        Z.Boden(10, 63, 90, 63);
+        Z.Block(55, 55, 0, 26, 12);
         Z.Gelenk(55, 55);
         break;
     case 3:
@@ -382,8 +385,10 @@ struct TGruppenGlieder {
     int Gestell = -1;          // the ground's line
 };
 
-// Input joints Q (or Q1, Q2), links 3 and 4 through the label points of the choice table.
-TGruppenGlieder DGBSkizze(TZeichner &Z, int Typ)
+// Input joints Q (or Q1, Q2), links 3 and 4 through the label points of the choice table. In a
+// dimension drawing (Zeichnung) the RRP group's block holds its link number; in the small choice
+// sketch the RPR group's frame stands well off its block.
+TGruppenGlieder DGBSkizze(TZeichner &Z, int Typ, bool Zeichnung = false)
 {
     TGruppenGlieder G;
     switch (Typ) {
@@ -400,7 +405,7 @@ TGruppenGlieder DGBSkizze(TZeichner &Z, int Typ)
         G.Koppel = {Z.Glied(10, 30, 58, 46)};
         G.Gestell = Z.Boden(40, 42, 98, 86);
         G.Schwinge = {Z.Glied(58, 46, 82, 64)};
-        G.Schwinge.insert(G.Schwinge.begin(), Z.Block(82, 64, 37, 16, 8));
+        G.Schwinge.insert(G.Schwinge.begin(), Z.Block(82, 64, 37, Zeichnung ? 20 : 16, Zeichnung ? 12 : 8));
         Z.Gelenk(10, 30);
         Z.Gelenk(58, 46);
         break;
@@ -409,7 +414,7 @@ TGruppenGlieder DGBSkizze(TZeichner &Z, int Typ)
         G.Eingang = {Z.Strich(14, -4, 30, -12)};
         G.Koppel = {Z.Glied(30, -12, 72, 50)};
         // The ground stands off the block's side, clear of it.
-        G.Gestell = Z.Gestell(58, 30, 90 + w, 12);
+        G.Gestell = Z.Gestell(58, 30, 90 + w, Zeichnung ? 12 : 20);
         G.Schwinge = {Z.Block(58, 30, w, 16, 9)};
         Z.Gelenk(58, 30);
         Z.Gelenk(30, -12);
@@ -557,17 +562,17 @@ TBeschriftetesBild AntriebBildZeichnen(int Kind)
         AntriebSkizze(Z, 2);
         Z.AchseX(55, 55, 22);  // the slider's own x axis, along the guide
         Z.Strich(55, 55, 70, 30);
-        Z.Strich(10, 40, 10, 62, Qt::DotLine);
+        Z.Strich(10, 40, 10, 63, Qt::DotLine);
         Z.Strich(10, 58, 55, 58, Qt::DotLine);
         Z.Gelenk(55, 55);  // over the lines' ends
         Z.Gelenk(70, 30);
         const int Stein = Z.AmBlock(55, 55);
-        Z.GestellNr(20, 70, {Z.AmStrich(10, 62, 90, 62)});
+        Z.GestellNr(20, 71, {Z.AmStrich(10, 63, 90, 63)});
         Z.GliedNr(55, 55, 2, {Stein});
         Z.Punkt(60, 46, "A(2)", {}, {Z.AmGelenk(55, 55), Stein});
         Z.Punkt(72, 26, "H(2)", {}, {Z.AmGelenk(70, 30)});
         Z.Achse(78, 59, "2", {Z.AmStrich(55, 55, 77, 55)});
-        Z.Mass(12, 52, "e", "2", {Z.AmStrich(10, 40, 10, 62)});
+        Z.Mass(12, 52, "e", "2", {Z.AmStrich(10, 40, 10, 63)});
         Z.Mass(30, 56, "s", "2", {Z.AmStrich(10, 58, 55, 58)});
         break;
     }
@@ -623,9 +628,9 @@ TBeschriftetesBild DGBBildZeichnen(int Typ, int Antrieb, int Gruppe)
         return E;
     }
     // The two sketches of a rod through a block take less room: drawn larger, centred.
-    const QPointF O = Typ == 3 ? QPointF(9, 96) : Typ == 6 ? QPointF(-6, 84) : QPointF(40, 45);
+    const QPointF O = Typ == 3 ? QPointF(9, 96) : Typ == 6 ? QPointF(-6, 84) : Typ == 4 ? QPointF(52, 45) : QPointF(40, 45);
     TZeichner Z(E.Bild, Typ == 3 || Typ == 6 ? 3.0 : 2.3, O);
-    const TGruppenGlieder G = DGBSkizze(Z, Typ);
+    const TGruppenGlieder G = DGBSkizze(Z, Typ, true);
     const int k = DGBBildKoppel(Antrieb, Gruppe), s = k + 1;
     const QString K = QString::number(k), Sn = QString::number(s);
     const QString L(QChar('A' + std::clamp(Gruppe, 1, 25)));

@@ -1,6 +1,7 @@
 #include "selkan/fmSchemaForm.h"
 
 #include "selkan/SchemaFilm.h"
+#include "selkan/SelkanSymbole.h"
 #include "selkan/engine/GetrAnalyse.h"
 #include "selkan/engine/GetriebeDaten.h"
 #include "selkan/engine/WerteTabelle.h"
@@ -75,6 +76,7 @@ TSchemaForm::TSchemaForm(QWidget *Parent, TCustomXMLPreferences &Prefs, const TG
     QAction *start = act("aAnimStart", QStringLiteral("Vorwärtslauf"), QStyle::SP_MediaPlay);
     QAction *opt = act("aShowOptions", QStringLiteral("Einstellungen"), QStyle::SP_FileDialogDetailedView);
     QAction *col = act("aShowColors", QStringLiteral("Farbeinstellungen"), QStyle::SP_DesktopIcon);
+    col->setIcon(FarbenSymbol());
     QAction *prn = act("aPrint", QStringLiteral("Drucken"), QStyle::SP_DialogSaveButton);
     prn->setIcon(DruckerSymbol());
     QAction *axis = act("aToggleAxisCross", QStringLiteral("Achsenkreuz anzeigen"), QStyle::SP_DialogHelpButton);
@@ -103,6 +105,7 @@ TSchemaForm::TSchemaForm(QWidget *Parent, TCustomXMLPreferences &Prefs, const TG
     FLineTypeAction = FToolBar->addWidget(FLineType);
     FToolBar->addSeparator();
     QAction *film = act("aShowMovieBar", QStringLiteral("Filmleiste anzeigen"), QStyle::SP_MediaVolume);
+    film->setIcon(FilmSymbol());
     film->setCheckable(true);
     FToolBar->addAction(film);
     FMovieBar = new TMovieToolBar(*this);

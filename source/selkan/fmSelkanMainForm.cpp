@@ -5,6 +5,7 @@
 #include "selkan/SelkanGlobals.h"
 #include "selkan/SknExcelExportCmd.h"
 #include "selkan/SelkanHilfe.h"
+#include "selkan/SelkanSymbole.h"
 #include "selkan/fmAnalyseOptionForm.h"
 #include "selkan/fmDruckerEinstellenForm.h"
 #include "selkan/fmPrjCloseForm.h"
@@ -143,13 +144,11 @@ void TSelkanMainForm::CreateActions()
         {"aFileNew", QStyle::SP_FileIcon},
         {"aFileOpen", QStyle::SP_DialogOpenButton},
         {"aFileSave", QStyle::SP_DialogSaveButton},
-        {"aShowShema", QStyle::SP_DesktopIcon},
         {"aInputDimensions", QStyle::SP_FileDialogDetailedView},
         {"aInputKinetostatic", QStyle::SP_ArrowRight},
         {"aShowMPolFolge", QStyle::SP_FileDialogContentsView},
         {"aOptiStart", QStyle::SP_MediaPlay},
         {"aAbout", QStyle::SP_MessageBoxInformation},
-        {"aStartVortan", QStyle::SP_ComputerIcon},
         {"aStartTSU", QStyle::SP_DirIcon},
     };
     for (const TSknActionInfo &i : SknActions()) {
@@ -164,6 +163,8 @@ void TSelkanMainForm::CreateActions()
         connect(a, &QAction::triggered, this, [this, name] { Run(name.c_str()); });
         FActions[a->objectName()] = a;
     }
+    Action("aShowShema")->setIcon(GetriebeschemaSymbol());
+    Action("aStartVortan")->setIcon(WerkzeugSymbol(ProgrammSymbol(QStringLiteral("VORTANW"))));
     Action("aToggleWelcome")->setCheckable(true);
     Action("aOptiGauss")->setCheckable(true);
     Action("aOptiTscheby")->setCheckable(true);

@@ -299,20 +299,29 @@ private slots:
         QVERIFY(B.Texte.size() >= (Art == 2 ? 2u : 5u));
         auto Punkt = [](double x, double y) { return TBildRechteck{x, y, x, y}; };
         auto Kasten = [](const QRectF &R) { return TBildRechteck{R.left(), R.top(), R.right(), R.bottom()}; };
-        // A pixel a link number may cover: on a line it names, or on the outline of a block it names.
+        // A pixel a link number may cover: on a line it names. A block's outline it never covers.
         auto Auf = [](const TBildForm &F, const TBildRechteck &Pixel) {
-            if (F.Art != TBildForm::Flaeche) return BildAbstand(F, Pixel) == 0;
+            return F.Art != TBildForm::Flaeche && BildAbstand(F, Pixel) == 0;
+        };
+        // Every corner of the box in the block, the box off the ink of its outline.
+        auto ImBlock = [](const TBildForm &F, const TBildRechteck &K) {
+            for (const TBildPunkt &E : {TBildPunkt{K.Links, K.Oben}, TBildPunkt{K.Rechts, K.Oben},
+                                        TBildPunkt{K.Rechts, K.Unten}, TBildPunkt{K.Links, K.Unten}})
+                if (BildAbstand(F, {E.x, E.y, E.x, E.y}) > 0) return false;
             for (size_t e = 0; e < F.Punkte.size(); ++e) {
                 const TBildForm Kante{TBildForm::Strich, {F.Punkte[e], F.Punkte[(e + 1) % F.Punkte.size()]}, F.Mass};
-                if (BildAbstand(Kante, Pixel) == 0) return true;
+                if (BildAbstand(Kante, K) == 0) return false;
             }
-            return false;
+            return true;
         };
         for (size_t i = 0; i < B.Texte.size(); ++i) {
             const TBildText &T = B.Texte[i];
             const QRect K = T.Kasten.toAlignedRect();
             const QString Nr = QString::number(i);
             QVERIFY2(B.Bild.rect().contains(K), qPrintable("label " + Nr + " leaves the picture"));
+            if (Art != 2)
+                QVERIFY2(B.Bild.rect().adjusted(8, 8, -8, -8).contains(K),
+                         qPrintable("label " + Nr + " at the picture's edge"));
             for (size_t j = 0; j < i; ++j) {
                 const QRectF &A = B.Texte[j].Kasten;
                 const double dx = std::max({A.left() - T.Kasten.right(), 0.0, T.Kasten.left() - A.right()});
@@ -321,10 +330,16 @@ private slots:
                 QVERIFY2(std::hypot(dx, dy) >= (Art == 2 ? 1 : 5),
                          qPrintable(QStringLiteral("labels %1 and %2 run together").arg(j).arg(i)));
             }
-            // Near what it names: a link number on its link's line or over its block, any other
+            // Near what it names: a link number on its link's line, inside its block or clear beside
+            // it, any other
             // label at most 10 pixels off.
             QVERIFY2(!T.Bezug.empty(), qPrintable("label " + Nr + " names nothing"));
-            if (T.AufBezug) {
+            if (T.AufBezug && Art != 2 && T.Bezug.front().Art == TBildForm::Flaeche) {
+                const TBildForm &F = T.Bezug.front();
+                const double d = BildAbstand(F, Kasten(T.Kasten));
+                QVERIFY2(ImBlock(F, Kasten(T.Kasten)) || (d >= 2 && d <= 10),
+                         qPrintable("link number " + Nr + " neither inside its block nor clear beside it"));
+            } else if (T.AufBezug) {
                 const TBildForm &F = T.Bezug.front();
                 const QPointF M = T.Kasten.center();
                 QVERIFY2(BildAbstand(F, F.Art == TBildForm::Strich ? Punkt(M.x(), M.y()) : Kasten(T.Kasten)) == 0,
@@ -365,7 +380,9 @@ private slots:
                 Schritte(Boden, [&](double x, double y) {
                     Frei = std::min(Frei, BildAbstand(Block, Punkt(x, y)) - Boden.Mass);
                 });
-        QVERIFY2(Frei >= 1, qPrintable(QStringLiteral("a slider block %1 pixels off the ground").arg(Frei)));
+        // The RPR group's block turns about a pivot on the frame: in the small sketch of the choice
+        // a ground near the block reads as the block lying on it.
+        QVERIFY2(Frei >= (Art == 2 && Typ == 3 ? 8 : 1), qPrintable(QStringLiteral("a slider block %1 pixels off the ground").arg(Frei)));
         // Where a link leaves a pivot it covers the axes' first pixels; beyond, it must have left them.
         for (const TBildForm &Achse : B.Achsen) {
             double Gedeckt = 0;

@@ -10,6 +10,8 @@
 #include "selkan/engine/GetriebeDaten.h"
 
 #include <QAccessible>
+#include <QCheckBox>
+#include <QLabel>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QScrollBar>
@@ -253,6 +255,22 @@ private slots:
             QCOMPARE(Bevel->height(), 40 * n + 49);
             for (const char *Name : {"Butt_OK", "Butt_Abbruch"})
                 QVERIFY(F.rect().contains(Kind<QPushButton>(&F, Name)->geometry()));
+            // The headings stand at the frame's top, the rows follow right under them, one every
+            // 40 pixels, so nothing is left empty above them.
+            auto Oben = [Bevel](QWidget *W) { return W->mapTo(Bevel, QPoint()).y(); };
+            auto *Kopf = F.findChild<QLabel *>(QStringLiteral("LabelKopf1"));
+            const int Schrift = Kopf->sizeHint().height();
+            const int KopfText = Oben(Kopf) + ((Kopf->alignment() & Qt::AlignTop) ? 0 : (Kopf->height() - Schrift) / 2);
+            QVERIFY2(KopfText <= 12, qPrintable(QStringLiteral("%1 groups: headings at %2").arg(n).arg(KopfText)));
+            for (int i = 1; i <= n; ++i) {
+                auto *C = F.findChild<QCheckBox *>(QStringLiteral("CheckBox%1").arg(2 * i - 1));
+                const int Erste = Oben(F.findChild<QCheckBox *>(QStringLiteral("CheckBox1")));
+                QVERIFY2(Erste >= KopfText + Schrift && Erste <= KopfText + Schrift + 16,
+                         qPrintable(QStringLiteral("%1 groups: first row at %2, headings end at %3")
+                                        .arg(n).arg(Erste).arg(KopfText + Schrift)));
+                QVERIFY2(std::abs(Oben(C) - Erste - 40 * (i - 1)) <= 1,
+                         qPrintable(QStringLiteral("%1 groups: row %2 at %3").arg(n).arg(i).arg(Oben(C))));
+            }
             for (int j = 1; j <= 2 * n; ++j) {
                 auto *B = F.findChild<QPushButton *>(QStringLiteral("Button%1").arg(j));
                 auto *C = F.findChild<QCheckBox *>(QStringLiteral("CheckBox%1").arg(j));

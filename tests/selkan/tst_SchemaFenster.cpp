@@ -12,6 +12,7 @@
 #include "shared/ui/NewHead.h"
 #include "support/Bildschirmfoto.h"
 #include "support/ModalHelper.h"
+#include "support/SymbolDeckung.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -24,6 +25,7 @@
 #include <QSpinBox>
 #include <QStyle>
 #include <QTemporaryDir>
+#include <QToolBar>
 #include <QtTest>
 
 #include <array>
@@ -124,6 +126,29 @@ private slots:
         QCOMPARE(F.Action("aAnimStop")->toolTip(), QStringLiteral("Stop"));
         QVERIFY(!F.DiagramFunctions()->isVisible());
         QCOMPARE(F.LineType()->currentText(), QStringLiteral("Polygonzug"));
+    }
+
+    // Every picture of the tool bar is as large as the bar shows it, "Filmleiste anzeigen" too.
+    void toolBarIconsFillTheBar()
+    {
+        TSchemaForm F(nullptr, FPrefs, FFarben, &FMaster);
+        auto *Leiste = F.findChild<QToolBar *>(QStringLiteral("ToolBar2"));
+        QVERIFY(Leiste);
+        for (const int Seite : {Leiste->iconSize().width(), 32}) {
+            Leiste->setIconSize(QSize(Seite, Seite));
+            int Bilder = 0;
+            for (QAction *A : Leiste->actions()) {
+                if (A->isSeparator() || A->icon().isNull()) continue;
+                ++Bilder;
+                QSize Groesse;
+                const QRect R = SymbolUmriss(A->icon(), Seite, &Groesse);
+                QVERIFY2(Groesse == QSize(Seite, Seite) && std::max(R.width(), R.height()) >= Seite * 9 / 16,
+                         qPrintable(A->objectName() + QStringLiteral(": %1 x %2 drawn on %3 x %4")
+                                                          .arg(R.width()).arg(R.height())
+                                                          .arg(Groesse.width()).arg(Groesse.height())));
+            }
+            QCOMPARE(Bilder, 11);
+        }
     }
 
     void bindStepAndPrint()

@@ -932,6 +932,26 @@ private slots:
         QVERIFY(Aus >= 3);
     }
 
+    // Every tool-bar picture is as large as the bar's buttons show it, not a small picture in
+    // the middle of a large button.
+    void toolBarIconsFillTheBar()
+    {
+        TSelkanMainForm M(SknPrefs(), SelkanGlobals());
+        for (int t = 0; t < 2; ++t) {
+            const int Seite = M.ToolBar(t)->iconSize().width();
+            QCOMPARE(Seite, 32);
+            for (QAction *A : M.ToolBar(t)->actions()) {
+                if (A->isSeparator()) continue;
+                QSize Groesse;
+                const QRect R = SymbolUmriss(A->icon(), Seite, &Groesse);
+                QVERIFY2(Groesse == QSize(Seite, Seite) && std::max(R.width(), R.height()) >= Seite * 9 / 16,
+                         qPrintable(A->objectName() + QStringLiteral(": %1 x %2 drawn on %3 x %4")
+                                                          .arg(R.width()).arg(R.height())
+                                                          .arg(Groesse.width()).arg(Groesse.height())));
+            }
+        }
+    }
+
     // The preview's columns stand as printed: the same fixed-pitch font as the printout.
     void previewUsesThePrintFont()
     {

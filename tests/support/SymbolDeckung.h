@@ -16,3 +16,16 @@ inline double SymbolDeckung(const QIcon &Icon, QIcon::Mode Mode, int Seite = 32)
         }
     return Summe / (Bild.width() * Bild.height());
 }
+
+// The part of an icon's picture at Seite x Seite that it draws on (pixels not nearly transparent),
+// in a picture of the size the icon gives for that request.
+inline QRect SymbolUmriss(const QIcon &Icon, int Seite, QSize *Groesse = nullptr)
+{
+    const QImage Bild = Icon.pixmap(QSize(Seite, Seite)).toImage().convertToFormat(QImage::Format_ARGB32);
+    if (Groesse) *Groesse = Bild.size();
+    QRect R;
+    for (int y = 0; y < Bild.height(); ++y)
+        for (int x = 0; x < Bild.width(); ++x)
+            if (qAlpha(Bild.pixel(x, y)) > 24) R |= QRect(x, y, 1, 1);
+    return R;
+}

@@ -77,6 +77,32 @@ bool FlaecheUeberlappt(std::span<const TBildPunkt> P, const TBildRechteck &R)
     return true;
 }
 
+// True when the box lies inside the convex polygon, off the ink of its outline.
+bool KastenInFlaeche(const TBildForm &F, const TBildRechteck &R)
+{
+    const size_t n = F.Punkte.size();
+    if (n < 3) return false;
+    TBildPunkt M;
+    for (const TBildPunkt &E : F.Punkte) {
+        M.x += E.x / double(n);
+        M.y += E.y / double(n);
+    }
+    const TBildPunkt Ecken[4] = {{R.Links, R.Oben}, {R.Rechts, R.Oben}, {R.Rechts, R.Unten}, {R.Links, R.Unten}};
+    for (size_t i = 0; i < n; ++i) {
+        const TBildPunkt &A = F.Punkte[i], &B = F.Punkte[(i + 1) % n];
+        const double L = std::hypot(B.x - A.x, B.y - A.y);
+        if (L == 0) continue;
+        double nx = (A.y - B.y) / L, ny = (B.x - A.x) / L;
+        if (nx * (M.x - A.x) + ny * (M.y - A.y) < 0) {
+            nx = -nx;
+            ny = -ny;
+        }
+        for (const TBildPunkt &E : Ecken)
+            if (nx * (E.x - A.x) + ny * (E.y - A.y) < F.Mass) return false;
+    }
+    return true;
+}
+
 double KastenAbstand(const TBildRechteck &A, const TBildRechteck &B)
 {
     const double dx = std::max({A.Links - B.Rechts, 0.0, B.Links - A.Rechts});
@@ -122,6 +148,7 @@ std::vector<TBildRechteck> BeschriftungenPlatzieren(std::span<const TBeschriftun
             if (Gesetzt[j] && KastenAbstand(Platz[j], R) < Regeln.Luecke) return false;
         return true;
     };
+    bool Daneben = false;
     auto Nahe = [&](size_t i, const TBildRechteck &R) {
         const TBeschriftung &T = Texte[i];
         auto Form = [&](int f) -> const TBildForm * {
@@ -131,6 +158,13 @@ std::vector<TBildRechteck> BeschriftungenPlatzieren(std::span<const TBeschriftun
             const TBildForm *F = T.Bezug.empty() ? nullptr : Form(T.Bezug.front());
             if (!F) return true;
             const double x = (R.Links + R.Rechts) / 2, y = (R.Oben + R.Unten) / 2;
+            // Half on a block and half off it, a number reads as standing on its outline: it stands
+            // inside, or where the block has no room for it, close beside it.
+            if (F->Art == TBildForm::Flaeche) {
+                if (!Daneben) return KastenInFlaeche(*F, R);
+                const double d = BildAbstand(*F, R);
+                return d >= Regeln.Abstand && d <= Regeln.Naehe;
+            }
             return BildAbstand(*F, F->Art == TBildForm::Strich ? TBildRechteck{x, y, x, y} : R) == 0;
         }
         bool Irgendein = false;
@@ -156,13 +190,20 @@ std::vector<TBildRechteck> BeschriftungenPlatzieren(std::span<const TBeschriftun
     for (size_t i = 0; i < Texte.size(); ++i) {
         if (Gesetzt[i]) continue;
         Platz[i] = Texte[i].Wunsch;
-        for (const auto &[d2, dy, dx] : Schritte) {
-            const TBildRechteck R = Texte[i].Wunsch.Verschoben(dx, dy);
-            if (Frei(i, R) && Nahe(i, R)) {
-                Platz[i] = R;
-                break;
+        bool Gefunden = false;
+        for (const bool Zweitens : {false, true}) {
+            Daneben = Zweitens;
+            for (const auto &[d2, dy, dx] : Schritte) {
+                const TBildRechteck R = Texte[i].Wunsch.Verschoben(dx, dy);
+                if (Frei(i, R) && Nahe(i, R)) {
+                    Platz[i] = R;
+                    Gefunden = true;
+                    break;
+                }
             }
+            if (Gefunden) break;
         }
+        Daneben = false;
         Gesetzt[i] = true;
     }
     return Platz;

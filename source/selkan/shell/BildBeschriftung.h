@@ -30,7 +30,8 @@ double BildAbstand(const TBildForm &F, const TBildRechteck &R);
 
 // A label of a picture: where it is wished and which shapes it names (indices into the shapes). A
 // circled link number stands on its link: its centre on the first shape named when that is a line,
-// its box reaching it when it is a block; it may cover all the shapes it names.
+// its box inside it, off its outline, when it is a block (close beside it, clear of it, only where
+// the block has no room); it may cover the other shapes it names.
 struct TBeschriftung {
     TBildRechteck Wunsch;
     std::vector<int> Bezug;

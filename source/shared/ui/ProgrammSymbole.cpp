@@ -75,8 +75,11 @@ QIcon WerkzeugSymbol(const QIcon &Icon)
 {
     QIcon Ergebnis;
     for (int Seite : {16, 24, 32, 48}) {
-        const QPixmap Bild = Icon.pixmap(QSize(Seite, Seite));
+        QPixmap Bild = Icon.pixmap(QSize(Seite, Seite));
         if (Bild.isNull()) continue;
+        // An icon that has only smaller pictures would stand small in the middle of its button.
+        if (Bild.width() < Seite && Bild.height() < Seite)
+            Bild = Bild.scaled(Seite, Seite, Qt::KeepAspectRatio, Qt::SmoothTransformation);
         Ergebnis.addPixmap(Bild, QIcon::Normal);
         QImage Grau = Bild.toImage().convertToFormat(QImage::Format_ARGB32);
         for (int y = 0; y < Grau.height(); ++y) {

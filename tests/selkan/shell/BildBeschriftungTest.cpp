@@ -139,6 +139,26 @@ TEST(BildBeschriftung, PlacesEveryLabelOfAPicture)
          {{{45, 45, 55, 55}, {0, 1}, true}},
          5,
          {{45, 45, 55, 55}}},
+        // The block 30 … 70 square, its outline 1 wide, a rod y = 50 through it that is another
+        // link's. Wished half over its left edge, the number goes right until it is inside, off
+        // the outline's ink; the rod stays 1 clear below it.
+        {"circled number on a block stands inside it",
+         {{TBildForm::Flaeche, {{30, 30}, {70, 30}, {70, 70}, {30, 70}}, 1}, Strich(0, 50, 100, 50, 1)},
+         {{{25, 35, 35, 45}, {0}, true}},
+         5,
+         {{31, 35, 41, 45}}},
+        // Wished on the rod in the block's middle: up off the rod, still inside.
+        {"circled number on a block clears the rod through it",
+         {{TBildForm::Flaeche, {{30, 30}, {70, 30}, {70, 70}, {30, 70}}, 1}, Strich(0, 50, 100, 50, 1)},
+         {{{45, 45, 55, 55}, {0}, true}},
+         5,
+         {{45, 38, 55, 48}}},
+        // The block 40 … 60 has no room beside the rod: the number stands just clear above it.
+        {"circled number beside a block too small for it",
+         {{TBildForm::Flaeche, {{40, 40}, {60, 40}, {60, 60}, {40, 60}}, 1}, Strich(0, 50, 100, 50, 1)},
+         {{{45, 45, 55, 55}, {0}, true}},
+         5,
+         {{45, 28, 55, 38}}},
     };
     for (const TFall &F : Faelle)
         EXPECT_EQ(BeschriftungenPlatzieren(F.Texte, F.Formen, Rahmen, {1, 1, F.Naehe, 30}), F.Erwartet) << F.Name;

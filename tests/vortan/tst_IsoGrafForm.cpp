@@ -27,6 +27,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QThread>
+#include <QTimer>
 #include <QMessageBox>
 #include <QPainter>
 #include <QSet>
@@ -266,6 +267,48 @@ private slots:
         QCOMPARE(W.AxisConfig().XMin, 1.0);
         QCOMPARE(W.AxisConfig().XMax, 3.0);
         QCOMPARE(W.ReadoutLabel(0)->text(), QStringLiteral("x2="));
+    }
+
+    // Once the axes are swapped, the dialog opens on the window's own axes (x2 across, x1 up)
+    // and an unchanged OK is taken without a word.
+    void optionsShowTheSwappedAxes()
+    {
+        std::unique_ptr<TIsoTestProject> P(TIsoTestProject::Himmelblau());
+        P->Compiled = false; // nothing runs meanwhile
+        P->NewGraphicWindow();
+        TIsoGrafForm &W = *P->Window;
+        OnNextModalOf<TIsoOptionsForm>([](TIsoOptionsForm *D) {
+            TOptions{D}.Button("btnSwap")->click();
+            TOptions{D}.Button("Button_OK")->click();
+        });
+        W.ShowOptions();
+        QCOMPARE(W.XVariable(), 2);
+        QCOMPARE(W.YVariable(), 1);
+        QString XText, YText, Refusal;
+        bool Closed = false;
+        OnNextModalOf<TIsoOptionsForm>([&](TIsoOptionsForm *D) {
+            const TOptions F{D};
+            XText = F.Combo("cbXAxis")->currentText();
+            YText = F.Combo("cbYAxis")->currentText();
+            // A refusal's message box is answered from its own loop.
+            QTimer::singleShot(0, D, [&Refusal] {
+                if (auto *B = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                    Refusal = B->text();
+                    B->accept();
+                }
+            });
+            F.Button("Button_OK")->click();
+            Closed = !D->isVisible();
+            if (!Closed)
+                D->reject();
+        });
+        W.ShowOptions();
+        QCOMPARE(XText, QStringLiteral("x2 = X[2]"));
+        QCOMPARE(YText, QStringLiteral("x1 = X[1]"));
+        QCOMPARE(Refusal, QString());
+        QVERIFY(Closed);
+        QCOMPARE(W.XVariable(), 2);
+        QCOMPARE(W.YVariable(), 1);
     }
 
     void alphaEditTakesCommaAndRefusesMinus()

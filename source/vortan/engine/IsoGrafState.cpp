@@ -212,6 +212,14 @@ int IsoOptionsApply(TIsoAxisConfig &Config, const TIsoAxisConfig &Edited, int N)
     return Bits;
 }
 
+void IsoOptionsAxes(const TIsoAxisConfig &Config, int N, int &XVar, int &YVar)
+{
+    XVar = IsoAxisVariable(Config, arXAxis, N);
+    YVar = IsoAxisVariable(Config, arYAxis, N);
+    if (XVar == 0) XVar = YVar == 1 ? 2 : 1;
+    if (YVar == 0) YVar = XVar == 2 ? 1 : 2;
+}
+
 std::string IsoOptionsCheck(int XVar, int YVar, double &XMin, double &XMax, double &YMin, double &YMax)
 {
     if (XVar == YVar) return "x- und y-Achse mit gleicher Variablenzuordnung!";

@@ -131,6 +131,9 @@ inline constexpr int ocRanges = 2;
 inline constexpr int ocColours = 4;
 // Takes the edited configuration into Config for the variables 1 ... N and reports the bits.
 int IsoOptionsApply(TIsoAxisConfig &Config, const TIsoAxisConfig &Edited, int N);
+// The dialog's axis choices: the variables with roles 0 and 1 within 1 ... N; where a role has
+// none, the first of 1 and 2 that the other axis leaves free.
+void IsoOptionsAxes(const TIsoAxisConfig &Config, int N, int &XVar, int &YVar);
 // The dialog's refusals: "" when OK may close, else the German message. Swaps a minimum above
 // its maximum in place.
 std::string IsoOptionsCheck(int XVar, int YVar, double &XMin, double &XMax, double &YMin, double &YMax);

@@ -240,6 +240,35 @@ TEST(IsoGrafState, OptionsCheckRefusesAndSwaps)
     }
 }
 
+TEST(IsoGrafState, OptionsOpenOnTheWindowsAxes)
+{
+    const struct {
+        int X, Y; // variables with roles 0 and 1, 0 for none
+        int N;
+        int OutX, OutY;
+    } Cases[] = {
+        {1, 2, 2, 1, 2},
+        {2, 1, 2, 2, 1}, // swapped
+        {4, 5, 6, 4, 5},
+        {5, 1, 6, 5, 1},
+        {2, 0, 2, 2, 1}, // no y axis: the first variable the x axis leaves
+        {0, 1, 2, 2, 1}, // no x axis likewise
+        {0, 0, 3, 1, 2},
+        {5, 3, 4, 1, 3}, // x axis beyond n
+    };
+    for (const auto &C : Cases) {
+        TIsoAxisConfig Config;
+        Config.Entries[1].Role = Config.Entries[2].Role = arOptimum;
+        if (C.X) Config.Entries[size_t(C.X)].Role = arXAxis;
+        if (C.Y) Config.Entries[size_t(C.Y)].Role = arYAxis;
+        int X = -1, Y = -1;
+        IsoOptionsAxes(Config, C.N, X, Y);
+        SCOPED_TRACE(testing::Message() << "x" << C.X << " y" << C.Y << " n=" << C.N);
+        EXPECT_EQ(X, C.OutX);
+        EXPECT_EQ(Y, C.OutY);
+    }
+}
+
 TEST(IsoGrafState, OptionsApplyReportsChangeBits)
 {
     TIsoAxisConfig Old;

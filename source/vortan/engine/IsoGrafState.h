@@ -176,14 +176,16 @@ struct TIsoPlace {
     int X = 0, Y = 0, W = 0, H = 0;
 };
 // The place of a project's graphic window with Index (the number of its graphic windows before
-// it) in a window area of ClientW x ClientH, where the windows Others stand already. The first
-// fills the top left, leaving 181 pixels on the right for the vector views and 40 below for the
-// icons, at least 300 x 250. A later one keeps its size W x H, made to fit the area, and takes the
-// Index-th place of the cascade: rounds of places Step pixels apart down and right, the first
-// round from the area's corner, each further round Step pixels right of the one before, as many
-// as keep the window wholly inside. A place whose corner lies less than Step away (in x and in y)
-// from the corner of one of Others is passed over for the next one, so that no window hides
-// another's title bar; the first window moves down the diagonal that way, keeping its right and
-// bottom edges.
+// it) in a window area of ClientW x ClientH, where the windows Others stand already (in their
+// stacking order, the lowest first). The first fills the top left, leaving 181 pixels on the right
+// for the vector views and 40 below for the icons, at least 300 x 250. A later one keeps its size
+// W x H, made to fit the area, and takes the Index-th place of the cascade: rounds of places Step
+// pixels apart down and right, as many as keep the window wholly inside, each round starting at
+// the top edge far enough right of the one before that four steps of every title bar of that
+// round stay free. No window takes a place where it would hide more of a title bar below it than
+// that (a title bar being the top Step pixels of a window): it passes over to the next place, the
+// first window down the diagonal, keeping its right and bottom edges; a later one tries the rounds
+// one step apart too, and where every place hides some, it takes the one that leaves the longest
+// stretch of the title bar it cuts into most.
 TIsoPlace IsoGraphicPlace(int Index, int W, int H, int ClientW, int ClientH, int Step,
                           const std::vector<TIsoPlace> &Others = {});

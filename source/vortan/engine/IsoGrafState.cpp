@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cctype>
-#include <cstddef>
 #include <cmath>
+#include <cstddef>
 #include <cstdlib>
 #include <utility>
 
@@ -382,9 +382,9 @@ int TitleBarFree(const std::vector<TIsoPlace> &Others, size_t K, int Step, const
     return std::max(Free, T.X + T.W - At);
 }
 
-// How much a place leaves of the title bars of the windows below it that it cuts into, those
-// having at least MinFree left of what was free of them (Free: each one's without the place):
-// the shortest stretch it leaves free of one; MinFree when it cuts into none.
+// What a place leaves of the title bars below it: the shortest free stretch of those it cuts
+// below MinFree, or below what was free of them (Free, each one's without the place) where that
+// was less; MinFree when it cuts none so far.
 int PlaceLeaves(const TIsoPlace &P, const std::vector<TIsoPlace> &Others, const std::vector<int> &Free, int Step,
                 int MinFree)
 {

@@ -184,8 +184,8 @@ struct TIsoPlace {
 // the top edge far enough right of the one before that four steps of every title bar of that
 // round stay free. No window takes a place where it would hide more of a title bar below it than
 // that (a title bar being the top Step pixels of a window): it passes over to the next place, the
-// first window down the diagonal, keeping its right and bottom edges; a later one tries the rounds
-// one step apart too, and where every place hides some, it takes the one that leaves the longest
-// stretch of the title bar it cuts into most.
+// first window down the diagonal, keeping its right and bottom edges; a later one tries every
+// place a whole number of steps from the corner too, and where every place hides some, it takes
+// the one that leaves the longest stretch of the title bar it cuts into most.
 TIsoPlace IsoGraphicPlace(int Index, int W, int H, int ClientW, int ClientH, int Step,
                           const std::vector<TIsoPlace> &Others = {});

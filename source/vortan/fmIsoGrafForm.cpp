@@ -215,14 +215,16 @@ void TIsoGrafForm::BuildWindow()
     auto *L3 = new QVBoxLayout(F3DPanel);
     L3->setContentsMargins(0, 0, 0, 0);
     FPages->addTab(F3DPanel, Q("F(X) - Isoflächen 3D"));
+    // The pages give way before the right-hand panel: in the narrowest window their tabs scroll,
+    // while the panel stays inside the window with its scroll bars.
+    FPages->setMinimumWidth(1);
     Body->addWidget(FPages, 1);
 
     // The right-hand panel scrolls where the window is too low for it, rather than squeezing its
-    // controls.
+    // controls, and shows a scroll bar wherever it is cut.
     FRight = new QScrollArea(this);
     FRight->setFixedWidth(190);
     FRight->setFrameShape(QFrame::NoFrame);
-    FRight->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     FRight->setWidgetResizable(true);
     FRight->setFocusPolicy(Qt::NoFocus);
     auto *Right = new QWidget;

@@ -36,7 +36,7 @@ class QToolBar;
 // Where a project's graphic window with Index (its graphic windows before it) stands in a window
 // area of size Client (IsoGraphicPlace): the first fills the top left, a later one of size Frame
 // cascades from there by Step pixels and stays inside the area; neither takes a place where it
-// would hide the title bar of one of the windows Others.
+// would hide the title bar of one of the windows Others (in stacking order, the lowest first).
 QRect GraphicPlacement(int Index, QSize Frame, QSize Client, int Step, const QList<QRect> &Others = {});
 
 class TIsoGrafForm : public QWidget

@@ -49,9 +49,10 @@ TIsoOptionsForm::TIsoOptionsForm(QWidget *Owner, const TIsoAxisConfig &Config, i
         FUi->cbXAxis->addItem(Item);
         FUi->cbYAxis->addItem(Item);
     }
-    const int XVar = IsoAxisVariable(FEdit, arXAxis, FN), YVar = IsoAxisVariable(FEdit, arYAxis, FN);
-    FUi->cbXAxis->setCurrentIndex(std::max(XVar, 1) - 1);
-    FUi->cbYAxis->setCurrentIndex(std::max(YVar, 2) - 1);
+    int XVar, YVar;
+    IsoOptionsAxes(FEdit, FN, XVar, YVar);
+    FUi->cbXAxis->setCurrentIndex(XVar - 1);
+    FUi->cbYAxis->setCurrentIndex(YVar - 1);
     for (QComboBox *C : {FUi->cbResVTW, FUi->cbResSKN})
         for (const char *R : kResolutions)
             C->addItem(QString::fromUtf8(R));

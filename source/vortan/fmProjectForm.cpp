@@ -444,12 +444,12 @@ void TVortanProjectForm::NewGraphicWindow()
     AddChild(G, [G] { return QStringLiteral("ZF-Grafik %1").arg(G->ProjectNumber()); });
     // Placed after AddChild, which moves a new child beside the project window (for a graphic
     // window that would be the icons' row at the bottom); a later one cascades a title bar's
-    // height at a time, clear of the graphic windows that stand in the area already (any
-    // project's).
+    // height at a time, keeping the title bars of the graphic windows that stand in the area
+    // already (any project's) within reach.
     if (QWidget *Frame = G->parentWidget(); Frame && FMain.MdiArea()) {
         const int Step = Frame->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, Frame) + 4;
         QList<QRect> Others;
-        for (const QMdiSubWindow *S : FMain.MdiArea()->subWindowList())
+        for (const QMdiSubWindow *S : FMain.MdiArea()->subWindowList(QMdiArea::StackingOrder))
             if (S != Frame && qobject_cast<TIsoGrafForm *>(S->widget()) && !S->isMinimized()) Others << S->geometry();
         Frame->setGeometry(GraphicPlacement(Index, Frame->size(), FMain.MdiArea()->viewport()->size(), Step, Others));
     }

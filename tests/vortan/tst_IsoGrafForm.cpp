@@ -22,11 +22,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QThread>
+#include <QTimer>
 #include <QMessageBox>
 #include <QPainter>
 #include <QSet>
@@ -266,6 +269,48 @@ private slots:
         QCOMPARE(W.AxisConfig().XMin, 1.0);
         QCOMPARE(W.AxisConfig().XMax, 3.0);
         QCOMPARE(W.ReadoutLabel(0)->text(), QStringLiteral("x2="));
+    }
+
+    // Once the axes are swapped, the dialog opens on the window's own axes (x2 across, x1 up)
+    // and an unchanged OK is taken without a word.
+    void optionsShowTheSwappedAxes()
+    {
+        std::unique_ptr<TIsoTestProject> P(TIsoTestProject::Himmelblau());
+        P->Compiled = false; // nothing runs meanwhile
+        P->NewGraphicWindow();
+        TIsoGrafForm &W = *P->Window;
+        OnNextModalOf<TIsoOptionsForm>([](TIsoOptionsForm *D) {
+            TOptions{D}.Button("btnSwap")->click();
+            TOptions{D}.Button("Button_OK")->click();
+        });
+        W.ShowOptions();
+        QCOMPARE(W.XVariable(), 2);
+        QCOMPARE(W.YVariable(), 1);
+        QString XText, YText, Refusal;
+        bool Closed = false;
+        OnNextModalOf<TIsoOptionsForm>([&](TIsoOptionsForm *D) {
+            const TOptions F{D};
+            XText = F.Combo("cbXAxis")->currentText();
+            YText = F.Combo("cbYAxis")->currentText();
+            // A refusal's message box is answered from its own loop.
+            QTimer::singleShot(0, D, [&Refusal] {
+                if (auto *B = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                    Refusal = B->text();
+                    B->accept();
+                }
+            });
+            F.Button("Button_OK")->click();
+            Closed = !D->isVisible();
+            if (!Closed)
+                D->reject();
+        });
+        W.ShowOptions();
+        QCOMPARE(XText, QStringLiteral("x2 = X[2]"));
+        QCOMPARE(YText, QStringLiteral("x1 = X[1]"));
+        QCOMPARE(Refusal, QString());
+        QVERIFY(Closed);
+        QCOMPARE(W.XVariable(), 2);
+        QCOMPARE(W.YVariable(), 1);
     }
 
     void alphaEditTakesCommaAndRefusesMinus()
@@ -622,6 +667,49 @@ private slots:
             QTRY_VERIFY2(Whole(C), Name);
         }
         QVERIFY(!W.findChild<QLabel *>(QStringLiteral("lblPlaneMax"))->text().isEmpty());
+    }
+
+    // The right-hand panel stays inside the window at its smallest, and shows a scroll bar where
+    // its content is cut, on both pages; at the designed size it is whole.
+    void rightPanelShowsWhereItIsCut_data()
+    {
+        QTest::addColumn<QSize>("Frame");
+        QTest::addColumn<bool>("Cut");
+        QTest::newRow("designed size") << QSize(762, 535) << false;
+        QTest::newRow("smallest") << QSize(0, 0) << true;
+    }
+    void rightPanelShowsWhereItIsCut()
+    {
+        QFETCH(QSize, Frame);
+        QFETCH(bool, Cut);
+        std::unique_ptr<TIsoTestProject> P(TIsoTestProject::Himmelblau());
+        P->Compiled = false;
+        P->NewGraphicWindow();
+        TIsoGrafForm &W = *P->Window;
+        QMdiArea Area;
+        Area.resize(1000, 800);
+        Area.show();
+        QMdiSubWindow *Sub = Area.addSubWindow(&W);
+        Sub->show();
+        Sub->resize(Frame);
+        QVERIFY(QTest::qWaitForWindowExposed(&Area));
+        auto *Panel = W.findChild<QScrollArea *>();
+        QVERIFY(Panel);
+        const auto Inside = [&W](const QWidget *C) {
+            return W.rect().contains(QRect(C->mapTo(&W, QPoint(0, 0)), C->size()));
+        };
+        for (int Page : {0, 1}) {
+            W.ShowPage(Page);
+            QTRY_VERIFY2(Inside(Panel), qPrintable(QStringLiteral("page %1").arg(Page)));
+            const QWidget *Content = Panel->widget();
+            const QSize Need = Content->minimumSizeHint(), Room = Panel->viewport()->size();
+            const bool Taller = Need.height() > Room.height(), Wider = Need.width() > Room.width();
+            QCOMPARE(Taller || Wider, Cut);
+            QCOMPARE(Panel->verticalScrollBar()->isVisible(), Taller);
+            QCOMPARE(Panel->horizontalScrollBar()->isVisible(), Wider);
+            for (const QScrollBar *B : {Panel->verticalScrollBar(), Panel->horizontalScrollBar()})
+                if (B->isVisible()) QVERIFY(Inside(B));
+        }
     }
 
     // The picture takes all of its page but the rulers (46 left, 28 above) and the 10-pixel

@@ -900,6 +900,38 @@ private slots:
             }
     }
 
+    // A project's eight graphic windows in the area of a 1280 x 800 screen: a click on the title
+    // bar of each reaches it, along at least four cascade steps of it, whatever stands above it.
+    void everyGraphicWindowsTitleBarTakesAClick()
+    {
+        Main->resize(1280, 800);
+        QTRY_COMPARE(Main->MdiArea()->width(), Main->width());
+        TVortanProjectForm *F = Open(Banana);
+        QVERIFY(F);
+        for (int i = 1; i < 8; ++i)
+            F->NewGraphicWindow();
+        QWidget *Area = Main->MdiArea()->viewport();
+        int Checked = 0;
+        for (QWidget *C : F->ChildWindows()) {
+            if (!qobject_cast<TIsoGrafForm *>(C)) continue;
+            auto *Frame = qobject_cast<QMdiSubWindow *>(C->parentWidget());
+            QVERIFY(Frame);
+            const int Title = Frame->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, Frame);
+            const QRect G = Frame->geometry();
+            int Run = 0, Longest = 0;
+            for (int X = G.left(); X <= G.right(); ++X) {
+                QWidget *Hit = Area->childAt(X, G.top() + Title / 2);
+                while (Hit && Hit != Frame && Hit->parentWidget() != Area) Hit = Hit->parentWidget();
+                Run = Hit == Frame ? Run + 1 : 0;
+                Longest = std::max(Longest, Run);
+            }
+            QVERIFY2(Longest >= 4 * (Title + 4),
+                     qPrintable(QStringLiteral("%1,%2: %3 pixels").arg(G.x()).arg(G.y()).arg(Longest)));
+            ++Checked;
+        }
+        QCOMPARE(Checked, 8);
+    }
+
     // The vector views stand in the right-hand strip of the frame's client area down to the
     // reserve above its bottom: tool bar and status bar are taken off once, not twice.
     void vectorViewsReachDownToTheReserve()

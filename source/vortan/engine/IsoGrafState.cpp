@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cctype>
 #include <cmath>
+#include <cstddef>
 #include <cstdlib>
 #include <utility>
 
@@ -212,6 +213,14 @@ int IsoOptionsApply(TIsoAxisConfig &Config, const TIsoAxisConfig &Edited, int N)
     return Bits;
 }
 
+void IsoOptionsAxes(const TIsoAxisConfig &Config, int N, int &XVar, int &YVar)
+{
+    XVar = IsoAxisVariable(Config, arXAxis, N);
+    YVar = IsoAxisVariable(Config, arYAxis, N);
+    if (XVar == 0) XVar = YVar == 1 ? 2 : 1;
+    if (YVar == 0) YVar = XVar == 2 ? 1 : 2;
+}
+
 std::string IsoOptionsCheck(int XVar, int YVar, double &XMin, double &XMax, double &YMin, double &YMax)
 {
     if (XVar == YVar) return "x- und y-Achse mit gleicher Variablenzuordnung!";
@@ -350,11 +359,52 @@ TIsoSaveTarget IsoSaveTarget(const std::string &FileName, int FilterIndex)
 }
 
 namespace {
-bool PlaceTaken(int X, int Y, int Step, const std::vector<TIsoPlace> &Others)
+// The longest stretch of the title bar of Others[K] (its top Step pixels) that neither the windows
+// above it in Others nor Extra (when given) cover.
+int TitleBarFree(const std::vector<TIsoPlace> &Others, size_t K, int Step, const TIsoPlace *Extra)
 {
-    for (const TIsoPlace &O : Others)
-        if (std::abs(O.X - X) < Step && std::abs(O.Y - Y) < Step) return true;
-    return false;
+    const TIsoPlace &T = Others[K];
+    std::vector<std::pair<int, int>> Cover;
+    const auto Add = [&](const TIsoPlace &A) {
+        if (A.Y < T.Y + Step && T.Y < A.Y + A.H) {
+            const int L = std::max(A.X, T.X), R = std::min(A.X + A.W, T.X + T.W);
+            if (L < R) Cover.emplace_back(L, R);
+        }
+    };
+    for (size_t J = K + 1; J < Others.size(); ++J) Add(Others[J]);
+    if (Extra) Add(*Extra);
+    std::sort(Cover.begin(), Cover.end());
+    int Free = 0, At = T.X;
+    for (const auto &[L, R] : Cover) {
+        Free = std::max(Free, L - At);
+        At = std::max(At, R);
+    }
+    return std::max(Free, T.X + T.W - At);
+}
+
+// What a place leaves of the title bars below it: the shortest free stretch of those it cuts
+// below MinFree, or below what was free of them (Free, each one's without the place) where that
+// was less; MinFree when it cuts none so far.
+int PlaceLeaves(const TIsoPlace &P, const std::vector<TIsoPlace> &Others, const std::vector<int> &Free, int Step,
+                int MinFree)
+{
+    int Least = MinFree;
+    for (size_t K = 0; K < Others.size(); ++K) {
+        const int After = TitleBarFree(Others, K, Step, &P);
+        if (After < std::min(Free[K], MinFree)) Least = std::min(Least, After);
+    }
+    return Least;
+}
+
+// The places of a cascade of windows W x H in the area: rounds of places Step pixels apart down and
+// right, round R starting at (R Shift, 0), each place keeping the window wholly inside.
+void CascadePlaces(std::vector<std::pair<int, int>> &Places, int W, int H, int ClientW, int ClientH, int Step,
+                   int Shift)
+{
+    for (int R = 0; R * Shift + W <= ClientW; ++R) {
+        const int Count = std::min((ClientW - W - R * Shift) / Step, (ClientH - H) / Step) + 1;
+        for (int K = 0; K < Count; ++K) Places.emplace_back(R * Shift + K * Step, K * Step);
+    }
 }
 } // namespace
 
@@ -362,31 +412,44 @@ TIsoPlace IsoGraphicPlace(int Index, int W, int H, int ClientW, int ClientH, int
                           const std::vector<TIsoPlace> &Others)
 {
     Step = std::max(1, Step);
+    // A title bar stays reachable while this much of it is free.
+    const int MinFree = 4 * Step;
+    std::vector<int> Free(Others.size());
+    for (size_t K = 0; K < Others.size(); ++K) Free[K] = TitleBarFree(Others, K, Step, nullptr);
     if (Index <= 0) {
         const int FullW = std::max(300, ClientW - 181), FullH = std::max(250, ClientH - 40);
         // Moved down the diagonal, it keeps its right and bottom edges.
         for (int K = 0;; ++K) {
             const int At = K * Step;
             if (K > 0 && (FullW - At < 300 || FullH - At < 250)) break;
-            if (!PlaceTaken(At, At, Step, Others)) return {At, At, FullW - At, FullH - At};
+            const TIsoPlace P{At, At, FullW - At, FullH - At};
+            if (PlaceLeaves(P, Others, Free, Step, MinFree) == MinFree) return P;
         }
         return {0, 0, FullW, FullH};
     }
     W = std::max(1, std::min(W, ClientW));
     H = std::max(1, std::min(H, ClientH));
-    // The rounds and their places: round R starts at (R Step, 0) and holds the steps that leave the
-    // window wholly inside, its start included.
+    // A new round starts far enough right that the rounds before it keep MinFree of every title
+    // bar; the Index-th place of these rounds comes first. Where none of them will do, every
+    // place a whole number of steps from the corner is tried, row by row, and failing all, the
+    // place that leaves most of the title bar it cuts into most.
+    const int Column = (ClientH - H) / Step + 1;
     std::vector<std::pair<int, int>> Places;
-    for (int R = 0; R * Step + W <= ClientW; ++R) {
-        const int Count = std::min((ClientW - W - R * Step) / Step, (ClientH - H) / Step) + 1;
-        for (int K = 0; K < Count; ++K) Places.emplace_back(R * Step + K * Step, K * Step);
-    }
+    CascadePlaces(Places, W, H, ClientW, ClientH, Step, MinFree + (Column - 1) * Step);
     if (Places.empty()) return {0, 0, W, H};
-    const size_t Total = Places.size();
-    for (size_t T = 0; T < Total; ++T) {
-        const auto &[X, Y] = Places[(size_t(Index) + T) % Total];
-        if (!PlaceTaken(X, Y, Step, Others)) return {X, Y, W, H};
+    std::rotate(Places.begin(), Places.begin() + std::ptrdiff_t(size_t(Index) % Places.size()), Places.end());
+    for (int Y = 0; Y + H <= ClientH; Y += Step)
+        for (int X = 0; X + W <= ClientW; X += Step) Places.emplace_back(X, Y);
+    TIsoPlace Best{Places[0].first, Places[0].second, W, H};
+    int BestLeaves = -1;
+    for (const auto &[X, Y] : Places) {
+        const TIsoPlace P{X, Y, W, H};
+        const int Leaves = PlaceLeaves(P, Others, Free, Step, MinFree);
+        if (Leaves == MinFree) return P;
+        if (Leaves > BestLeaves) {
+            Best = P;
+            BestLeaves = Leaves;
+        }
     }
-    const auto &[X, Y] = Places[size_t(Index) % Total];
-    return {X, Y, W, H};
+    return Best;
 }

@@ -131,6 +131,9 @@ inline constexpr int ocRanges = 2;
 inline constexpr int ocColours = 4;
 // Takes the edited configuration into Config for the variables 1 ... N and reports the bits.
 int IsoOptionsApply(TIsoAxisConfig &Config, const TIsoAxisConfig &Edited, int N);
+// The dialog's axis choices: the variables with roles 0 and 1 within 1 ... N; where a role has
+// none, the first of 1 and 2 that the other axis leaves free.
+void IsoOptionsAxes(const TIsoAxisConfig &Config, int N, int &XVar, int &YVar);
 // The dialog's refusals: "" when OK may close, else the German message. Swaps a minimum above
 // its maximum in place.
 std::string IsoOptionsCheck(int XVar, int YVar, double &XMin, double &XMax, double &YMin, double &YMax);
@@ -173,14 +176,16 @@ struct TIsoPlace {
     int X = 0, Y = 0, W = 0, H = 0;
 };
 // The place of a project's graphic window with Index (the number of its graphic windows before
-// it) in a window area of ClientW x ClientH, where the windows Others stand already. The first
-// fills the top left, leaving 181 pixels on the right for the vector views and 40 below for the
-// icons, at least 300 x 250. A later one keeps its size W x H, made to fit the area, and takes the
-// Index-th place of the cascade: rounds of places Step pixels apart down and right, the first
-// round from the area's corner, each further round Step pixels right of the one before, as many
-// as keep the window wholly inside. A place whose corner lies less than Step away (in x and in y)
-// from the corner of one of Others is passed over for the next one, so that no window hides
-// another's title bar; the first window moves down the diagonal that way, keeping its right and
-// bottom edges.
+// it) in a window area of ClientW x ClientH, where the windows Others stand already (in their
+// stacking order, the lowest first). The first fills the top left, leaving 181 pixels on the right
+// for the vector views and 40 below for the icons, at least 300 x 250. A later one keeps its size
+// W x H, made to fit the area, and takes the Index-th place of the cascade: rounds of places Step
+// pixels apart down and right, as many as keep the window wholly inside, each round starting at
+// the top edge far enough right of the one before that four steps of every title bar of that
+// round stay free. No window takes a place where it would hide more of a title bar below it than
+// that (a title bar being the top Step pixels of a window): it passes over to the next place, the
+// first window down the diagonal, keeping its right and bottom edges; a later one tries every
+// place a whole number of steps from the corner too, and where every place hides some, it takes
+// the one that leaves the longest stretch of the title bar it cuts into most.
 TIsoPlace IsoGraphicPlace(int Index, int W, int H, int ClientW, int ClientH, int Step,
                           const std::vector<TIsoPlace> &Others = {});

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -240,6 +241,35 @@ TEST(IsoGrafState, OptionsCheckRefusesAndSwaps)
     }
 }
 
+TEST(IsoGrafState, OptionsOpenOnTheWindowsAxes)
+{
+    const struct {
+        int X, Y; // variables with roles 0 and 1, 0 for none
+        int N;
+        int OutX, OutY;
+    } Cases[] = {
+        {1, 2, 2, 1, 2},
+        {2, 1, 2, 2, 1}, // swapped
+        {4, 5, 6, 4, 5},
+        {5, 1, 6, 5, 1},
+        {2, 0, 2, 2, 1}, // no y axis: the first variable the x axis leaves
+        {0, 1, 2, 2, 1}, // no x axis likewise
+        {0, 0, 3, 1, 2},
+        {5, 3, 4, 1, 3}, // x axis beyond n
+    };
+    for (const auto &C : Cases) {
+        TIsoAxisConfig Config;
+        Config.Entries[1].Role = Config.Entries[2].Role = arOptimum;
+        if (C.X) Config.Entries[size_t(C.X)].Role = arXAxis;
+        if (C.Y) Config.Entries[size_t(C.Y)].Role = arYAxis;
+        int X = -1, Y = -1;
+        IsoOptionsAxes(Config, C.N, X, Y);
+        SCOPED_TRACE(testing::Message() << "x" << C.X << " y" << C.Y << " n=" << C.N);
+        EXPECT_EQ(X, C.OutX);
+        EXPECT_EQ(Y, C.OutY);
+    }
+}
+
 TEST(IsoGrafState, OptionsApplyReportsChangeBits)
 {
     TIsoAxisConfig Old;
@@ -378,31 +408,32 @@ TEST(IsoGrafState, GraphicWindowPlaces)
         // Later ones step down and right from its corner...
         {1, 770, 560, 1100, 640, 26, {First}, {26, 26, 770, 560}},
         {3, 770, 560, 1100, 640, 26, {First}, {78, 78, 770, 560}},
-        // ...while they fit: 640 - 560 = 80 leaves the corner and three steps (0, 26, 52, 78);
-        // the next round starts a step right of the corner, so windows 5 and 8 stand beside
-        // windows 1 and 4, not on them.
-        {4, 770, 560, 1100, 640, 26, {First}, {26, 0, 770, 560}},
-        {7, 770, 560, 1100, 640, 26, {First}, {104, 78, 770, 560}},
-        // 1100 - 770 = 330 makes room for thirteen rounds: rounds 0 ... 9 of four places, then
-        // three, two and one as the right edge reaches 1100, 46 places; the 48th window comes
-        // round to the second place.
-        {47, 770, 560, 1100, 640, 26, {}, {26, 26, 770, 560}},
-        {45, 770, 560, 1100, 640, 26, {}, {312, 0, 770, 560}},
-        // The width can limit the cascade too: 800 - 770 = 30 leaves two places in the first round
-        // and one in the second; then they come round again.
-        {2, 770, 560, 800, 2000, 26, {}, {26, 0, 770, 560}},
-        {4, 770, 560, 800, 2000, 26, {}, {26, 26, 770, 560}},
+        // ...while they fit: 640 - 560 = 80 leaves the corner and three steps (0, 26, 52, 78).
+        // The next round starts at the top edge so far right that the first round keeps four
+        // steps of every title bar: its fourth window, three steps in, keeps 104 pixels from
+        // 78 to 182, where window 5 stands.
+        {4, 770, 560, 1100, 640, 26, {First}, {182, 0, 770, 560}},
+        {7, 770, 560, 1100, 640, 26, {First}, {260, 78, 770, 560}},
+        // 1100 - 770 = 330 makes room for these two rounds (a third would start at 364); the
+        // ninth window comes round to the corner.
+        {8, 770, 560, 1100, 640, 26, {}, {0, 0, 770, 560}},
+        {5, 770, 560, 1100, 640, 26, {}, {208, 26, 770, 560}},
+        // The width can limit the cascade too: 800 - 770 = 30 leaves two places; then they come
+        // round again.
+        {2, 770, 560, 800, 2000, 26, {}, {0, 0, 770, 560}},
+        {3, 770, 560, 800, 2000, 26, {}, {26, 26, 770, 560}},
         // A window larger than the area is made to fit and stays at the corner.
         {5, 770, 560, 600, 400, 26, {}, {0, 0, 600, 400}},
         // A second project's windows while the first project's four stand at (0, 0), (26, 26),
-        // (52, 52) and (78, 78): its first window moves down the diagonal to the first free
-        // corner, keeping its right and bottom edges, its later ones pass over the taken places to
-        // the next round.
+        // (52, 52) and (78, 78): its first window moves down the diagonal to the first corner
+        // below their title bars, keeping its right and bottom edges. Its second passes over the
+        // places on theirs, and over (182, 0), which would leave the first window's title bar
+        // only 78 pixels (104 to 182), to (208, 26), which leaves it 104.
         {0, 770, 560, 1100, 640, 26, {First, {26, 26, 770, 560}, {52, 52, 770, 560}, {78, 78, 770, 560}},
          {104, 104, 815, 496}},
         {1, 770, 560, 1100, 640, 26,
          {First, {26, 26, 770, 560}, {52, 52, 770, 560}, {78, 78, 770, 560}, {104, 104, 815, 496}},
-         {26, 0, 770, 560}},
+         {208, 26, 770, 560}},
         // The diagonal ends where the first window would be smaller than 300 x 250: 600 - 250
         // leaves 350, thirteen steps of 26; with all of them taken it stays at the corner.
         {0, 770, 560, 1100, 640, 26,
@@ -412,9 +443,9 @@ TEST(IsoGrafState, GraphicWindowPlaces)
              return All;
          }(),
          First},
-        // A window moved by the user less than a step away from a place takes that place too.
+        // A window that the user moved to (30, 20): (26, 26) would cover its title bar.
         {1, 770, 560, 1100, 640, 26, {First, {30, 20, 770, 560}}, {52, 52, 770, 560}},
-        // Every place taken: the window's own place all the same.
+        // Every place hides a title bar, all of them alike: the window's own place.
         {1, 770, 560, 800, 600, 26, {{0, 0, 1, 1}, {26, 26, 1, 1}, {26, 0, 1, 1}}, {26, 26, 770, 560}},
     };
     for (const Case &C : Cases) {
@@ -425,5 +456,45 @@ TEST(IsoGrafState, GraphicWindowPlaces)
         EXPECT_EQ(P.Y, C.Expected.Y);
         EXPECT_EQ(P.W, C.Expected.W);
         EXPECT_EQ(P.H, C.Expected.H);
+    }
+}
+
+// A project's eight graphic windows, each placed beside the ones before it and standing above
+// them: of every title bar (the window's top Step pixels) at least four steps stay free of the
+// windows above it, counted pixel by pixel.
+TEST(IsoGrafState, EveryGraphicWindowsTitleBarStaysReachable)
+{
+    const struct {
+        int ClientW, ClientH, W, H, Step;
+    } Areas[] = {
+        {1100, 640, 770, 560, 26},
+        {1280, 690, 762, 535, 28}, // a 1280 x 800 screen
+        {1366, 620, 762, 535, 28},
+        {1600, 880, 762, 535, 28},
+    };
+    for (const auto &A : Areas) {
+        std::vector<TIsoPlace> Windows;
+        for (int Index = 0; Index < 8; ++Index)
+            Windows.push_back(IsoGraphicPlace(Index, A.W, A.H, A.ClientW, A.ClientH, A.Step, Windows));
+        for (size_t K = 0; K < Windows.size(); ++K) {
+            const TIsoPlace &T = Windows[K];
+            SCOPED_TRACE(testing::Message() << "window " << K + 1 << " at " << T.X << "," << T.Y << " in "
+                                            << A.ClientW << "x" << A.ClientH);
+            EXPECT_GE(T.X, 0);
+            EXPECT_GE(T.Y, 0);
+            EXPECT_LE(T.X + T.W, A.ClientW);
+            EXPECT_LE(T.Y + T.H, A.ClientH);
+            int Run = 0, Longest = 0;
+            for (int X = T.X; X < T.X + T.W; ++X) {
+                bool Covered = false;
+                for (size_t J = K + 1; J < Windows.size(); ++J) {
+                    const TIsoPlace &U = Windows[J];
+                    Covered = Covered || (X >= U.X && X < U.X + U.W && U.Y < T.Y + A.Step && T.Y < U.Y + U.H);
+                }
+                Run = Covered ? 0 : Run + 1;
+                Longest = std::max(Longest, Run);
+            }
+            EXPECT_GE(Longest, 4 * A.Step);
+        }
     }
 }

@@ -1,4 +1,5 @@
 // Project windows and the run window offscreen, with the real factory behind the frame.
+#include "shared/graphics/RulersWC.h"
 #include "shared/ui/ProgrammSymbole.h"
 #include "support/ModalHelper.h"
 #include "support/TempDir.h"
@@ -6,8 +7,10 @@
 
 #include "vortan/engine/VortanData.h"
 #include "vortan/fmDimensionForm.h"
+#include "vortan/fmEditBounds.h"
 #include "vortan/fmInputZFForm.h"
 #include "vortan/fmIsoGrafForm.h"
+#include "vortan/graphic/IsoGraph2D.h"
 #include "vortan/fmOptiRunForm.h"
 #include "vortan/fmOptiVektorForm.h"
 #include "vortan/fmPrjCloseForm1.h"
@@ -20,6 +23,7 @@
 
 #include <QAbstractEventDispatcher>
 #include <QAction>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -388,6 +392,57 @@ private slots:
             QVERIFY(IsoArrayValueAt(G->Grid(), V, Flags, X, Y));
             QCOMPARE(Flags & 3, 3);
             QVERIFY2(std::fabs(V - ((X - 0.5) * (X - 0.5) + Y * Y + 1)) < 1e-9, qPrintable(QString::number(V)));
+        }
+    }
+
+    // A bound changed through the X0 view while the picture is computed: the finished picture
+    // is the one of the new range, and its readout reads the objective under the mouse.
+    void boundsDialogDuringTheCalculation()
+    {
+        TSKNPreferences &Prefs = SknPrefs();
+        const int Refresh = Prefs.GetInteger("IsoCalc", "RefreshTimer", 500);
+        Prefs.SetInteger("IsoCalc", "RefreshTimer", 20);
+        const auto Restore = qScopeGuard([&Prefs, Refresh] { Prefs.SetInteger("IsoCalc", "RefreshTimer", Refresh); });
+        TVortanProjectForm *F = Open({"x1+2*x2+h1", {-1, -1}, {1, 1}, {0.25, 0.5}, "0", SlowOne(100)});
+        QVERIFY(F);
+        TIsoGrafForm *G = F->LastGraphicWindow();
+        const auto Done = [G] {
+            return !G->CalcRunning() &&
+                   G->StatusText().startsWith(QStringLiteral("Berechnung der Isoflächengrafik ist abgeschlossen."));
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(Done(), 60000);
+        Main->activateWindow();
+        QTRY_VERIFY(Main->isActiveWindow());
+        Main->MdiArea()->setActiveSubWindow(FrameOfChild(G));
+        G->ActionStart()->trigger();
+        QVERIFY(G->ActionStop()->isEnabled());
+        OnNextModalOf<TEditBoundsForm>([](TEditBoundsForm *B) {
+            B->findChild<QLineEdit *>(QStringLiteral("edtUpper"))->setText(QStringLiteral("0.5"));
+            Button(B, "btnOK")->click();
+        });
+        auto *Rows = F->X0View()->findChild<QTreeWidget *>(QStringLiteral("lstVars"));
+        const QPoint Row = Rows->visualItemRect(Rows->topLevelItem(0)).center();
+        QTest::mouseClick(Rows->viewport(), Qt::LeftButton, {}, Row);
+        QTest::mouseDClick(Rows->viewport(), Qt::LeftButton, {}, Row);
+        QCOMPARE(G->AxisConfig().XMax, 0.5);
+        QTRY_VERIFY_WITH_TIMEOUT(Done(), 60000);
+        QStringList Spans;
+        for (const TRulerWC *R : G->findChildren<TRulerWC *>())
+            Spans << QStringLiteral("%1 %2").arg(R->LeftValue()).arg(R->RightValue());
+        Spans.sort();
+        QCOMPARE(Spans, QStringList({QStringLiteral("-1 0.5"), QStringLiteral("-1 1")}));
+        // The readout at points of the new range against x1 + 2 x2 + 1.
+        QWidget *Plot = G->Plot2D();
+        for (const auto &[X, Y] : {std::pair{0.4, 0.9}, {-0.9, -0.9}, {0.25, 0.5}, {-0.3, 0.2}}) {
+            const QPoint At(int(std::lround((X + 1) / 1.5 * (Plot->width() - 1))),
+                            int(std::lround((1 - Y) / 2 * (Plot->height() - 1))));
+            QTest::mouseMove(Plot, At);
+            QTRY_VERIFY(G->Readout().Valid && G->Readout().FDefined);
+            const TIsoReadout R = G->Readout();
+            QVERIFY2(std::fabs(R.X - X) <= 1.5 / 242 && std::fabs(R.Y - Y) <= 2.0 / 242,
+                     qPrintable(QStringLiteral("%1, %2").arg(R.X).arg(R.Y)));
+            QVERIFY2(std::fabs(R.F - (R.X + 2 * R.Y + 1)) < 1e-9,
+                     qPrintable(QStringLiteral("F(%1, %2) = %3").arg(R.X).arg(R.Y).arg(R.F)));
         }
     }
 

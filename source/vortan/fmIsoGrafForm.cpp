@@ -611,9 +611,12 @@ void TIsoGrafForm::Dispatch()
             return;
         }
     const TIsoDispatch D = IsoDispatch(Flags, FCompiled);
-    if (D.StartCalc)
+    if (D.StartCalc) {
+        // A picture under way was started before this change and would finish over the old
+        // objective or range: it is computed anew.
+        StopCalc();
         StartCalcIfIdle();
-    else if (D.Repaint2D) {
+    } else if (D.Repaint2D) {
         ++FRepaints2D;
         FPlot2D->update();
         FTbVariation->setValue(FTbVariation->minimum());

@@ -303,10 +303,10 @@ void TOptiVektorForm::RebuildVariables()
         ui->lstVars->addTopLevelItems(Items);
     }
     for (int i = 0; i < N; ++i) Fill(ui->lstVars->topLevelItem(i), i);
-    if (Selected >= 0 && Selected < N) {
-        ui->lstVars->setCurrentItem(ui->lstVars->topLevelItem(Selected));
-        ui->lstVars->setFocus();
-    }
+    // The row stays the current one, but the list does not take the keyboard focus: a view
+    // refreshed behind another window would take the activation from it (and a graphic window
+    // stops its picture when it loses the activation).
+    if (Selected >= 0 && Selected < N) ui->lstVars->setCurrentItem(ui->lstVars->topLevelItem(Selected));
 }
 
 void TOptiVektorForm::ShowFLabels()

@@ -14,6 +14,7 @@
 #include "vortan/graphic/IsoGraph2D.h"
 #include "vortan/modules/isographic/IsoGraphCalc/IsoGraphCalc.h"
 #include "shared/ui/FltEdit.h"
+#include "shared/graphics/RulersWC.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -191,6 +192,46 @@ private slots:
         uint16_t Flags;
         QVERIFY(IsoArrayValueAt(W.Grid(), V, Flags, 3, 2));
         QCOMPARE(Flags & 3, 3);
+    }
+
+    // A bound changed while a picture is computed (outside a batch, as the bounds dialog of a
+    // vector view hands it on): the finished picture is the one of the new range, under rulers
+    // of the new range, and the readout reads the objective at the point under the mouse.
+    void boundsChangedDuringTheCalculationGiveTheNewRange()
+    {
+        SknPrefs().SetInteger("IsoCalc", "AutoResVTW", 4); // every grid point its own value
+        std::unique_ptr<TIsoTestProject> P(TIsoTestProject::Himmelblau());
+        P->NewGraphicWindow();
+        TIsoGrafForm &W = *P->Window;
+        W.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&W));
+        QTRY_VERIFY_WITH_TIMEOUT(Finished(W), 20000);
+        W.ActionStart()->trigger();
+        QVERIFY(W.ActionStop()->isEnabled());
+        TVortanData &D = P->FEngine.Data();
+        D.XMax[0] = 2;
+        W.SetBounds(D.XMin.data(), D.XMax.data(), true);
+        QTRY_VERIFY_WITH_TIMEOUT(Finished(W) && !W.CalcRunning(), 20000);
+        // The ruler above the picture spans x1's new range, the one at the left x2's.
+        QStringList Spans;
+        for (const TRulerWC *R : W.findChildren<TRulerWC *>())
+            Spans << QStringLiteral("%1 %2").arg(R->LeftValue()).arg(R->RightValue());
+        Spans.sort();
+        QCOMPARE(Spans, QStringList({QStringLiteral("-6 2"), QStringLiteral("-6 6")}));
+        const auto Himmelblau = [](double X, double Y) {
+            return (X * X + Y - 11) * (X * X + Y - 11) + (Y * Y + X - 7) * (Y * Y + X - 7);
+        };
+        // Two of the minima and points near the corners of the new range.
+        for (const auto &[X, Y] : {std::pair{-2.805118, 3.131312}, {-3.779310, -3.283186}, {-5.9, 5.9}, {1.9, -5.9}}) {
+            QTest::mouseMove(W.Plot2D(), PixelOf(W, X, Y));
+            QTRY_VERIFY(W.Readout().Valid && W.Readout().FDefined);
+            const TIsoReadout R = W.Readout();
+            // The readout's grid point lies next to the point asked for (grid steps 8 / 242 and 12 / 242).
+            QVERIFY2(std::fabs(R.X - X) <= 8.0 / 242 && std::fabs(R.Y - Y) <= 12.0 / 242,
+                     qPrintable(QStringLiteral("%1, %2").arg(R.X).arg(R.Y)));
+            QVERIFY2(std::fabs(R.F - Himmelblau(R.X, R.Y)) <= 1e-9 * (1 + std::fabs(R.F)),
+                     qPrintable(QStringLiteral("F(%1, %2) = %3").arg(R.X).arg(R.Y).arg(R.F)));
+        }
     }
 
     // F1 opens the help page at the window's and the dialog's own topic; "Hilfethemen" the list.

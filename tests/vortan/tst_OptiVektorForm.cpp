@@ -5,6 +5,7 @@
 #include "shared/FlEditCo.h"
 #include "support/ModalHelper.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -251,6 +252,41 @@ private slots:
         QVERIFY(H.P.Data().Modified);
         QCOMPARE(H.P.Data().XMax[1], 3.0);
         QCOMPARE(H.GraphicShown, 2);
+    }
+
+    // A view whose row the user selected and then left refreshes behind the window in front
+    // without taking the keyboard focus, and so without taking the activation from that window
+    // (a graphic window stops its picture when it loses the activation).
+    void refreshLeavesTheActiveWindowAlone()
+    {
+        THost H;
+        Make(H.P, "x1");
+        QMdiArea Area;
+        Area.resize(1000, 700);
+        auto *V = new TOptiVektorForm(H, 1);
+        QMdiSubWindow *View = Area.addSubWindow(V);
+        auto *Other = new QLineEdit;
+        QMdiSubWindow *Front = Area.addSubWindow(Other);
+        Area.show();
+        Area.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&Area));
+        const double X[2] = {0.5, 0.5};
+        Feed(*V, H.P, X);
+        auto *Rows = V->findChild<QTreeWidget *>("lstVars");
+        QTest::mouseClick(Rows->viewport(), Qt::LeftButton, {}, Rows->visualItemRect(Rows->topLevelItem(0)).center());
+        QCOMPARE(Area.activeSubWindow(), View);
+        QCOMPARE(QApplication::focusWidget(), Rows);
+        QTest::mouseClick(Other, Qt::LeftButton);
+        QCOMPARE(Area.activeSubWindow(), Front);
+        QCOMPARE(QApplication::focusWidget(), Other);
+        // New bounds and a new start vector, as a changed problem hands them on.
+        H.P.Data().XMax[0] = 2;
+        const double Y[2] = {0.25, 0.5};
+        Feed(*V, H.P, Y);
+        QCOMPARE(V->RowText(1, 2), QStringLiteral("0.25"));
+        QCOMPARE(Rows->currentItem(), Rows->topLevelItem(0));
+        QCOMPARE(Area.activeSubWindow(), Front);
+        QCOMPARE(QApplication::focusWidget(), Other);
     }
 
     void closingTellsTheProjectOnce()

@@ -1,4 +1,5 @@
 // Project windows and the run window offscreen, with the real factory behind the frame.
+#include "shared/graphics/RulersWC.h"
 #include "shared/ui/ProgrammSymbole.h"
 #include "support/ModalHelper.h"
 #include "support/TempDir.h"
@@ -6,9 +7,11 @@
 
 #include "vortan/engine/VortanData.h"
 #include "vortan/fmDimensionForm.h"
+#include "vortan/fmEditBounds.h"
 #include "vortan/fmFileOpenProgressForm.h"
 #include "vortan/fmInputZFForm.h"
 #include "vortan/fmIsoGrafForm.h"
+#include "vortan/graphic/IsoGraph2D.h"
 #include "vortan/fmOptiRunForm.h"
 #include "vortan/fmOptiVektorForm.h"
 #include "vortan/fmPrjCloseForm1.h"
@@ -21,6 +24,7 @@
 
 #include <QAbstractEventDispatcher>
 #include <QAction>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -33,6 +37,7 @@
 #include <QStyle>
 #include <QTabBar>
 #include <QThread>
+#include <QToolBar>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -58,6 +63,7 @@ struct TProblem {
     std::string F;
     double Lo[2], Up[2], X0[2];
     std::string G1 = "0";
+    std::string H1 = "0";
 };
 
 const TProblem Banana{"100*(x2-x1^2)^2+(1-x1)^2", {-2, -0.75}, {2, 3.25}, {0, 1.25}};
@@ -69,6 +75,7 @@ std::string WriteVtw(const TTempDir &Dir, const std::string &Name, const TProble
     D.N = 2;
     D.Formulas.F = P.F;
     D.Formulas.G[0] = P.G1;
+    D.Formulas.H[0] = P.H1;
     for (size_t i = 0; i < 2; ++i) {
         D.XMin[i] = P.Lo[i];
         D.XMax[i] = P.Up[i];
@@ -82,6 +89,19 @@ std::string WriteVtw(const TTempDir &Dir, const std::string &Name, const TProble
     return Path;
 }
 
+
+// An auxiliary function that is 1 wherever it is evaluated, and slow: Terms times
+// SIN(x1*x2+k)^2+COS(x1*x2+k)^2, divided by Terms.
+std::string SlowOne(int Terms)
+{
+    std::string S = "(";
+    for (int k = 1; k <= Terms; ++k) {
+        if (k > 1) S += "+";
+        const std::string A = "x1*x2+" + std::to_string(k);
+        S += "SIN(" + A + ")^2+COS(" + A + ")^2";
+    }
+    return S + ")/" + std::to_string(Terms);
+}
 
 } // namespace
 
@@ -368,6 +388,108 @@ private slots:
         QVERIFY(IsoArrayValueAt(G->Grid(), V, Flags, -2, -0.75));
         QCOMPARE(Flags & 3, 3);
         QCOMPARE(V, -3.5 + 156.0 / 242);
+    }
+
+    // The user clicks a row of the X0 view, starts the picture in the graphic window and changes
+    // the objective while it is computed: the view, refreshed with the new objective, leaves the
+    // activation with the graphic window, which computes the picture of the new objective to its
+    // end.
+    void problemDialogAfterAClickInTheX0View()
+    {
+        TSKNPreferences &Prefs = SknPrefs();
+        const int Refresh = Prefs.GetInteger("IsoCalc", "RefreshTimer", 500);
+        Prefs.SetInteger("IsoCalc", "RefreshTimer", 20);
+        const auto Restore = qScopeGuard([&Prefs, Refresh] { Prefs.SetInteger("IsoCalc", "RefreshTimer", Refresh); });
+        TVortanProjectForm *F = Open({"x1+2*x2+h1", {-1, -1}, {1, 1}, {0.5, 0.5}, "0", SlowOne(200)});
+        QVERIFY(F);
+        TIsoGrafForm *G = F->LastGraphicWindow();
+        const auto Done = [G] {
+            return !G->CalcRunning() &&
+                   G->StatusText().startsWith(QStringLiteral("Berechnung der Isoflächengrafik ist abgeschlossen."));
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(Done(), 60000);
+        QMdiArea *Area = Main->MdiArea();
+        Main->activateWindow();
+        QTRY_VERIFY(Main->isActiveWindow());
+        TOptiVektorForm *X0 = F->X0View();
+        auto *Rows = X0->findChild<QTreeWidget *>(QStringLiteral("lstVars"));
+        QTest::mouseClick(Rows->viewport(), Qt::LeftButton, {}, Rows->visualItemRect(Rows->topLevelItem(0)).center());
+        QCOMPARE(Area->activeSubWindow(), FrameOfChild(X0));
+        QTest::mouseClick(G->findChild<QToolBar *>()->widgetForAction(G->ActionStart()), Qt::LeftButton);
+        QCOMPARE(Area->activeSubWindow(), FrameOfChild(G));
+        QVERIFY(G->ActionStop()->isEnabled());
+        OnNextModalOf<TInputZFForm>([](TInputZFForm *Z) {
+            Z->findChild<QPlainTextEdit *>(QStringLiteral("memF"))->setPlainText(QStringLiteral("(x1-0.5)^2+x2^2+h1"));
+            Button(Z, "btnOK")->click();
+        });
+        Main->Action("aInputZF")->trigger();
+        // The window manager hands the activation back to the frame once the dialog has gone.
+        Main->activateWindow();
+        QTRY_VERIFY(Main->isActiveWindow());
+        // F(X0) = 0 + 0.25 + 1 once the view has taken the new objective.
+        QTRY_COMPARE(X0->FText(), QStringLiteral("1.25"));
+        QCOMPARE(Area->activeSubWindow(), FrameOfChild(G));
+        QTRY_VERIFY_WITH_TIMEOUT(Done(), 60000);
+        const double Step = 2.0 / 242;
+        for (const auto &[I, J] : {std::pair{0, 0}, {181, 121}, {242, 242}, {60, 200}}) {
+            const double X = -1 + I * Step, Y = -1 + J * Step;
+            double V = 0;
+            uint16_t Flags = 0;
+            QVERIFY(IsoArrayValueAt(G->Grid(), V, Flags, X, Y));
+            QCOMPARE(Flags & 3, 3);
+            QVERIFY2(std::fabs(V - ((X - 0.5) * (X - 0.5) + Y * Y + 1)) < 1e-9, qPrintable(QString::number(V)));
+        }
+    }
+
+    // A bound changed through the X0 view while the picture is computed: the finished picture
+    // is the one of the new range, and its readout reads the objective under the mouse.
+    void boundsDialogDuringTheCalculation()
+    {
+        TSKNPreferences &Prefs = SknPrefs();
+        const int Refresh = Prefs.GetInteger("IsoCalc", "RefreshTimer", 500);
+        Prefs.SetInteger("IsoCalc", "RefreshTimer", 20);
+        const auto Restore = qScopeGuard([&Prefs, Refresh] { Prefs.SetInteger("IsoCalc", "RefreshTimer", Refresh); });
+        TVortanProjectForm *F = Open({"x1+2*x2+h1", {-1, -1}, {1, 1}, {0.25, 0.5}, "0", SlowOne(100)});
+        QVERIFY(F);
+        TIsoGrafForm *G = F->LastGraphicWindow();
+        const auto Done = [G] {
+            return !G->CalcRunning() &&
+                   G->StatusText().startsWith(QStringLiteral("Berechnung der Isoflächengrafik ist abgeschlossen."));
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(Done(), 60000);
+        Main->activateWindow();
+        QTRY_VERIFY(Main->isActiveWindow());
+        Main->MdiArea()->setActiveSubWindow(FrameOfChild(G));
+        G->ActionStart()->trigger();
+        QVERIFY(G->ActionStop()->isEnabled());
+        OnNextModalOf<TEditBoundsForm>([](TEditBoundsForm *B) {
+            B->findChild<QLineEdit *>(QStringLiteral("edtUpper"))->setText(QStringLiteral("0.5"));
+            Button(B, "btnOK")->click();
+        });
+        auto *Rows = F->X0View()->findChild<QTreeWidget *>(QStringLiteral("lstVars"));
+        const QPoint Row = Rows->visualItemRect(Rows->topLevelItem(0)).center();
+        QTest::mouseClick(Rows->viewport(), Qt::LeftButton, {}, Row);
+        QTest::mouseDClick(Rows->viewport(), Qt::LeftButton, {}, Row);
+        QCOMPARE(G->AxisConfig().XMax, 0.5);
+        QTRY_VERIFY_WITH_TIMEOUT(Done(), 60000);
+        QStringList Spans;
+        for (const TRulerWC *R : G->findChildren<TRulerWC *>())
+            Spans << QStringLiteral("%1 %2").arg(R->LeftValue()).arg(R->RightValue());
+        Spans.sort();
+        QCOMPARE(Spans, QStringList({QStringLiteral("-1 0.5"), QStringLiteral("-1 1")}));
+        // The readout at points of the new range against x1 + 2 x2 + 1.
+        QWidget *Plot = G->Plot2D();
+        for (const auto &[X, Y] : {std::pair{0.4, 0.9}, {-0.9, -0.9}, {0.25, 0.5}, {-0.3, 0.2}}) {
+            const QPoint At(int(std::lround((X + 1) / 1.5 * (Plot->width() - 1))),
+                            int(std::lround((1 - Y) / 2 * (Plot->height() - 1))));
+            QTest::mouseMove(Plot, At);
+            QTRY_VERIFY(G->Readout().Valid && G->Readout().FDefined);
+            const TIsoReadout R = G->Readout();
+            QVERIFY2(std::fabs(R.X - X) <= 1.5 / 242 && std::fabs(R.Y - Y) <= 2.0 / 242,
+                     qPrintable(QStringLiteral("%1, %2").arg(R.X).arg(R.Y)));
+            QVERIFY2(std::fabs(R.F - (R.X + 2 * R.Y + 1)) < 1e-9,
+                     qPrintable(QStringLiteral("F(%1, %2) = %3").arg(R.X).arg(R.Y).arg(R.F)));
+        }
     }
 
     void saveProposesProjectName()

@@ -52,7 +52,7 @@ inline constexpr unsigned cfCalcStopped = 0x200; // a calculation was stopped be
 
 // What a dispatch of the change flags does.
 struct TIsoDispatch {
-    bool StartCalc = false;     // a new calculation (when none runs)
+    bool StartCalc = false;     // a new calculation (one under way is stopped first)
     bool Repaint2D = false;     // repaint the 2D plot, "F(X)-Variation" back to its minimum
     bool Rebuild3DPath = false; // rebuild the 3D path and redraw the 3D plot
 };

@@ -668,6 +668,8 @@ int TSelkanMainForm::FileTypeQuestion(const QStringList &Arguments)
 
 void TSelkanMainForm::closeEvent(QCloseEvent *E)
 {
+    // Files handed over by later starts wait meanwhile: this window may be going away.
+    emit EndingChanged(true);
     // Every document is asked before any closes: an "Abbruch" for one keeps all of them open,
     // also those already answered with "Nicht speichern".
     QList<QPointer<TSknDocForm>> docs;
@@ -676,6 +678,7 @@ void TSelkanMainForm::closeEvent(QCloseEvent *E)
     for (const QPointer<TSknDocForm> &d : docs) {
         if (d && !d->CloseQuery()) {
             E->ignore();
+            emit EndingChanged(false);
             return;
         }
     }
@@ -684,6 +687,7 @@ void TSelkanMainForm::closeEvent(QCloseEvent *E)
     for (QPointer<QMdiSubWindow> w : FMdiArea->subWindowList()) {
         if (w && !w->close()) {
             E->ignore();
+            emit EndingChanged(false);
             return;
         }
     }

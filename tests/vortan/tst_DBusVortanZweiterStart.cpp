@@ -2,6 +2,7 @@
 // second time from outside with a broken task file, and with a good one while the error box is up.
 #include "support/ModalHelper.h"
 #include "support/TempDir.h"
+#include "support/VortanRunHelpers.h"
 #include "support/ZweiterStart.h"
 #include "shared/comautomation/SingleInstance.h"
 #include "vortan/VortanProject.h"
@@ -14,6 +15,7 @@
 #include <QAction>
 #include <QFile>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QtTest>
@@ -168,6 +170,73 @@ private slots:
             QTRY_COMPARE(Main->Projects().size(), 2);
             QVERIFY(Main->isVisible());
         }
+
+        TVortanProjectWindow::ClosingAll = true;
+        Main.reset();
+        TVortanProjectWindow::ClosingAll = false;
+    }
+
+    // "Close" over the bus during a run stops the run and then closes: a file handed over while the
+    // run window was up is not opened by the closing window but passed on when the program ends.
+    void fileHandedOverBeforeACloseThatWaitedForARun()
+    {
+        TTempDir T;
+        const std::string Erstes = T.File("erstes.vtw"), Zweites = T.File("zweites.vtw");
+        std::filesystem::copy_file(BVK_TEST_DATA "/vtw/saved-403.vtw", Erstes);
+        std::filesystem::copy_file(BVK_TEST_DATA "/vtw/saved-403.vtw", Zweites);
+        const QString Bericht = QString::fromStdString(T.File("nachfolger"));
+        const QString Nachfolger = QString::fromStdString(T.File("vortanw-nachfolger"));
+        {
+            QFile F(Nachfolger);
+            QVERIFY(F.open(QIODevice::WriteOnly));
+            F.write(QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$@\" > '%1'\n").arg(Bericht).toUtf8());
+            F.close();
+            QVERIFY(F.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        }
+        auto Main = std::make_unique<TVortanMainForm>(SknPrefs(), QDBusConnection::sessionBus());
+        Main->SetProjectFactory(std::make_shared<TVortanProjectFactory>());
+        Main->Settings.Animation = false;
+        TVortanServer Server(*Main, QDBusConnection::sessionBus());
+        QVERIFY(Server.Claim({}));
+        auto *Instance = Server.findChild<TSingleInstance *>();
+        QVERIFY(Instance);
+        Instance->SetProgram(Nachfolger);
+        Main->show();
+        QVERIFY(Main->OpenProject(QString::fromStdString(Erstes)));
+        QPointer<TVortanProjectWindow> P = Main->Projects().first();
+        const double X[2] = {0.25, 0.5};
+        P->SetStartVector(X);
+        UseEndlessRun(*Main);
+
+        int Zweiter = -1;
+        auto Z = std::make_shared<std::unique_ptr<TZweiterStart>>();
+        // The run works inside the event loop: no waiting loop of our own in there.
+        OnNextModalOf<TOptiRunForm>([&Zweiter, &Main, Z, Zweites](TOptiRunForm *) {
+            *Z = std::make_unique<TZweiterStart>(QStringLiteral(BVK_PROGRAM_DIR "/vortanw"),
+                                                  QStringList{QString::fromStdString(Zweites)});
+            OnceReady(Main.get(), [Z] { return (*Z)->Prozess().state() == QProcess::NotRunning; }, [&Zweiter, &Main, Z] {
+                Zweiter = (*Z)->Prozess().exitCode();
+                OnNextModalOf<TPrjCloseForm1>([](TPrjCloseForm1 *F) {
+                    F->findChild<QRadioButton *>(QStringLiteral("rbNichtSpeichern"))->setChecked(true);
+                    F->findChild<QPushButton *>(QStringLiteral("btnOk"))->click();
+                });
+                Main->RequestClose();
+            });
+        });
+        P->RunOptimisation();
+        ResetStrategyParams();
+        QCOMPARE(Zweiter, 0);
+        QTRY_VERIFY_WITH_TIMEOUT(!Main->isVisible(), 20000);
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        QCOMPARE(Main->Projects().size(), 0);
+        // The program's end.
+        Instance->PassOn();
+        auto Gelesen = [&Bericht] {
+            QFile F(Bericht);
+            return F.open(QIODevice::ReadOnly) ? QString::fromUtf8(F.readAll()) : QString();
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(Gelesen(), QString::fromStdString(Zweites) + QLatin1Char('\n'), 20000);
 
         TVortanProjectWindow::ClosingAll = true;
         Main.reset();

@@ -40,6 +40,7 @@ int SelkanMain(QApplication &App)
     autoApp->SetAutomation(&automation);
 
     QObject::connect(&instance, &TSingleInstance::CommandLineReceived, &main, &TSelkanMainForm::CommandLineReceived);
+    QObject::connect(&main, &TSelkanMainForm::EndingChanged, &instance, &TSingleInstance::SetEnding);
     main.SetCommandLine(args);
     main.showMaximized();
     return RunBvkApplication([&main, args] {

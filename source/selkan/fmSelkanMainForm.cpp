@@ -671,6 +671,8 @@ int TSelkanMainForm::FileTypeQuestion(const QStringList &Arguments)
 
 void TSelkanMainForm::closeEvent(QCloseEvent *E)
 {
+    // Files handed over by later starts wait meanwhile: this window may be going away.
+    emit EndingChanged(true);
     // Every document is asked before any closes: an "Abbruch" for one keeps all of them open,
     // also those already answered with "Nicht speichern".
     QList<QPointer<TSknDocForm>> docs;
@@ -679,6 +681,7 @@ void TSelkanMainForm::closeEvent(QCloseEvent *E)
     for (const QPointer<TSknDocForm> &d : docs) {
         if (d && !d->CloseQuery()) {
             E->ignore();
+            emit EndingChanged(false);
             return;
         }
     }
@@ -687,6 +690,7 @@ void TSelkanMainForm::closeEvent(QCloseEvent *E)
     for (QPointer<QMdiSubWindow> w : FMdiArea->subWindowList()) {
         if (w && !w->close()) {
             E->ignore();
+            emit EndingChanged(false);
             return;
         }
     }

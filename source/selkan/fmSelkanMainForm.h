@@ -101,6 +101,10 @@ public:
 public slots:
     void CommandLineReceived(const QStringList &Arguments);
 
+signals:
+    // True from the start of a close, false when the close was cancelled.
+    void EndingChanged(bool Ending);
+
 protected:
     bool event(QEvent *E) override;
     void closeEvent(QCloseEvent *E) override;

@@ -20,6 +20,7 @@ TVortanServer::TVortanServer(TVortanMainForm &Main, QDBusConnection Bus)
         M->BringToFront();
         M->HandleSecondStart(Items);
     });
+    connect(&Main, &TVortanMainForm::EndingChanged, FInstance, &TSingleInstance::SetEnding);
 }
 
 TVortanServer::~TVortanServer()

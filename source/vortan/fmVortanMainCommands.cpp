@@ -142,8 +142,12 @@ void TVortanMainForm::CreateCommands()
     AddCommand("aFileCloseAll", [this] { CloseAllProjects(); });
     AddCommand("actExportData", [this] { ExportCommand(); });
     AddCommand("aClose", [this] {
+        // The projects close one by one, with events between them: hand-overs wait meanwhile.
+        emit EndingChanged(true);
         if (CloseAllProjects())
             close();
+        else
+            emit EndingChanged(false);
     });
     AddCommand("aInputZF", P(&TVortanProjectWindow::EditProblem));
     AddCommand("aInputX0", P(&TVortanProjectWindow::EditStartVector));

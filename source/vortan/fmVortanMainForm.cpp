@@ -532,6 +532,7 @@ void TVortanMainForm::BringToFront()
 void TVortanMainForm::RequestClose()
 {
     if (RunActive()) {
+        emit EndingChanged(true);
         FCloseAfterRun = true;
         FStopRun();
         return;
@@ -599,9 +600,13 @@ void TVortanMainForm::closeEvent(QCloseEvent *Event)
         return;
     }
     if (!FCloseApproved) {
+        // Files handed over by later starts wait meanwhile: this window may be going away.
+        emit EndingChanged(true);
         for (TVortanProjectWindow *P : Projects())
-            if (!P->CloseQuery())
+            if (!P->CloseQuery()) {
+                emit EndingChanged(false);
                 return;
+            }
         WriteSettingsAndFiles();
         FCloseApproved = true;
         // Quit ends the main program's wait; its failure (the main program is gone or

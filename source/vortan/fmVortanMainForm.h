@@ -185,6 +185,8 @@ signals:
     void ActiveProjectChanged(TVortanProjectWindow *Project);
     // The close path has ended the program's windows (after Quit of the main program).
     void Closed();
+    // True from a close request (also one waiting for a run to stop), false when it was cancelled.
+    void EndingChanged(bool Ending);
 
 protected:
     void closeEvent(QCloseEvent *Event) override;

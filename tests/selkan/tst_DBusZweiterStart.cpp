@@ -4,12 +4,14 @@
 #include "selkan/SelkanAutomation.h"
 #include "shared/SknPreferences.h"
 #include "selkan/SelkanGlobals.h"
+#include "selkan/fmPrjCloseForm.h"
 #include "selkan/fmSKNDocForm.h"
 #include "selkan/fmSelkanMainForm.h"
 #include "selkan/shell/SelkanDocuments.h"
 #include "shared/comautomation/BvkDBusNames.h"
 #include "shared/comautomation/SingleInstance.h"
 #include "support/BvkVertrag.h"
+#include "support/ModalHelper.h"
 #include "support/TempDir.h"
 #include "support/ZweiterStart.h"
 
@@ -17,6 +19,8 @@
 #include <QFile>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QtTest>
 
 #include <filesystem>
@@ -37,16 +41,24 @@ QString Selkanw() { return QStringLiteral(BVK_PROGRAM_DIR "/selkanw"); }
 
 class TestDBusZweiterStart : public QObject {
     Q_OBJECT
-    QObject FApplication;
+    std::unique_ptr<QObject> FApplication;
     std::unique_ptr<TSingleInstance> FInstance;
+
+    // This process becomes the running selkanw (again, after a case that ended it).
+    void Beanspruchen()
+    {
+        FInstance.reset();
+        FApplication = std::make_unique<QObject>();
+        FInstance = std::make_unique<TSingleInstance>(QString::fromLatin1(BvkDBus::SelkanwService));
+        QVERIFY(FInstance->Claim(FApplication.get(), {}));
+        QVERIFY(FInstance->OwnsName());
+    }
 
 private slots:
     void initTestCase()
     {
         QVERIFY(QDBusConnection::sessionBus().isConnected());
-        FInstance = std::make_unique<TSingleInstance>(QString::fromLatin1(BvkDBus::SelkanwService));
-        QVERIFY(FInstance->Claim(&FApplication, {}));
-        QVERIFY(FInstance->OwnsName());
+        Beanspruchen();
     }
 
     // "selkanw kaputt.skn" while a document is open: the running instance shows one load error,
@@ -121,6 +133,80 @@ private slots:
         // Whichever start came first named it.
         QVERIFY(QStringList({"kurbel_polynom.skn", "verweis.skn"}).contains(M.ActDocForm()->windowTitle()));
         disconnect(FInstance.get(), nullptr, &M, nullptr);
+    }
+
+    // "selkanw b.skn" while "Beenden" asks about a modified document: after "Abbruch" the file
+    // opens here; after a confirmed close it does not open in the closed window (a hidden program
+    // would keep the name), and the ending program hands it to a new start of itself.
+    void fileHandedOverDuringTheQuitQuestion_data()
+    {
+        QTest::addColumn<QString>("Antwort");
+        QTest::addColumn<bool>("Beendet");
+        QTest::newRow("Abbruch") << "btnAbbruch" << false;
+        QTest::newRow("Nicht speichern") << "rbNichtSpeichern" << true;
+        QTest::newRow("Datei speichern") << "rbSpeichern" << true;
+    }
+    void fileHandedOverDuringTheQuitQuestion()
+    {
+        QFETCH(QString, Antwort);
+        QFETCH(bool, Beendet);
+        TTempDir T;
+        const QString A = Kopie(T, "kurbel_tabellen.skn");
+        const QString B = Kopie(T, "kurbel_polynom.skn");
+        const QString Bericht = QString::fromStdString(T.File("nachfolger"));
+        const QString Nachfolger = QString::fromStdString(T.File("selkanw-nachfolger"));
+        {
+            QFile F(Nachfolger);
+            QVERIFY(F.open(QIODevice::WriteOnly));
+            F.write(QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$@\" > '%1'\n").arg(Bericht).toUtf8());
+            F.close();
+            QVERIFY(F.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        }
+        FInstance->SetProgram(Nachfolger);
+        TSelkanMainForm M(SknPrefs(), SelkanGlobals());
+        // As the program's start wires them.
+        connect(FInstance.get(), &TSingleInstance::CommandLineReceived, &M, &TSelkanMainForm::CommandLineReceived);
+        connect(&M, &TSelkanMainForm::EndingChanged, FInstance.get(), &TSingleInstance::SetEnding);
+        M.show();
+        QVERIFY(M.OpenDocument(A));
+        M.ActDocForm()->Dokument().SetGeaendert();
+
+        int Zweiter = -1;
+        OnNextModalOf<TPrjCloseForm>([&Zweiter, B, Antwort](TPrjCloseForm *F) {
+            {
+                TZweiterStart Z(Selkanw(), {B});
+                if (Z.Beendet(20000)) Zweiter = Z.Prozess().exitCode();
+            }
+            if (Antwort == QStringLiteral("btnAbbruch")) {
+                F->findChild<QPushButton *>(Antwort)->click();
+                return;
+            }
+            F->findChild<QRadioButton *>(Antwort)->setChecked(true);
+            F->findChild<QPushButton *>(QStringLiteral("btnOK"))->click();
+        });
+        QCOMPARE(M.close(), Beendet);
+        QCOMPARE(Zweiter, 0); // handed over and ended during the question
+        if (!Beendet) {
+            QTRY_COMPARE(M.SelkanDocuments().Count(), 2);
+            QVERIFY(M.isVisible());
+            QCOMPARE(M.ActDocForm()->windowTitle(), QStringLiteral("kurbel_polynom.skn"));
+            disconnect(FInstance.get(), nullptr, &M, nullptr);
+            return;
+        }
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        QVERIFY(!M.isVisible());
+        QCOMPARE(M.SelkanDocuments().Count(), 0);
+        // The program's end.
+        FInstance->PassOn();
+        QVERIFY(!FInstance->OwnsName());
+        auto Gelesen = [&Bericht] {
+            QFile F(Bericht);
+            return F.open(QIODevice::ReadOnly) ? QString::fromUtf8(F.readAll()) : QString();
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(Gelesen(), B + QLatin1Char('\n'), 20000);
+        disconnect(FInstance.get(), nullptr, &M, nullptr);
+        Beanspruchen();
     }
 
     // /Documents and every /Documents/<id> describe themselves as the shared description says;

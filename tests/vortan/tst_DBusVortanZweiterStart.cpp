@@ -1,16 +1,23 @@
 // On a private session bus: this process is the running vortanw; the built vortanw is started a
 // second time from outside with a broken task file, and with a good one while the error box is up.
+#include "support/ModalHelper.h"
 #include "support/TempDir.h"
+#include "support/VortanRunHelpers.h"
 #include "support/ZweiterStart.h"
 #include "shared/comautomation/SingleInstance.h"
 #include "vortan/VortanProject.h"
 #include "vortan/VortanServer.h"
+#include "vortan/fmPrjCloseForm1.h"
 #include "vortan/fmProjectForm.h"
 #include "shared/SknPreferences.h"
 #include "vortan/fmVortanMainForm.h"
 
+#include <QAction>
 #include <QFile>
 #include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QtTest>
 
 #include <filesystem>
@@ -85,6 +92,151 @@ private slots:
         QVERIFY(Frage.isVisible());
         Frage.accept();
         QTRY_COMPARE(Main->Projects().size(), 1);
+
+        TVortanProjectWindow::ClosingAll = true;
+        Main.reset();
+        TVortanProjectWindow::ClosingAll = false;
+    }
+
+    // "vortanw zweites.vtw" while "Beenden" asks about a modified project: after "Abbruch" it
+    // opens here; after a confirmed close it is not opened by the closing window, and the ending
+    // program hands it to a new start of itself.
+    void fileHandedOverDuringTheQuitQuestion_data()
+    {
+        QTest::addColumn<QString>("Antwort");
+        QTest::addColumn<bool>("Beendet");
+        QTest::newRow("Abbruch") << "btnAbbruch" << false;
+        QTest::newRow("Nicht speichern") << "rbNichtSpeichern" << true;
+    }
+    void fileHandedOverDuringTheQuitQuestion()
+    {
+        QFETCH(QString, Antwort);
+        QFETCH(bool, Beendet);
+        TTempDir T;
+        const std::string Erstes = T.File("erstes.vtw"), Zweites = T.File("zweites.vtw");
+        std::filesystem::copy_file(BVK_TEST_DATA "/vtw/saved-403.vtw", Erstes);
+        std::filesystem::copy_file(BVK_TEST_DATA "/vtw/saved-403.vtw", Zweites);
+        const QString Bericht = QString::fromStdString(T.File("nachfolger"));
+        const QString Nachfolger = QString::fromStdString(T.File("vortanw-nachfolger"));
+        {
+            QFile F(Nachfolger);
+            QVERIFY(F.open(QIODevice::WriteOnly));
+            F.write(QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$@\" > '%1'\n").arg(Bericht).toUtf8());
+            F.close();
+            QVERIFY(F.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        }
+        auto Main = std::make_unique<TVortanMainForm>(SknPrefs(), QDBusConnection::sessionBus());
+        Main->SetProjectFactory(std::make_shared<TVortanProjectFactory>());
+        Main->Settings.Animation = false;
+        TVortanServer Server(*Main, QDBusConnection::sessionBus());
+        QVERIFY(Server.Claim({}));
+        auto *Instance = Server.findChild<TSingleInstance *>();
+        QVERIFY(Instance);
+        Instance->SetProgram(Nachfolger);
+        Main->show();
+        QVERIFY(Main->OpenProject(QString::fromStdString(Erstes)));
+        const double X[2] = {0.25, 0.5};
+        Main->Projects().first()->SetStartVector(X);
+
+        int Zweiter = -1;
+        OnNextModalOf<TPrjCloseForm1>([&Zweiter, Zweites, Antwort](TPrjCloseForm1 *F) {
+            {
+                TZweiterStart Z(QStringLiteral(BVK_PROGRAM_DIR "/vortanw"), {QString::fromStdString(Zweites)});
+                if (Z.Beendet(20000)) Zweiter = Z.Prozess().exitCode();
+            }
+            if (Antwort == QStringLiteral("btnAbbruch")) {
+                F->findChild<QPushButton *>(Antwort)->click();
+                return;
+            }
+            F->findChild<QRadioButton *>(Antwort)->setChecked(true);
+            F->findChild<QPushButton *>(QStringLiteral("btnOk"))->click();
+        });
+        // "Datei → Beenden".
+        Main->Action("aClose")->trigger();
+        QCOMPARE(Zweiter, 0); // handed over and ended during the question
+        if (Beendet) {
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+            QVERIFY(!Main->isVisible());
+            QCOMPARE(Main->Projects().size(), 0);
+            // The program's end.
+            Instance->PassOn();
+            auto Gelesen = [&Bericht] {
+                QFile F(Bericht);
+                return F.open(QIODevice::ReadOnly) ? QString::fromUtf8(F.readAll()) : QString();
+            };
+            QTRY_COMPARE_WITH_TIMEOUT(Gelesen(), QString::fromStdString(Zweites) + QLatin1Char('\n'), 20000);
+        } else {
+            QTRY_COMPARE(Main->Projects().size(), 2);
+            QVERIFY(Main->isVisible());
+        }
+
+        TVortanProjectWindow::ClosingAll = true;
+        Main.reset();
+        TVortanProjectWindow::ClosingAll = false;
+    }
+
+    // "Close" over the bus during a run stops the run and then closes: a file handed over while the
+    // run window was up is not opened by the closing window but passed on when the program ends.
+    void fileHandedOverBeforeACloseThatWaitedForARun()
+    {
+        TTempDir T;
+        const std::string Erstes = T.File("erstes.vtw"), Zweites = T.File("zweites.vtw");
+        std::filesystem::copy_file(BVK_TEST_DATA "/vtw/saved-403.vtw", Erstes);
+        std::filesystem::copy_file(BVK_TEST_DATA "/vtw/saved-403.vtw", Zweites);
+        const QString Bericht = QString::fromStdString(T.File("nachfolger"));
+        const QString Nachfolger = QString::fromStdString(T.File("vortanw-nachfolger"));
+        {
+            QFile F(Nachfolger);
+            QVERIFY(F.open(QIODevice::WriteOnly));
+            F.write(QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$@\" > '%1'\n").arg(Bericht).toUtf8());
+            F.close();
+            QVERIFY(F.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        }
+        auto Main = std::make_unique<TVortanMainForm>(SknPrefs(), QDBusConnection::sessionBus());
+        Main->SetProjectFactory(std::make_shared<TVortanProjectFactory>());
+        Main->Settings.Animation = false;
+        TVortanServer Server(*Main, QDBusConnection::sessionBus());
+        QVERIFY(Server.Claim({}));
+        auto *Instance = Server.findChild<TSingleInstance *>();
+        QVERIFY(Instance);
+        Instance->SetProgram(Nachfolger);
+        Main->show();
+        QVERIFY(Main->OpenProject(QString::fromStdString(Erstes)));
+        QPointer<TVortanProjectWindow> P = Main->Projects().first();
+        const double X[2] = {0.25, 0.5};
+        P->SetStartVector(X);
+        UseEndlessRun(*Main);
+
+        int Zweiter = -1;
+        auto Z = std::make_shared<std::unique_ptr<TZweiterStart>>();
+        // The run works inside the event loop: no waiting loop of our own in there.
+        OnNextModalOf<TOptiRunForm>([&Zweiter, &Main, Z, Zweites](TOptiRunForm *) {
+            *Z = std::make_unique<TZweiterStart>(QStringLiteral(BVK_PROGRAM_DIR "/vortanw"),
+                                                  QStringList{QString::fromStdString(Zweites)});
+            OnceReady(Main.get(), [Z] { return (*Z)->Prozess().state() == QProcess::NotRunning; }, [&Zweiter, &Main, Z] {
+                Zweiter = (*Z)->Prozess().exitCode();
+                OnNextModalOf<TPrjCloseForm1>([](TPrjCloseForm1 *F) {
+                    F->findChild<QRadioButton *>(QStringLiteral("rbNichtSpeichern"))->setChecked(true);
+                    F->findChild<QPushButton *>(QStringLiteral("btnOk"))->click();
+                });
+                Main->RequestClose();
+            });
+        });
+        P->RunOptimisation();
+        ResetStrategyParams();
+        QCOMPARE(Zweiter, 0);
+        QTRY_VERIFY_WITH_TIMEOUT(!Main->isVisible(), 20000);
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        QCOMPARE(Main->Projects().size(), 0);
+        // The program's end.
+        Instance->PassOn();
+        auto Gelesen = [&Bericht] {
+            QFile F(Bericht);
+            return F.open(QIODevice::ReadOnly) ? QString::fromUtf8(F.readAll()) : QString();
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(Gelesen(), QString::fromStdString(Zweites) + QLatin1Char('\n'), 20000);
 
         TVortanProjectWindow::ClosingAll = true;
         Main.reset();

@@ -11,9 +11,11 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QPointer>
+#include <QProcess>
 #include <QScopedValueRollback>
 
 #include <cstdio>
+#include <utility>
 
 // The adaptor's interface name is a class property, so each program has its own class.
 class TInstanceAdaptorBase : public QDBusAbstractAdaptor
@@ -78,6 +80,11 @@ TSingleInstance::TSingleInstance(const QString &Service, QObject *Parent)
 {
 }
 
+TSingleInstance::~TSingleInstance()
+{
+    PassOn();
+}
+
 QStringList TSingleInstance::AbsoluteArguments(const QStringList &Arguments)
 {
     QStringList Result;
@@ -95,12 +102,54 @@ bool ModalWindowUp()
     return qobject_cast<QGuiApplication *>(QCoreApplication::instance()) && QGuiApplication::modalWindow();
 }
 
+// A start of the program that takes over a command line of an ending one.
+void StartSuccessor(QString Program, const QStringList &Arguments)
+{
+    if (Program.isEmpty())
+        Program = QCoreApplication::applicationFilePath();
+    if (QProcess::startDetached(Program, Arguments))
+        return;
+    const QString Text = QCoreApplication::applicationName() +
+                         QStringLiteral(": Der übergebene Aufruf konnte nicht weitergegeben werden: ") +
+                         Arguments.join(QLatin1Char(' ')) + QLatin1Char('\n');
+    std::fputs(Text.toLocal8Bit().constData(), stderr);
+}
+
 } // namespace
 
 void TSingleInstance::Receive(const QStringList &Arguments)
 {
+    if (FPassedOn) {
+        StartSuccessor(FProgram, Arguments);
+        return;
+    }
     FPending.append(Arguments);
     PostDelivery();
+}
+
+void TSingleInstance::SetEnding(bool Ending)
+{
+    if (Ending == FEnding)
+        return;
+    FEnding = Ending;
+    if (!Ending && !FPending.isEmpty())
+        PostDelivery();
+}
+
+void TSingleInstance::PassOn()
+{
+    if (FPassedOn)
+        return;
+    FPassedOn = true;
+    if (QCoreApplication::instance())
+        WatchModalEnd(false);
+    // Given up first: the new start is to own it, not hand its command line back to us.
+    if (FOwnsName) {
+        QDBusConnection::sessionBus().unregisterService(FService);
+        FOwnsName = false;
+    }
+    for (const QStringList &Arguments : std::exchange(FPending, {}))
+        StartSuccessor(FProgram, Arguments);
 }
 
 void TSingleInstance::PostDelivery()
@@ -118,7 +167,7 @@ void TSingleInstance::Deliver()
     // event loop) waits for it: it may name the same file.
     if (FDelivering)
         return;
-    while (!FPending.isEmpty()) {
+    while (!FPending.isEmpty() && !FEnding && !FPassedOn) {
         if (ModalWindowUp()) {
             WatchModalEnd(true);
             return;
@@ -176,6 +225,7 @@ bool TSingleInstance::Claim(QObject *ApplicationObject, const QStringList &Argum
             return true; // the bus refuses names: every start is a first start
         if (Reply.value() == QDBusConnectionInterface::ServiceRegistered) {
             FOwnsName = true;
+            connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, &TSingleInstance::PassOn);
             return true;
         }
         // Addressed to the owner's own connection: whether that one is still there afterwards

@@ -16,6 +16,8 @@ public:
     // Service is "org.bvk.Selkanw" or "org.bvk.Vortanw"; the hand-over interface is
     // Service + ".Instance" on the application object.
     explicit TSingleInstance(const QString &Service, QObject *Parent = nullptr);
+    // Passes on what is still held (PassOn).
+    ~TSingleInstance() override;
 
     // Adds the hand-over interface to ApplicationObject, exports that object at /Application
     // with all its adaptors (attach the automation adaptors before) and tries to own the name.
@@ -28,6 +30,14 @@ public:
 
     bool OwnsName() const { return FOwnsName; }
 
+    // The program's end: the name is given up, and every command line not served yet goes to a
+    // new start of the program, which shows it (or hands it to whoever owns the name by then).
+    // Runs when the event loop ends, at destruction at the latest; a command line that still
+    // comes is passed on at once.
+    void PassOn();
+    // The program that PassOn starts; this one's by default (tests name another).
+    void SetProgram(const QString &Path) { FProgram = Path; }
+
     // Existing files made absolute against this process's working folder, other items verbatim.
     static QStringList AbsoluteArguments(const QStringList &Arguments);
 
@@ -37,6 +47,11 @@ public:
     static THandOver HandOverOutcome(const QDBusMessage &Answer, bool OwnerConnected);
     // The owner answers at once; this bounds a hung one.
     static constexpr int HandOverTimeout = 5000;
+
+public slots:
+    // While the program is closing, command lines are held: the window that would show them is
+    // going away. A cancelled close serves them here; otherwise PassOn takes them.
+    void SetEnding(bool Ending);
 
 signals:
     // A later start handed over its command line. Emitted from the event loop, one command line
@@ -55,7 +70,10 @@ private:
     void WatchModalEnd(bool Watch);
 
     QString FService;
+    QString FProgram;
     bool FOwnsName = false;
+    bool FEnding = false;
+    bool FPassedOn = false;
     int FTimeout = HandOverTimeout;
     QList<QStringList> FPending;
     bool FDeliveryPosted = false;

@@ -10,6 +10,8 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QSaveFile>
+#include <QSocketNotifier>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -37,6 +39,34 @@ static int RunningOwner(QCoreApplication &App)
         return 4;
     QObject::connect(&Instance, &TSingleInstance::CommandLineReceived, &App, [] { QCoreApplication::exit(5); });
     return App.exec();
+}
+
+// The running program while it closes: a command line that reaches it must not be served here.
+// It ends when a line comes on its standard input, as the user's confirmed close ends the loop.
+static int EndingOwner(QCoreApplication &App)
+{
+    QObject Application;
+    TSingleInstance Instance(QString::fromLatin1(BvkDBus::SelkanwService));
+    if (!Instance.Claim(&Application, {}) || !Instance.OwnsName())
+        return 4;
+    Instance.SetEnding(true);
+    QObject::connect(&Instance, &TSingleInstance::CommandLineReceived, &App, [] { QCoreApplication::exit(5); });
+    QSocketNotifier Input(STDIN_FILENO, QSocketNotifier::Read);
+    QObject::connect(&Input, &QSocketNotifier::activated, &App, [] { QCoreApplication::quit(); });
+    return App.exec();
+}
+
+// A start of the program made by an ending one: writes whether it owns the name, then the items
+// of its command line, one a line, to the file the variable names.
+static int Successor(const QStringList &Arguments)
+{
+    QObject Application;
+    TSingleInstance Instance(QString::fromLatin1(BvkDBus::SelkanwService));
+    const bool Owns = Instance.Claim(&Application, Arguments) && Instance.OwnsName();
+    QSaveFile F(qEnvironmentVariable("TST_NACHFOLGER_DATEI"));
+    if (!F.open(QIODevice::WriteOnly)) return 4;
+    F.write((QStringList(Owns ? QStringLiteral("owner") : QStringLiteral("no owner")) + Arguments).join('\n').toUtf8());
+    return F.commit() ? 0 : 4;
 }
 
 // An owner of the name that takes the hand-over and ends without answering, as one that is
@@ -123,6 +153,61 @@ private slots:
                                    QStringLiteral("/loadextern"), QStringLiteral("fehlt.skn")}));
     }
 
+    // While the program closes, a handed-over command line waits; a cancelled close serves it.
+    void HeldCommandLineIsServedWhenTheCloseIsCancelled()
+    {
+        QObject Application;
+        TSingleInstance Instance(QString::fromLatin1(BvkDBus::SelkanwService));
+        QVERIFY(Instance.Claim(&Application, {}));
+        QVERIFY(Instance.OwnsName());
+        Instance.SetEnding(true);
+        QSignalSpy Spy(&Instance, &TSingleInstance::CommandLineReceived);
+        QProcess Second;
+        Second.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--second"), QStringLiteral("b.skn")});
+        QTRY_VERIFY_WITH_TIMEOUT(Second.state() == QProcess::NotRunning, 20000);
+        QCOMPARE(Second.exitCode(), 0);
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        QCOMPARE(Spy.count(), 0);
+        Instance.SetEnding(false);
+        QVERIFY(Spy.wait(20000));
+        QCOMPARE(Spy.at(0).at(0).toStringList(), QStringList{QStringLiteral("b.skn")});
+    }
+
+    // A command line handed over while the program closes is neither served by the closing
+    // program nor dropped: once its loop ends, a new start of the program owns the name and has it.
+    void EndingOwnerPassesTheHeldCommandLineOnToANewStart()
+    {
+        QDBusConnection Bus = QDBusConnection::sessionBus();
+        Bus.unregisterService(QString::fromLatin1(BvkDBus::SelkanwService)); // held by an earlier case
+        QTemporaryDir Dir;
+        QVERIFY(Dir.isValid());
+        const QString Datei = Dir.filePath(QStringLiteral("b.skn")), Bericht = Dir.filePath(QStringLiteral("nachfolger"));
+        QFile F(Datei);
+        QVERIFY(F.open(QIODevice::WriteOnly));
+        F.close();
+        QProcessEnvironment Env = QProcessEnvironment::systemEnvironment();
+        Env.insert(QStringLiteral("TST_NACHFOLGER_DATEI"), Bericht);
+        QProcess Owner, Second;
+        Owner.setProcessEnvironment(Env);
+        Owner.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--ending-owner")});
+        QTRY_VERIFY_WITH_TIMEOUT(Bus.interface()->isServiceRegistered(QString::fromLatin1(BvkDBus::SelkanwService)), 20000);
+
+        Second.setWorkingDirectory(Dir.path());
+        Second.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--second"), QStringLiteral("b.skn")});
+        QTRY_VERIFY_WITH_TIMEOUT(Second.state() == QProcess::NotRunning, 20000);
+        QCOMPARE(Second.exitCode(), 0); // handed over to the closing program
+
+        Owner.write("\n");
+        QTRY_VERIFY_WITH_TIMEOUT(Owner.state() == QProcess::NotRunning, 20000);
+        QCOMPARE(Owner.exitCode(), 0); // not served there
+        auto Gelesen = [&Bericht] {
+            QFile B(Bericht);
+            return B.open(QIODevice::ReadOnly) ? QString::fromUtf8(B.readAll()) : QString();
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(Gelesen(), QStringLiteral("owner\n") + Datei, 20000);
+    }
+
     // The owner takes the call and ends without answering (killed while stopped): the command
     // line went with it, so the later start must become the running program itself.
     void SecondStartOutlivesAnOwnerThatEndsWithoutAnswer()
@@ -176,6 +261,10 @@ int main(int argc, char **argv)
         return VanishingOwner(App);
     if (!Args.isEmpty() && Args.first() == QLatin1String("--owner"))
         return RunningOwner(App);
+    if (!Args.isEmpty() && Args.first() == QLatin1String("--ending-owner"))
+        return EndingOwner(App);
+    if (qEnvironmentVariableIsSet("TST_NACHFOLGER_DATEI"))
+        return Successor(Args);
     TestSingleInstance T;
     return QTest::qExec(&T, argc, argv);
 }

@@ -33,12 +33,15 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QUrl>
+
+#include <utility>
 
 namespace {
 
@@ -754,16 +757,22 @@ void TVortanMainForm::ShowHomepage()
 
 bool TVortanMainForm::CloseAllProjects()
 {
-    qsizetype I = 0;
-    while (I < FProjects.size()) {
-        QPointer<QWidget> W = FProjects.at(I);
+    // The projects open now: one that a later start hands over while their questions are up is
+    // the user's new file, not one of those to close.
+    QList<QPointer<QWidget>> Open;
+    for (QWidget *W : std::as_const(FProjects))
+        Open << W;
+    bool All = true;
+    for (const QPointer<QWidget> &W : std::as_const(Open)) {
+        if (!W)
+            continue;
         CloseChild(W);
         QCoreApplication::processEvents();
-        // A window that refused stays in the list and is passed over.
-        if (W && I < FProjects.size() && FProjects.at(I) == W.data())
-            ++I;
+        // A window that refused stays open.
+        if (W && FProjects.contains(W.data()))
+            All = false;
     }
-    return I == 0;
+    return All;
 }
 
 bool TVortanMainForm::CloseExternProjects()

@@ -103,13 +103,17 @@ private slots:
     // program hands it to a new start of itself.
     void fileHandedOverDuringTheQuitQuestion_data()
     {
+        QTest::addColumn<QString>("Befehl");
         QTest::addColumn<QString>("Antwort");
         QTest::addColumn<bool>("Beendet");
-        QTest::newRow("Abbruch") << "btnAbbruch" << false;
-        QTest::newRow("Nicht speichern") << "rbNichtSpeichern" << true;
+        QTest::newRow("Abbruch") << "aClose" << "btnAbbruch" << false;
+        QTest::newRow("Nicht speichern") << "aClose" << "rbNichtSpeichern" << true;
+        // "Alles schließen" closes the projects that were open: the one handed over meanwhile stays.
+        QTest::newRow("Alles schließen") << "aFileCloseAll" << "rbNichtSpeichern" << false;
     }
     void fileHandedOverDuringTheQuitQuestion()
     {
+        QFETCH(QString, Befehl);
         QFETCH(QString, Antwort);
         QFETCH(bool, Beendet);
         TTempDir T;
@@ -151,8 +155,8 @@ private slots:
             F->findChild<QRadioButton *>(Antwort)->setChecked(true);
             F->findChild<QPushButton *>(QStringLiteral("btnOk"))->click();
         });
-        // "Datei → Beenden".
-        Main->Action("aClose")->trigger();
+        // "Datei → Beenden" or "Alles schließen".
+        Main->Action(Befehl.toUtf8().constData())->trigger();
         QCOMPARE(Zweiter, 0); // handed over and ended during the question
         if (Beendet) {
             QCoreApplication::sendPostedEvents();
@@ -166,8 +170,12 @@ private slots:
                 return F.open(QIODevice::ReadOnly) ? QString::fromUtf8(F.readAll()) : QString();
             };
             QTRY_COMPARE_WITH_TIMEOUT(Gelesen(), QString::fromStdString(Zweites) + QLatin1Char('\n'), 20000);
-        } else {
+        } else if (Befehl == QStringLiteral("aClose")) {
             QTRY_COMPARE(Main->Projects().size(), 2);
+            QVERIFY(Main->isVisible());
+        } else {
+            QTRY_COMPARE(Main->Projects().size(), 1);
+            QCOMPARE(Main->Projects().first()->FileName(), QString::fromStdString(Zweites));
             QVERIFY(Main->isVisible());
         }
 

@@ -823,7 +823,7 @@ bool TVortanProjectForm::ReadProjectFile(const QString &Name)
         Ok = false;
     }
     if (!Ok) {
-        ShowReadError(QString::fromStdString(FoLimitMessage(Fault)));
+        ShowReadError(QString::fromStdString(FoFaultMessage(Fault)));
         return false;
     }
     return true;

@@ -637,16 +637,17 @@ struct TCustomParser::Builder {
 
     // A left part of a long chain that groups to the left holds the chain's earlier links, each
     // the left part of the next: classifying some of them first, from the left, keeps the recursion
-    // through them short however long the chain is.
+    // through them short however long the chain is. A sign after an operator ends no link.
     void WarmLeftParts(int k, int s, int idx)
     {
         if (Known(s, Positions[k][static_cast<size_t>(idx)])) return;
         constexpr int kStep = 32;
+        const bool sign = kOperators[k].Kind == tkSum || kOperators[k].Kind == tkDifference;
         std::vector<int32_t> links;
         for (int32_t j = GroupPrev[k][static_cast<size_t>(idx)]; j >= 0; j = GroupPrev[k][static_cast<size_t>(j)]) {
             const int32_t p = Positions[k][static_cast<size_t>(j)];
             if (p <= s || Known(s, p)) break;
-            links.push_back(p);
+            if (!sign || BinarySign(p)) links.push_back(p);
         }
         if (links.size() < 2 * kStep) return;
         for (size_t i = links.size(); i-- > 0;)

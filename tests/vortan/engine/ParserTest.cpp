@@ -397,6 +397,8 @@ namespace {
 // halving and doubling 2500 times leaves 5 exactly (grouped to the right the quotients would grow
 // without end); the alternating chain x1-x2-x1-... of 1000 terms is 2 - (500 * 3 + 499 * 2); and
 // 5 - 2*(-2) - 3 - 2*(-2) - 3 ... is 5 + 1 per pair, the last product one level below its difference.
+// The recursion through the links stays short (the tests also run with AddressSanitizer, whose
+// larger stack frames a recursion over every link would exhaust).
 TEST(Parser, LeftGroupingChainsBuildUpToTheNestingLimit)
 {
     const struct {
@@ -410,6 +412,8 @@ TEST(Parser, LeftGroupingChainsBuildUpToTheNestingLimit)
         {"x3", {"/x1", "/x5"}, 5000, 5.0, 5000},
         {"x1", {"-x2", "-x1"}, 999, 2.0 - (500 * 3.0 + 499 * 2.0), 999},
         {"x3", {"-x1*-2", "-x2"}, 4998, 5.0 + 2499, 4999},
+        // Signs after operators among the links: 5 + 2499 * (4 - 2^-1 / 0.5).
+        {"x3", {"-x1*-2", "-x1^-1/x5"}, 4998, 5.0 + 2499 * 3.0, 4999},
     };
     for (const auto &c : cases) {
         TParser p;

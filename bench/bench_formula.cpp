@@ -129,6 +129,29 @@ void BM_CompileLongSum(benchmark::State &state)
 }
 BENCHMARK(BM_CompileLongSum)->Arg(400)->Arg(1500)->Arg(3000)->Unit(benchmark::kMillisecond);
 
+// Chains that group to the left, x1-x2-x1-... (range 1 = 0) and x1/x2/x1/... (range 1 = 1), of n
+// links: up to the nesting limit (5,000 links) the time grows with the length, not with its square.
+void BM_CompileLongChain(benchmark::State &state)
+{
+    const int n = static_cast<int>(state.range(0));
+    const char *const links[2][2] = {{"-x2", "-x1"}, {"/x2", "/x1"}};
+    std::array<double, 2> x{0.5, 0.25};
+    std::string text = "x1";
+    for (int k = 0; k < n; ++k) text += links[state.range(1)][k % 2];
+    TFormelCompiler c;
+    c.DefineVariable("x1", &x[0]);
+    c.DefineVariable("x2", &x[1]);
+    for (auto _ : state) {
+        const bool ok = c.Compile(text);
+        if (!ok) state.SkipWithError("does not compile");
+        benchmark::DoNotOptimize(ok);
+    }
+    state.counters["chars"] = static_cast<double>(text.size());
+}
+BENCHMARK(BM_CompileLongChain)
+    ->ArgsProduct({{1000, 2500, 5000}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
+
 void BM_CompileProductChain(benchmark::State &state)
 {
     std::array<double, 2> x{0.5, 0.25};

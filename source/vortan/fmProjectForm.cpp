@@ -824,7 +824,7 @@ bool TVortanProjectForm::ReadProjectFile(const QString &Name)
     }
     FMain.ProjectFileRead();
     if (!Ok) {
-        ShowReadError(QString::fromStdString(FoLimitMessage(Fault)));
+        ShowReadError(QString::fromStdString(FoFaultMessage(Fault)));
         return false;
     }
     return true;

@@ -267,7 +267,10 @@ private slots:
         F.H[1] = Wide;
         QCOMPARE(OkWithMessage(F), QStringLiteral("Hilfsfunktion h2 überprüfen!\r\n\r\nDie Hilfsfunktion h2 ist zu "
                                                   "komplex: erlaubt sind höchstens 50 Rechenoperationen auf einer "
-                                                  "Ebene."));
+                                                  "Ebene, und Teilausdrücke, die nebeneinander stehen (etwa mehrere "
+                                                  "geklammerte Summen), füllen dieselben Ebenen. Abhilfe: die Formel "
+                                                  "auf mehrere Hilfsfunktionen aufteilen und diese dort "
+                                                  "zusammensetzen, wo h2 verwendet wird."));
         F.H[1] = "0";
         QString Grouped;
         for (int g = 0; g < 10; ++g)

@@ -244,6 +244,32 @@ private slots:
         QCOMPARE(Main->Projects().size(), 0);
     }
 
+    // A project whose formula does not compile is not read, and the message names the formula under
+    // the read error, so the user knows where to look in the file.
+    void faultyFormulaIsNamed()
+    {
+        const struct {
+            const char *Formulas;
+            QString Detail;
+        } Cases[] = {
+            {"n2=0\r\nn3=0\r\nf=x1+\r\n", QStringLiteral("Die Zielfunktion ist fehlerhaft")},
+            {"n2=3\r\nn3=0\r\nf=h3\r\nh1=x1\r\nh2=0\r\nh3=SIN(x3)\r\n",
+             QStringLiteral("Die Hilfsfunktion h3 ist fehlerhaft")},
+            {"n2=0\r\nn3=1\r\nf=x1\r\ng1=(x1-x2\r\n", QStringLiteral("Die Restriktion g1 ist fehlerhaft")},
+        };
+        for (const auto &C : Cases) {
+            const std::string Path = Dir / "formelfehler.vtw";
+            std::ofstream(Path, std::ios::binary) << "[VORTAN-4.01]\r\nn1=2\r\n" << C.Formulas
+                                                  << "x1min=-1\r\nx2min=-1\r\nx1max=1\r\nx2max=1\r\n"
+                                                     "x1st=0\r\nx2st=0\r\n";
+            TMessageAnswers M;
+            QVERIFY(!Main->OpenProject(QString::fromStdString(Path)));
+            QCOMPARE(M.Texts, QStringList{QStringLiteral("Fehler beim Lesen der VORTAN-Datei!\r\n\r\n") + C.Detail +
+                                          QStringLiteral(" (Schreibweise, Klammern oder ein unbekannter Name).")});
+            QCOMPARE(Main->Projects().size(), 0);
+        }
+    }
+
     // The allocator keeps what a closed project freed; the frame hands it back once the project's
     // windows are gone.
     void closingAProjectGivesItsMemoryBack()

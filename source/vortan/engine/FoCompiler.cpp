@@ -201,8 +201,6 @@ bool TFormelCompiler::Compile(const std::string &Text)
         return FParser && FParser->ParseExpression(FPreprocessed);
     } catch (const ETooManyNestings &) {
         FLimit = TFoLimit::Nesting;
-    } catch (const EExpressionTooLarge &) {
-        FLimit = TFoLimit::Size;
     } catch (const EExpressionTooComplex &) {
         FLimit = TFoLimit::PerLevel;
     } catch (...) {
@@ -289,7 +287,7 @@ TFoCompilers_1::TFoCompilers_1(int N, char DecimalSeparator)
 
 int TFoCompilers_1::Failed(int Formula, const TFormelCompiler &Compiler)
 {
-    if (Compiler.LimitHit() != TFoLimit::None) FFault = {Formula, Compiler.LimitHit()};
+    FFault = {Formula, Compiler.LimitHit()};
     return Formula;
 }
 
@@ -304,26 +302,45 @@ int TFoCompilers_1::Check(const TFoFormulas &Formulas)
     return 0;
 }
 
+namespace {
+
+std::string FoFormulaName(int Formula)
+{
+    if (Formula >= 1 && Formula <= FoHCount) return "Die Hilfsfunktion " + IndexName("h", Formula);
+    if (Formula > FoHCount && Formula < FoFormulaCount) return "Die Restriktion " + IndexName("g", Formula - FoHCount);
+    return "Die Zielfunktion";
+}
+
+} // namespace
+
 std::string FoLimitMessage(const TFoLimitFault &Fault)
 {
-    std::string Name;
-    if (Fault.Formula >= 1 && Fault.Formula <= FoHCount) Name = "Die Hilfsfunktion " + IndexName("h", Fault.Formula);
-    else if (Fault.Formula > FoHCount && Fault.Formula < FoFormulaCount)
-        Name = "Die Restriktion " + IndexName("g", Fault.Formula - FoHCount);
-    else Name = "Die Zielfunktion";
+    const std::string Name = FoFormulaName(Fault.Formula);
     switch (Fault.Limit) {
     case TFoLimit::None: return {};
     case TFoLimit::Nesting:
         return Name + " ist zu tief geschachtelt: erlaubt sind höchstens " + IndexName("", ParserMaxLevels) +
                " Ebenen, und in einer Summe liegt jedes weitere Glied eine Ebene tiefer.";
-    case TFoLimit::PerLevel:
-        return Name + " ist zu komplex: erlaubt sind höchstens " + IndexName("", ParserMaxOpsPerLevel) +
-               " Rechenoperationen auf einer Ebene.";
-    case TFoLimit::Size:
-        return Name + " ist zu umfangreich: beim Zerlegen entstünden mehr als " + IndexName("", ParserMaxTerms) +
-               " Teilausdrücke.";
+    case TFoLimit::PerLevel: {
+        std::string Text = Name + " ist zu komplex: erlaubt sind höchstens " + IndexName("", ParserMaxOpsPerLevel) +
+                           " Rechenoperationen auf einer Ebene, und Teilausdrücke, die nebeneinander stehen (etwa "
+                           "mehrere geklammerte Summen), füllen dieselben Ebenen. ";
+        // An auxiliary function sees no other one; the objective and the restrictions see them all.
+        if (Fault.Formula >= 1 && Fault.Formula <= FoHCount)
+            return Text + "Abhilfe: die Formel auf mehrere Hilfsfunktionen aufteilen und diese dort zusammensetzen, "
+                          "wo " + IndexName("h", Fault.Formula) + " verwendet wird.";
+        return Text + "Abhilfe: Teile der Formel als Hilfsfunktionen h1, h2, … eingeben und hier mit ihrem Namen "
+                      "einsetzen, etwa h1+h2+h3.";
+    }
     }
     return {};
+}
+
+std::string FoFaultMessage(const TFoLimitFault &Fault)
+{
+    if (Fault.Formula == 0) return {};
+    if (Fault.Limit != TFoLimit::None) return FoLimitMessage(Fault);
+    return FoFormulaName(Fault.Formula) + " ist fehlerhaft (Schreibweise, Klammern oder ein unbekannter Name).";
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -36,16 +36,19 @@ void ClearGValues(TFoValue *G);  // 150 values
 void ClearFParts(TFoValue *F);   // 4 values
 
 // A formula refused for one of the parser's limits rather than for its syntax.
-enum class TFoLimit : uint8_t { None, Nesting, PerLevel, Size };
+enum class TFoLimit : uint8_t { None, Nesting, PerLevel };
 
-// Which formula (numbered as TFoCompilers_1::Check numbers it) hit which limit.
+// Which formula (numbered as TFoCompilers_1::Check numbers it, 0 none) did not compile, and the
+// limit it hit (None when its text is at fault).
 struct TFoLimitFault {
     int Formula = 0;
     TFoLimit Limit = TFoLimit::None;
 };
 
-// The user's text naming the formula and the limit; empty when no limit was hit.
+// The user's text naming the formula and the limit with what to change; empty when no limit was hit.
 std::string FoLimitMessage(const TFoLimitFault &Fault);
+// The same, and for a formula whose text is at fault the formula's name; empty when none failed.
+std::string FoFaultMessage(const TFoLimitFault &Fault);
 
 class TFormelCompiler {
 public:
@@ -115,7 +118,7 @@ public:
     // 0 when every formula compiles, else k for h_k, 100 + j for g_j, 251 for f (the first failure
     // in the order h, g, f).
     int Check(const TFoFormulas &Formulas);
-    // The failure of the last Check when it was a limit of the parser.
+    // The formula the last Check failed on, with the limit when it hit one.
     const TFoLimitFault &LimitFault() const { return FFault; }
 
 private:

@@ -5,6 +5,7 @@
 #include "vortan/engine/ProgramRandom.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <deque>
 #include <limits>
@@ -257,25 +258,257 @@ struct TCustomParser::Builder {
     size_t MaxVarLen = 0;
     std::vector<Node> Nodes;
 
-    // Per operator and term end e: for each occurrence, the next occurrence at or after it whose
-    // right part up to e is an admitted operand, filled from the end. Terms that share their end
-    // share this, so a long chain that groups to the left is not searched again for every start.
-    // Only the occurrences filled so far take room (the last one first): a term far from the start
-    // of a long text would otherwise hold an entry for every occurrence before it, and the terms of
-    // a long sum together as many as the square of its length.
+    // Per operator and term end e: for each occurrence of the operator in the bracket group of e,
+    // from the last one down, whether its right part up to e is an admitted operand. Terms that
+    // share their end share this, so a long chain that groups to the left is not searched again for
+    // every start. Occurrences in another group have an unbalanced right part and are passed over;
+    // those below Floor cannot have an admitted right part (see FloorOf) and are not looked at, so
+    // a chain that groups to the left finds its split at once instead of after all the others.
     struct TEndScan {
-        int32_t Count;
-        int32_t FilledFrom;
-        std::vector<int32_t> Filled; // Filled[j] belongs to occurrence Count - 1 - j
+        int32_t Next;  // the next occurrence to look at, going down through the group; -1 none
+        int32_t Floor; // occurrences below it have no admitted right part
+        // (occurrence, first occurrence at or after it with an admitted right part or -1), the
+        // occurrences falling.
+        std::vector<std::pair<int32_t, int32_t>> Filled;
 
-        // Next admitted occurrence at or after Idx, -1 none; Idx >= FilledFrom.
+        // Next occurrence at or after Idx with an admitted right part, -1 none; the occurrences of
+        // the group from Idx (or Floor) up must be filled.
         int32_t NextYes(int Idx) const
         {
-            return Idx < Count ? Filled[static_cast<size_t>(Count - 1 - Idx)] : -1;
+            const auto it = std::partition_point(Filled.begin(), Filled.end(),
+                                                 [Idx](const std::pair<int32_t, int32_t> &f) { return f.first >= Idx; });
+            return it == Filled.begin() ? -1 : std::prev(it)->second;
         }
     };
     std::deque<TEndScan> Scans;     // references stay valid while it grows
     std::vector<int32_t> ScanIndex; // per (end, operator): index into Scans + 1, 0 none yet
+
+    // Per operator: for each occurrence the one before and the one after it in the same bracket
+    // group, -1 none; for each position the last occurrence before it and the first at or after it
+    // in the group around it.
+    std::vector<int32_t> GroupPrev[kOperatorCount];
+    std::vector<int32_t> GroupNext[kOperatorCount];
+    std::vector<int32_t> GroupLast[kOperatorCount];
+    std::vector<int32_t> GroupFirst[kOperatorCount];
+    // Per (start, operator): the first occurrence of the start's group whose left part is not known
+    // to be refused; -2 not yet looked at.
+    std::vector<int32_t> LeftFrom;
+    // For each position, in the group around it, the last position before it of: a "+" or "-"
+    // that can only be a binary operator (LastSign), a "*", "/", DIV or MOD (LastMulDiv), a "^"
+    // (LastPow).
+    std::vector<int32_t> LastSign, LastMulDiv, LastPow;
+    // For each position, in the group around it, the first position after it of: a binary "+"
+    // (NextPlus), a binary "+" or "-" (NextSign), a "*" (NextMul), a "/", "^", DIV or MOD (NextOther).
+    std::vector<int32_t> NextPlus, NextSign, NextMul, NextOther;
+
+    // The first occurrence of operator k below limit, in the group of s after s, whose left part
+    // from s is balanced and admitted; -1 none.
+    int FirstAdmittedLeft(int k, int s, int limit)
+    {
+        const size_t slot = static_cast<size_t>(s) * kOperatorCount + static_cast<size_t>(k);
+        if (LeftFrom[slot] == -2) {
+            int32_t idx = GroupFirst[k][static_cast<size_t>(s)];
+            if (idx >= 0 && Positions[k][static_cast<size_t>(idx)] == s) idx = GroupNext[k][static_cast<size_t>(idx)];
+            LeftFrom[slot] = idx;
+        }
+        const uint32_t admitted = kOperators[k].Left;
+        for (;;) {
+            // Read anew on every round: the classification below may pass over the same occurrences.
+            const int32_t idx = LeftFrom[slot];
+            if (idx < 0 || idx >= limit) return -1;
+            const int p = Positions[k][static_cast<size_t>(idx)];
+            if (Balanced(s, p)) {
+                WarmLeftParts(k, s, idx);
+                if (OperandBits(s, p) & admitted) return idx;
+            }
+            if (LeftFrom[slot] == idx) LeftFrom[slot] = GroupNext[k][static_cast<size_t>(idx)];
+        }
+    }
+
+    // A "+" or "-" that follows an operand: it is neither a sign after an operator, nor the sign of
+    // an exponent. Only such a sign can stand between two operands of a sum or a difference.
+    bool BinarySign(int q) const
+    {
+        if (q < 1) return false;
+        const char c = T[static_cast<size_t>(q - 1)];
+        if (c == '*' || c == '/' || c == '^' || c == '+' || c == '-') return false;
+        if ((c == 'e' || c == 'E') && q >= 2) {
+            const char m = T[static_cast<size_t>(q - 2)];
+            if ((m >= '0' && m <= '9') || m == '.' || m == P.DecimalSeparator) return false;
+        }
+        if (q >= 3 && (T.substr(static_cast<size_t>(q - 3), 3) == "DIV" || T.substr(static_cast<size_t>(q - 3), 3) == "MOD"))
+            return false;
+        return true;
+    }
+
+    // Whether a variable or function name holds the word, so that it may stand inside an operand.
+    bool NameHolds(std::string_view Word) const
+    {
+        std::string lower(Word);
+        for (char &c : lower) c = static_cast<char>(c - 'A' + 'a');
+        for (const auto &v : P.FVariables) {
+            std::string name = v.first;
+            for (char &c : name)
+                if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+            if (name.find(lower) != std::string::npos) return true;
+        }
+        for (const auto &f : P.FFunctions1)
+            if (f.first.find(Word) != std::string::npos) return true;
+        for (const auto &f : P.FFunctions2)
+            if (f.first.find(Word) != std::string::npos) return true;
+        return false;
+    }
+
+    // A pass over the text from the left and one from the right, each with a frame per open bracket,
+    // fill the group tables above.
+    void IndexGroups()
+    {
+        struct TFrame {
+            int32_t Last[kOperatorCount];
+            int32_t Sign, MulDiv, Pow;
+        };
+        const TFrame fresh{{-1, -1, -1, -1, -1, -1, -1}, -1, -1, -1};
+        std::vector<TFrame> frames{fresh};
+        const bool divName = NameHolds("DIV"), modName = NameHolds("MOD");
+        size_t next[kOperatorCount] = {};
+        for (int k = 0; k < kOperatorCount; ++k) {
+            GroupPrev[k].assign(Positions[k].size(), -1);
+            GroupNext[k].assign(Positions[k].size(), -1);
+            GroupLast[k].assign(static_cast<size_t>(N) + 1, -1);
+            GroupFirst[k].assign(static_cast<size_t>(N) + 1, -1);
+        }
+        LeftFrom.assign((static_cast<size_t>(N) + 1) * kOperatorCount, -2);
+        LastSign.assign(static_cast<size_t>(N) + 1, -1);
+        LastMulDiv.assign(static_cast<size_t>(N) + 1, -1);
+        LastPow.assign(static_cast<size_t>(N) + 1, -1);
+        for (int i = 0; i <= N; ++i) {
+            TFrame &f = frames.back();
+            // A DIV or MOD counts once its last letter is passed.
+            if (i >= 3) {
+                const std::string_view w = T.substr(static_cast<size_t>(i - 3), 3);
+                if ((w == "DIV" && !divName) || (w == "MOD" && !modName)) f.MulDiv = i - 3;
+            }
+            for (int k = 0; k < kOperatorCount; ++k) GroupLast[k][static_cast<size_t>(i)] = f.Last[k];
+            LastSign[static_cast<size_t>(i)] = f.Sign;
+            LastMulDiv[static_cast<size_t>(i)] = f.MulDiv;
+            LastPow[static_cast<size_t>(i)] = f.Pow;
+            if (i == N) break;
+            const char c = T[static_cast<size_t>(i)];
+            for (int k = 0; k < kOperatorCount; ++k) {
+                const auto &pos = Positions[k];
+                if (next[k] < pos.size() && pos[next[k]] == i) {
+                    GroupPrev[k][next[k]] = f.Last[k];
+                    f.Last[k] = static_cast<int32_t>(next[k]);
+                    ++next[k];
+                }
+            }
+            if (c == '(') {
+                frames.push_back(fresh);
+            } else if (c == ')') {
+                // More ")" than "(" so far: what follows is a group of its own.
+                if (frames.size() > 1) frames.pop_back();
+                else frames.back() = fresh;
+            } else if ((c == '+' || c == '-') && BinarySign(i)) {
+                f.Sign = i;
+            } else if (c == '*' || c == '/') {
+                f.MulDiv = i;
+            } else if (c == '^') {
+                f.Pow = i;
+            }
+        }
+        for (int k = 0; k < kOperatorCount; ++k)
+            for (size_t idx = 0; idx < GroupPrev[k].size(); ++idx)
+                if (GroupPrev[k][idx] >= 0) GroupNext[k][static_cast<size_t>(GroupPrev[k][idx])] = static_cast<int32_t>(idx);
+        // From the right: a ")" opens a group, a "(" closes it.
+        struct TAhead {
+            int32_t First[kOperatorCount];
+            int32_t Plus, Sign, Mul, Other;
+        };
+        const TAhead none{{-1, -1, -1, -1, -1, -1, -1}, -1, -1, -1, -1};
+        std::vector<TAhead> ahead{none};
+        size_t back[kOperatorCount];
+        for (int k = 0; k < kOperatorCount; ++k) back[k] = Positions[k].size();
+        NextPlus.assign(static_cast<size_t>(N) + 1, -1);
+        NextSign.assign(static_cast<size_t>(N) + 1, -1);
+        NextMul.assign(static_cast<size_t>(N) + 1, -1);
+        NextOther.assign(static_cast<size_t>(N) + 1, -1);
+        for (int i = N - 1; i >= 0; --i) {
+            const char c = T[static_cast<size_t>(i)];
+            if (c == ')') {
+                ahead.push_back(none);
+            } else if (c == '(') {
+                if (ahead.size() > 1) ahead.pop_back();
+                else ahead.back() = none;
+            }
+            TAhead &f = ahead.back();
+            NextPlus[static_cast<size_t>(i)] = f.Plus;
+            NextSign[static_cast<size_t>(i)] = f.Sign;
+            NextMul[static_cast<size_t>(i)] = f.Mul;
+            NextOther[static_cast<size_t>(i)] = f.Other;
+            for (int k = 0; k < kOperatorCount; ++k) {
+                if (back[k] > 0 && Positions[k][back[k] - 1] == i) f.First[k] = static_cast<int32_t>(--back[k]);
+                GroupFirst[k][static_cast<size_t>(i)] = f.First[k];
+            }
+            if ((c == '+' || c == '-') && BinarySign(i)) {
+                f.Sign = i;
+                if (c == '+') f.Plus = i;
+            } else if (c == '*') {
+                f.Mul = i;
+            } else if (c == '/' || c == '^') {
+                f.Other = i;
+            } else if (i + 3 <= N) {
+                const std::string_view w = T.substr(static_cast<size_t>(i), 3);
+                if ((w == "DIV" && !divName) || (w == "MOD" && !modName)) f.Other = i;
+            }
+        }
+    }
+
+    // The last occurrence of operator k, in the group of s, whose left part from s may be an
+    // admitted operand, as a bound on the occurrence index (exclusive). A left operand of "+" or
+    // "-" is no sum, and a term with an outermost binary "+" is one; those of "*", DIV, MOD and
+    // "/" hold no outermost binary sign and no "*"; those of "^" no outermost operator at all.
+    int CeilingOf(int k, int s) const
+    {
+        const size_t at = static_cast<size_t>(s);
+        int32_t c = NextPlus[at];
+        const uint8_t kind = kOperators[k].Kind;
+        auto lower = [&c](int32_t q) {
+            if (q >= 0 && (c < 0 || q < c)) c = q;
+        };
+        if (kind != tkSum && kind != tkDifference) {
+            lower(NextSign[at]);
+            lower(NextMul[at]);
+        }
+        if (kind == tkPower) lower(NextOther[at]);
+        const auto &pos = Positions[k];
+        if (c < 0) return static_cast<int>(pos.size());
+        return static_cast<int>(std::upper_bound(pos.begin(), pos.end(), c) - pos.begin());
+    }
+
+    // The first occurrence of operator k whose right part up to e may be an admitted operand. Every
+    // admitted right operand except that of "+" is a term whose outermost "+" and "-" are signs (of
+    // a number, of an exponent, or after an operator): a binary sign in the right part rules the
+    // occurrence out. The right operands of DIV, MOD and "/" are moreover variables, numbers,
+    // bracketed terms, powers or calls, which hold no outermost "*", "/", DIV or MOD, and those of
+    // "^" no outermost "^" either.
+    int32_t FloorOf(int k, int e) const
+    {
+        if (kOperators[k].Kind == tkSum) return 0;
+        const int len = kOperators[k].Sign[1] ? 3 : 1;
+        const auto &pos = Positions[k];
+        // Occurrences whose right part starts before q are out (for "*", "/", DIV, MOD, "^" also at q).
+        auto first = [&](int q, bool atToo) {
+            if (q < 0) return 0;
+            const int from = q - len + (atToo ? 1 : 0);
+            return static_cast<int>(std::lower_bound(pos.begin(), pos.end(), from) - pos.begin());
+        };
+        int floor = first(LastSign[static_cast<size_t>(e)], false);
+        const uint8_t kind = kOperators[k].Kind;
+        if (kind == tkDiv || kind == tkMod || kind == tkQuotient || kind == tkPower)
+            floor = std::max(floor, first(LastMulDiv[static_cast<size_t>(e)], true));
+        if (kind == tkPower) floor = std::max(floor, first(LastPow[static_cast<size_t>(e)], true));
+        return floor;
+    }
 
     // Number of occurrences of operator k that can split a term ending at e.
     int OccurrenceLimit(int k, int e) const
@@ -290,7 +523,9 @@ struct TCustomParser::Builder {
     {
         int32_t &index = ScanIndex[static_cast<size_t>(e) * kOperatorCount + static_cast<size_t>(k)];
         if (index == 0) {
-            Scans.push_back(TEndScan{limit, limit, {}});
+            int32_t last = GroupLast[k][static_cast<size_t>(e)];
+            while (last >= limit) last = GroupPrev[k][static_cast<size_t>(last)];
+            Scans.push_back(TEndScan{last, FloorOf(k, e), {}});
             index = static_cast<int32_t>(Scans.size());
         }
         return Scans[static_cast<size_t>(index - 1)];
@@ -300,13 +535,15 @@ struct TCustomParser::Builder {
     {
         const TOperator &op = kOperators[k];
         const int len = op.Sign[1] ? 3 : 1;
-        while (scan.FilledFrom > from) {
-            const int idx = scan.FilledFrom - 1;
+        const int stop = std::max(from, scan.Floor);
+        while (scan.Next >= stop) {
+            const int idx = scan.Next;
             const int p = Positions[k][static_cast<size_t>(idx)];
             // The right part holds only later occurrences, which are filled already.
             const bool yes = Balanced(p + len, e) && (OperandBits(p + len, e) & op.Right);
-            scan.Filled.push_back(yes ? idx : scan.NextYes(idx + 1));
-            scan.FilledFrom = idx;
+            const int32_t after = scan.Filled.empty() ? -1 : scan.Filled.back().second;
+            scan.Filled.emplace_back(idx, yes ? idx : after);
+            scan.Next = GroupPrev[k][static_cast<size_t>(idx)];
         }
     }
 
@@ -361,6 +598,7 @@ struct TCustomParser::Builder {
         for (int i = 0; i < N; ++i)
             if (T[static_cast<size_t>(i)] == ',') Commas.push_back(i);
         ScanIndex.assign((static_cast<size_t>(N) + 1) * kOperatorCount, 0);
+        IndexGroups();
         for (const auto &v : P.FVariables) MaxVarLen = std::max(MaxVarLen, v.first.size());
         size_t cap = 64;
         while (cap < static_cast<size_t>(N)) cap <<= 1;
@@ -388,6 +626,34 @@ struct TCustomParser::Builder {
         }
     }
 
+    bool Known(int s, int e) const
+    {
+        const uint64_t key = ((static_cast<uint64_t>(s) << 32) | static_cast<uint32_t>(e)) + 1;
+        const size_t mask = Slots.size() - 1;
+        for (size_t h = Hash(key) & mask; Slots[h].Key; h = (h + 1) & mask)
+            if (Slots[h].Key == key) return true;
+        return false;
+    }
+
+    // A left part of a long chain that groups to the left holds the chain's earlier links, each
+    // the left part of the next: classifying some of them first, from the left, keeps the recursion
+    // through them short however long the chain is. A sign after an operator ends no link.
+    void WarmLeftParts(int k, int s, int idx)
+    {
+        if (Known(s, Positions[k][static_cast<size_t>(idx)])) return;
+        constexpr int kStep = 32;
+        const bool sign = kOperators[k].Kind == tkSum || kOperators[k].Kind == tkDifference;
+        std::vector<int32_t> links;
+        for (int32_t j = GroupPrev[k][static_cast<size_t>(idx)]; j >= 0; j = GroupPrev[k][static_cast<size_t>(j)]) {
+            const int32_t p = Positions[k][static_cast<size_t>(j)];
+            if (p <= s || Known(s, p)) break;
+            if (!sign || BinarySign(p)) links.push_back(p);
+        }
+        if (links.size() < 2 * kStep) return;
+        for (size_t i = links.size(); i-- > 0;)
+            if (i % kStep == 0) Get(s, links[i]);
+    }
+
     const Info &Get(int s, int e)
     {
         const uint64_t key = ((static_cast<uint64_t>(s) << 32) | static_cast<uint32_t>(e)) + 1;
@@ -398,9 +664,6 @@ struct TCustomParser::Builder {
             h = (h + 1) & mask;
         }
         const Info info = Classify(s, e);
-        // Long chains that group to the left need a number of terms that grows with the square of
-        // their length; beyond any sensible formula the build stops instead of exhausting memory.
-        if (Infos.size() >= static_cast<size_t>(ParserMaxTerms)) throw EExpressionTooLarge("Expression is too complex");
         if ((Infos.size() + 1) * 10 > Slots.size() * 7) Grow();
         mask = Slots.size() - 1;
         h = Hash(key) & mask;
@@ -531,12 +794,20 @@ struct TCustomParser::Builder {
             const int idx0 = static_cast<int>(std::lower_bound(pos.begin(), pos.end(), s + 1) - pos.begin());
             const int limit = OccurrenceLimit(k, e);
             if (idx0 >= limit) continue;
+            const int ceiling = std::min(limit, CeilingOf(k, s));
+            // The occurrences from the first on whose left part is refused are passed over first:
+            // left parts depend only on the start, so terms of one start and many ends (the left
+            // parts of a long sum whose first term is faulty) pass over them once, not once each.
+            const int first = FirstAdmittedLeft(k, s, ceiling);
+            if (first < 0) continue;
             TEndScan &scan = Scan(k, e, limit);
-            Fill(scan, k, e, idx0);
+            Fill(scan, k, e, first);
             // Candidates with an admitted right part, left to right; the first admitted left wins.
-            for (int idx = scan.NextYes(idx0); idx >= 0; idx = scan.NextYes(idx + 1)) {
+            for (int idx = scan.NextYes(first); idx >= 0 && idx < ceiling; idx = scan.NextYes(idx + 1)) {
                 const int p = pos[static_cast<size_t>(idx)];
-                if (!Balanced(s, p) || !(OperandBits(s, p) & op.Left)) continue;
+                if (!Balanced(s, p)) continue;
+                WarmLeftParts(k, s, idx);
+                if (!(OperandBits(s, p) & op.Left)) continue;
                 r.Kind = static_cast<int8_t>(op.Kind);
                 r.A0 = s;
                 r.A1 = p;

@@ -26,12 +26,6 @@ class EExpressionTooComplex : public EMathParserError {
 public:
     using EMathParserError::EMathParserError;
 };
-// Beyond the classification's own bound on the subterms it may try (left-grouping chains need a
-// number of them that grows with the square of their length).
-class EExpressionTooLarge : public EExpressionTooComplex {
-public:
-    using EExpressionTooComplex::EExpressionTooComplex;
-};
 class ETooManyNestings : public EMathParserError {
 public:
     using EMathParserError::EMathParserError;
@@ -57,10 +51,9 @@ public:
 };
 
 // Limits of a built expression: nesting levels of its operations (the outermost operation is on
-// level 1), operations on one level, and the subterms its classification may try.
+// level 1) and operations on one level.
 constexpr int ParserMaxLevels = 5000;
 constexpr int ParserMaxOpsPerLevel = 50;
-constexpr int ParserMaxTerms = 500000;
 
 using TParserFunction1 = double (*)(double);
 using TParserFunction2 = double (*)(double, double);

@@ -289,7 +289,7 @@ TEST(FoCompiler, CheckNamesTheLimitAFormulaHit)
     std::string wide = "x1";
     for (int i = 0; i < 7; ++i) wide = "(" + wide + "*" + wide + ")"; // 64 products on level 7
     std::string chain = "x1";
-    for (int i = 0; i < 1100; ++i) chain += "-x1"; // more subterms than the classification tries
+    for (int i = 0; i < 5000; ++i) chain += "-x1"; // 5000 differences, one level each
     const struct {
         int Index;
         std::string Text;
@@ -297,9 +297,10 @@ TEST(FoCompiler, CheckNamesTheLimitAFormulaHit)
     } cases[] = {
         {0, deep, {FoFormulaCount, TFoLimit::Nesting}},
         {3, wide, {3, TFoLimit::PerLevel}},
-        {FoHCount + 2, chain, {FoHCount + 2, TFoLimit::Size}},
-        {0, "x1+", {0, TFoLimit::None}},
-        {0, deep.substr(3), {0, TFoLimit::None}}, // 5000 levels compile
+        {FoHCount + 2, chain, {0, TFoLimit::None}},
+        {FoHCount + 2, chain + "-x1", {FoHCount + 2, TFoLimit::Nesting}},
+        {0, "x1+", {FoFormulaCount, TFoLimit::None}}, // refused for its text
+        {0, deep.substr(3), {0, TFoLimit::None}},     // 5000 levels compile
     };
     TFoCompilers_1 check(2);
     for (const auto &c : cases) {
@@ -310,18 +311,106 @@ TEST(FoCompiler, CheckNamesTheLimitAFormulaHit)
         const int bad = check.Check(f);
         EXPECT_EQ(check.LimitFault().Formula, c.Expected.Formula) << c.Index;
         EXPECT_EQ(check.LimitFault().Limit, c.Expected.Limit) << c.Index;
-        if (c.Expected.Limit != TFoLimit::None) {
-            EXPECT_EQ(bad, c.Expected.Formula);
-        }
+        EXPECT_EQ(bad, c.Expected.Formula) << c.Index;
     }
     EXPECT_EQ(FoLimitMessage({FoFormulaCount, TFoLimit::Nesting}),
               "Die Zielfunktion ist zu tief geschachtelt: erlaubt sind höchstens 5000 Ebenen, und in einer Summe "
               "liegt jedes weitere Glied eine Ebene tiefer.");
+    // Too many operations on one level: what to change, for an auxiliary function (which sees no
+    // other one) and for the formulas that may use auxiliary functions.
+    const std::string wideText = " ist zu komplex: erlaubt sind höchstens 50 Rechenoperationen auf einer Ebene, und "
+                                 "Teilausdrücke, die nebeneinander stehen (etwa mehrere geklammerte Summen), füllen "
+                                 "dieselben Ebenen. ";
+    const std::string intoH = "Abhilfe: Teile der Formel als Hilfsfunktionen h1, h2, … eingeben und hier mit ihrem "
+                              "Namen einsetzen, etwa h1+h2+h3.";
     EXPECT_EQ(FoLimitMessage({3, TFoLimit::PerLevel}),
-              "Die Hilfsfunktion h3 ist zu komplex: erlaubt sind höchstens 50 Rechenoperationen auf einer Ebene.");
-    EXPECT_EQ(FoLimitMessage({FoHCount + 2, TFoLimit::Size}),
-              "Die Restriktion g2 ist zu umfangreich: beim Zerlegen entstünden mehr als 500000 Teilausdrücke.");
+              "Die Hilfsfunktion h3" + wideText +
+                  "Abhilfe: die Formel auf mehrere Hilfsfunktionen aufteilen und diese dort zusammensetzen, wo h3 "
+                  "verwendet wird.");
+    EXPECT_EQ(FoLimitMessage({FoHCount + 2, TFoLimit::PerLevel}), "Die Restriktion g2" + wideText + intoH);
+    EXPECT_EQ(FoLimitMessage({FoFormulaCount, TFoLimit::PerLevel}), "Die Zielfunktion" + wideText + intoH);
     EXPECT_EQ(FoLimitMessage({FoFormulaCount, TFoLimit::None}), "");
+    // A formula refused for its text is named too, where only the name can help (a file).
+    EXPECT_EQ(FoFaultMessage({FoHCount + 2, TFoLimit::None}),
+              "Die Restriktion g2 ist fehlerhaft (Schreibweise, Klammern oder ein unbekannter Name).");
+    EXPECT_EQ(FoFaultMessage({3, TFoLimit::PerLevel}), FoLimitMessage({3, TFoLimit::PerLevel}));
+    EXPECT_EQ(FoFaultMessage({}), "");
+}
+
+// SIN(k.5*x1+0.3*x2)^2*COS(0.k*x2-1.5*x1) for k = First ... Last, as a sum: eleven operations
+// on four levels per term, and one sum more on each level.
+std::string SinCosTerms(int first, int last)
+{
+    std::string t;
+    for (int k = first; k <= last; ++k)
+        t += (k > first ? "+SIN(" : "SIN(") + std::to_string(k) + ".5*x1+0.3*x2)^2*COS(0." + std::to_string(k) +
+             "*x2-1.5*x1)";
+    return t;
+}
+
+// Five bracketed sums of ten SIN*COS terms side by side fill the same levels with more than 50
+// operations, while one bracket of all fifty terms stays within them; the five sums as auxiliary
+// functions h1 ... h5 and the objective h1+h2+h3+h4+h5, as the message advises, compile and give
+// the sum of sin(a_k x1 + 0.3) cos(b_k x2 - 1.5) computed term by term.
+TEST(FoCompiler, SumsSideBySideGoIntoAuxiliaryFunctions)
+{
+    std::string five;
+    for (int g = 0; g < 5; ++g) five += (g ? "+(" : "(") + SinCosTerms(10 * g + 1, 10 * g + 10) + ")";
+    ASSERT_GT(five.size(), 2000u);
+    TFoFormulas f;
+    for (auto &t : f) t = "0";
+    f[0] = five;
+    TFoCompilers_1 check(2);
+    EXPECT_EQ(check.Check(f), FoFormulaCount);
+    EXPECT_EQ(check.LimitFault().Limit, TFoLimit::PerLevel);
+    f[0] = "(" + SinCosTerms(1, 50) + ")";
+    EXPECT_EQ(check.Check(f), 0);
+
+    f[0] = "h1+h2+h3+h4+h5";
+    for (int g = 0; g < 5; ++g) f[static_cast<size_t>(1 + g)] = SinCosTerms(10 * g + 1, 10 * g + 10);
+    ASSERT_EQ(check.Check(f), 0);
+    double x[2] = {0.7, -0.4};
+    TFoValue h[FoHCount], gv[FoGCount];
+    TOpFoCompiler comp;
+    comp.DefineVariables(2, x, gv, h);
+    comp.Compile(f);
+    for (int k = 1; k <= 5; ++k) {
+        ASSERT_TRUE(comp[k].Evaluate());
+        FoValueSet(h[k - 1], comp[k].Value);
+    }
+    ASSERT_TRUE(comp[0].Evaluate());
+    double expected = 0;
+    for (int k = 1; k <= 50; ++k) {
+        const double s = std::sin((k + 0.5) * x[0] + 0.3 * x[1]);
+        expected += s * s * std::cos(k / std::pow(10.0, k < 10 ? 1 : 2) * x[1] - 1.5 * x[0]);
+    }
+    EXPECT_NEAR(comp[0].Value, expected, 1e-12);
+}
+
+// A chain that groups to the left costs memory in proportion to its length while it is compiled:
+// twice the links ask for about twice the bytes (a table over all pairs of its links would ask
+// for four times).
+TEST(FoCompiler, LongChainCompilesInMemoryProportionalToItsLength)
+{
+    for (const char *link : {"-x2", "/x2"}) {
+        double x[2] = {0.3, 1.0};
+        uint64_t bytes[2] = {};
+        const int links[2] = {2000, 4000};
+        for (int i = 0; i < 2; ++i) {
+            std::string text = "x1";
+            for (int k = 0; k < links[i]; ++k) text += link;
+            TFormelCompiler c;
+            c.DefineVariable("x1", &x[0]);
+            c.DefineVariable("x2", &x[1]);
+            const uint64_t before = AllocatedBytes();
+            ASSERT_TRUE(c.Compile(text)) << link << links[i];
+            bytes[i] = AllocatedBytes() - before;
+            EXPECT_EQ(c.Parser()->Operations().size(), static_cast<size_t>(links[i]));
+            ASSERT_TRUE(c.Evaluate());
+            EXPECT_DOUBLE_EQ(c.Value, link[0] == '-' ? 0.3 - links[i] : 0.3);
+        }
+        EXPECT_LT(static_cast<double>(bytes[1]), 2.5 * static_cast<double>(bytes[0])) << link << bytes[0] << " " << bytes[1];
+    }
 }
 
 } // namespace

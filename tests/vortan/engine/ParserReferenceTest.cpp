@@ -272,4 +272,27 @@ TEST(ParserReference, GeneratedTextsAgree)
     EXPECT_GT(accepted, 1000);
 }
 
+// Chains of operands and operators, with signs after operators and in exponents, where the parser
+// passes over split points that cannot be admitted and left parts that are refused: the grouping
+// and the errors stay those of the literal reading.
+TEST(ParserReference, ChainsAgree)
+{
+    static const char *const operands[] = {"x1", "x2", "2", "0.5", "3", "PI", "(x1-x2)", "SIN(x1)", "1E-1", "2.5E+1"};
+    static const char *const operators[] = {"-", "-", "/", "/", "+", "*", "DIV", "MOD", "^", "*-", "/-", "^-", "--", "+-"};
+    std::mt19937 rng(20261216);
+    int accepted = 0;
+    for (int i = 0; i < 2000; ++i) {
+        std::string text = i % 5 == 0 ? "-" : "";
+        text += operands[rng() % std::size(operands)];
+        while (text.size() < 14 + rng() % 12) {
+            text += operators[rng() % std::size(operators)];
+            text += operands[rng() % std::size(operands)];
+        }
+        const std::string expected = ReferenceResult(text);
+        ASSERT_EQ(ParserResult(text), expected) << text;
+        accepted += expected.rfind("error", 0) != 0;
+    }
+    EXPECT_GT(accepted, 400);
+}
+
 } // namespace

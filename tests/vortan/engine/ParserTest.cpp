@@ -392,15 +392,45 @@ TEST(Parser, LongLeftGroupingChain)
 
 namespace {
 
-TEST(Parser, AbsurdLeftGroupingChainIsTooComplex)
+// Chains that group to the left build up to the nesting limit, one level per link, and one more
+// link is refused for that limit alone. With x1 = 2, x2 = 3, x3 = 5 and x5 = 0.5: 2 - 5000 * 3;
+// halving and doubling 2500 times leaves 5 exactly (grouped to the right the quotients would grow
+// without end); the alternating chain x1-x2-x1-... of 1000 terms is 2 - (500 * 3 + 499 * 2); and
+// 5 - 2*(-2) - 3 - 2*(-2) - 3 ... is 5 + 1 per pair, the last product one level below its difference.
+// The recursion through the links stays short (the tests also run with AddressSanitizer, whose
+// larger stack frames a recursion over every link would exhaust).
+TEST(Parser, LeftGroupingChainsBuildUpToTheNestingLimit)
 {
-    TParser p;
-    double x1 = 1;
-    p.DefineVariable("x1", &x1);
-    std::string t = "x1";
-    for (int i = 0; i < 1100; ++i) t += "-x1";
-    EXPECT_THROW(p.ParseExpression(t), EExpressionTooComplex);
-    EXPECT_TRUE(p.ParseExpression("x1-x1"));
+    const struct {
+        const char *First;
+        const char *Links[2];
+        int Count; // links
+        double Value;
+        int Levels;
+    } cases[] = {
+        {"x1", {"-x2", "-x2"}, 5000, 2.0 - 5000 * 3.0, 5000},
+        {"x3", {"/x1", "/x5"}, 5000, 5.0, 5000},
+        {"x1", {"-x2", "-x1"}, 999, 2.0 - (500 * 3.0 + 499 * 2.0), 999},
+        {"x3", {"-x1*-2", "-x2"}, 4998, 5.0 + 2499, 4999},
+        // Signs after operators among the links: 5 + 2499 * (4 - 2^-1 / 0.5).
+        {"x3", {"-x1*-2", "-x1^-1/x5"}, 4998, 5.0 + 2499 * 3.0, 4999},
+    };
+    for (const auto &c : cases) {
+        TParser p;
+        Vars v;
+        v.Bind(p);
+        double x5 = 0.5;
+        p.DefineVariable("x5", &x5);
+        std::string t = c.First;
+        for (int i = 0; i < c.Count; ++i) t += c.Links[i % 2];
+        ASSERT_TRUE(p.ParseExpression(t)) << c.Links[0];
+        EXPECT_EQ(p.GetValue(), c.Value) << c.Links[0];
+        // The first operation computed is on the deepest level.
+        EXPECT_EQ(p.Operations().front().Level, c.Levels) << c.Links[0];
+        if (c.Count == ParserMaxLevels) {
+            EXPECT_THROW(p.ParseExpression(t + c.Links[0]), ETooManyNestings);
+        }
+    }
 }
 
 } // namespace

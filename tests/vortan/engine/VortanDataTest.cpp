@@ -462,7 +462,7 @@ TEST(VortanData, LongObjectiveReadsWhole)
     Record r;
     int16_t version = 0;
     bool ok = false;
-    TFoLimitFault fault{1, TFoLimit::Size};
+    TFoLimitFault fault{1, TFoLimit::PerLevel};
     VortanDataLoad(r.D, WriteObjective("lang.vtw", grouped), version, ok, '.', &fault);
     ASSERT_TRUE(ok);
     EXPECT_EQ(version, 401);

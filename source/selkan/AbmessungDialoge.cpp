@@ -67,7 +67,8 @@ void TAbmessungForm::Einrichten(const QString &Titel, const QImage &Bild)
     FGrid->verticalHeader()->hide();
     FGrid->setSelectionMode(QAbstractItemView::SingleSelection);
     FGrid->setEditTriggers(QAbstractItemView::AllEditTriggers);
-    FGrid->setItemDelegateForColumn(1, new TWertDelegate(FGrid, [this](QObject *O, QKeyEvent *K) { return Taste(O, K); }));
+    FGrid->setItemDelegateForColumn(
+        1, new TWertDelegate(FGrid, [this](QObject *O, QKeyEvent *K) { return Taste(O, K); }));
     FSetzen = true;
     for (int r = 0; r < FListe->Count(); ++r) {
         const TDatOrgObj *P = FListe->Items(r + 1);

@@ -8,6 +8,8 @@
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 
+#include <functional>
+
 #include "selkan/EingabeHilfe.h"
 #include "selkan/SelkanBilder.h"
 #include "shared/ui/Tools1Ui.h"
@@ -20,19 +22,27 @@ struct TForm240::TUi : Ui::TForm240 {};
 
 namespace {
 
-// The editor of a value cell lets through what a number needs; "," becomes ".".
+// The editors of the value cells. The dialog's keys come before the delegate's own handling:
+// Return and Escape are the dialog's, and a Return that went on to the delegate would have it
+// commit and close the editor once more (queued) after the dialog had already taken the cell.
 class TWertDelegate : public QStyledItemDelegate {
 public:
-    TWertDelegate(QObject *Parent, QObject *Filter) : QStyledItemDelegate(Parent), FFilter(Filter) {}
-    QWidget *createEditor(QWidget *Parent, const QStyleOptionViewItem &O, const QModelIndex &I) const override
+    using TTasten = std::function<bool(QObject *, QKeyEvent *)>;
+    TWertDelegate(QObject *Parent, TTasten Tasten) : QStyledItemDelegate(Parent), FTasten(std::move(Tasten)) {}
+
+protected:
+    bool eventFilter(QObject *O, QEvent *E) override
     {
-        QWidget *E = QStyledItemDelegate::createEditor(Parent, O, I);
-        if (E) E->installEventFilter(FFilter);
-        return E;
+        if (E->type() == QEvent::KeyPress) {
+            auto *K = static_cast<QKeyEvent *>(E);
+            // Tab and Backtab stay the delegate's: they take the cell and move on.
+            if (K->key() != Qt::Key_Tab && K->key() != Qt::Key_Backtab && FTasten(O, K)) return true;
+        }
+        return QStyledItemDelegate::eventFilter(O, E);
     }
 
 private:
-    QObject *FFilter;
+    TTasten FTasten;
 };
 
 }  // namespace
@@ -57,7 +67,8 @@ void TAbmessungForm::Einrichten(const QString &Titel, const QImage &Bild)
     FGrid->verticalHeader()->hide();
     FGrid->setSelectionMode(QAbstractItemView::SingleSelection);
     FGrid->setEditTriggers(QAbstractItemView::AllEditTriggers);
-    FGrid->setItemDelegateForColumn(1, new TWertDelegate(FGrid, this));
+    FGrid->setItemDelegateForColumn(
+        1, new TWertDelegate(FGrid, [this](QObject *O, QKeyEvent *K) { return Taste(O, K); }));
     FSetzen = true;
     for (int r = 0; r < FListe->Count(); ++r) {
         const TDatOrgObj *P = FListe->Items(r + 1);
@@ -121,6 +132,8 @@ void TAbmessungForm::OkClick()
         ErrorMessage(Q(DatOrgBereichMeldung(*FListe->Items(i))));
         FGrid->setCurrentCell(i - 1, 1);
         FGrid->setFocus();
+        // The grid is always in edit mode: the cell is open again for the correction.
+        if (!FGrid->indexWidget(FGrid->currentIndex())) FGrid->edit(FGrid->currentIndex());
         return;
     }
     accept();
@@ -148,8 +161,12 @@ void TAbmessungForm::GrafikUmschalten()
 
 bool TAbmessungForm::eventFilter(QObject *O, QEvent *E)
 {
-    if (E->type() != QEvent::KeyPress) return QDialog::eventFilter(O, E);
-    auto *K = static_cast<QKeyEvent *>(E);
+    if (O == FGrid && E->type() == QEvent::KeyPress) return Taste(O, static_cast<QKeyEvent *>(E));
+    return QDialog::eventFilter(O, E);
+}
+
+bool TAbmessungForm::Taste(QObject *O, QKeyEvent *K)
+{
     const bool Editor = O != FGrid;
     if (K->key() == Qt::Key_Return || K->key() == Qt::Key_Enter) {
         if (Editor) FGrid->setFocus();

@@ -57,6 +57,8 @@ private:
     void Zelle(int Row);
     void Uebernehmen(int Row);
     void OkClick();
+    // Keys of the grid and of its cell editor; true when consumed.
+    bool Taste(QObject *O, QKeyEvent *K);
     bool FGruppe;
     bool FSetzen = false;
 };

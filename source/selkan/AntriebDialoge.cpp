@@ -32,10 +32,12 @@ void GridWerteVerteilen(TGridExtender &Grid, int Col, const TVerteilung &V)
 
 namespace {
 
-// Enter in the grid, in a cell being edited or not, presses the dialog's OK button.
+// Enter in the grid, in a cell being edited or not, presses the dialog's OK button, Escape its
+// "Abbruch" (in an editor it would only close the editor).
 class TEnterDrueckt : public QStyledItemDelegate {
 public:
-    TEnterDrueckt(QAbstractButton *Knopf, QTableWidget *Grid) : QStyledItemDelegate(Grid), FKnopf(Knopf), FGrid(Grid)
+    TEnterDrueckt(QAbstractButton *Knopf, QAbstractButton *Abbruch, QTableWidget *Grid)
+        : QStyledItemDelegate(Grid), FKnopf(Knopf), FAbbruch(Abbruch), FGrid(Grid)
     {
         Grid->installEventFilter(this);
     }
@@ -49,12 +51,17 @@ protected:
                 FKnopf->click();
                 return true;
             }
+            if (Taste == Qt::Key_Escape) {
+                FAbbruch->click();
+                return true;
+            }
         }
         return O != FGrid && QStyledItemDelegate::eventFilter(O, E);
     }
 
 private:
     QAbstractButton *FKnopf;
+    QAbstractButton *FAbbruch;
     QTableWidget *FGrid;
 };
 
@@ -74,7 +81,7 @@ TRangeFillForm::TRangeFillForm(QWidget *Owner, std::span<const double> Column, i
     G->setColumnWidth(1, 120);
     G->verticalHeader()->setFixedWidth(18);
     G->setEditTriggers(QAbstractItemView::AllEditTriggers);
-    G->setItemDelegate(new TEnterDrueckt(ui->Butt_OK, G));
+    G->setItemDelegate(new TEnterDrueckt(ui->Butt_OK, ui->Butt_Abbruch, G));
     const int n = int(FColumn.size());
     FSetting = true;
     const int Rows[2] = {std::clamp(From, 1, std::max(n, 1)), std::clamp(To, 1, std::max(n, 1))};

@@ -226,6 +226,17 @@ bool TEingabeMueMinForm::Restriktion() const
     return ui->chkMueMinRestrikt->isChecked();
 }
 
+// Escape is "&Abbruch" (which the task input answers with its question), not the plain
+// cancel of the window's close box.
+void TEingabeMueMinForm::keyPressEvent(QKeyEvent *E)
+{
+    if (E->key() == Qt::Key_Escape && E->modifiers() == Qt::NoModifier) {
+        ui->Butt_Abbruch->click();
+        return;
+    }
+    QDialog::keyPressEvent(E);
+}
+
 void TEingabeMueMinForm::OkClick()
 {
     ui->Butt_OK->setFocus();  // the edit takes its text

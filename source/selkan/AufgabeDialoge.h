@@ -50,6 +50,9 @@ public:
     double MueMin() const;
     bool Restriktion() const;
 
+protected:
+    void keyPressEvent(QKeyEvent *E) override;
+
 private:
     void OkClick();
     std::unique_ptr<Ui::TEingabeMueMinForm> ui;

@@ -42,7 +42,6 @@ bool TEditBoundsForm::eventFilter(QObject *Watched, QEvent *Event)
 {
     if (Event->type() == QEvent::KeyPress && (Watched == ui->edtLower || Watched == ui->edtUpper)) {
         auto *K = static_cast<QKeyEvent *>(Event);
-        if (K->key() == Qt::Key_Return || K->key() == Qt::Key_Enter) return true;
         const QString T = K->text();
         if (T.size() == 1 && T.at(0).unicode() >= 32) {
             const char16_t C = FloatKeyChar(T.at(0).unicode());

@@ -201,8 +201,6 @@ bool TIsoOptionsForm::eventFilter(QObject *Watched, QEvent *Event)
 {
     if (Watched == FUi->edAlpha && Event->type() == QEvent::KeyPress) {
         auto *K = static_cast<QKeyEvent *>(Event);
-        if (K->key() == Qt::Key_Return || K->key() == Qt::Key_Enter)
-            return true;
         const QString T = K->text();
         if (T.size() != 1 || !T[0].isPrint())
             return false; // navigation and editing keys

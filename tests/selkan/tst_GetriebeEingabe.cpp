@@ -243,6 +243,76 @@ private slots:
         QCOMPARE(R.r2, 12.5);
     }
 
+    // L3 := -5 and Return in its cell: the range message, then the same cell open for typing; the
+    // cell editor is committed and closed once (Qt warns when an editor is handled twice).
+    void DimensionRangeErrorOnReturnKeepsTheCellEditable()
+    {
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("editor that does not belong")));
+        TDGBAbm R;
+        R.xB0 = 100;
+        R.r3 = 90;
+        R.r4 = 70;
+        TDialogSkript S;
+        QString Meldung;
+        QPointer<QWidget> Dialog;
+        int L3 = -1;
+        bool ZelleOffen = false;
+        auto Editor = [](QTableWidget *G) { return G->indexWidget(G->currentIndex()); };
+        // Types into the open cell (opening it when it is not) and presses Return from the event
+        // loop, as the message runs a loop of its own; a dialog that Return left open without a
+        // message is closed, so the test fails instead of waiting.
+        auto Eingeben = [Editor, &Meldung](QWidget *W, QTableWidget *G, const QString &Text) {
+            if (!Editor(G)) G->edit(G->currentIndex());
+            auto *L = qobject_cast<QLineEdit *>(Editor(G));
+            if (!L) {
+                qobject_cast<QDialog *>(W)->reject();
+                return;
+            }
+            L->setFocus();
+            L->selectAll();
+            QTest::keyClicks(L, Text);
+            const bool MeldungVorher = !Meldung.isEmpty();
+            QTimer::singleShot(0, W, [W, MeldungVorher, &Meldung] {
+                QTest::keyClick(W->windowHandle(), Qt::Key_Return);
+                if (W->isVisible() && (MeldungVorher || Meldung.isEmpty())) qobject_cast<QDialog *>(W)->reject();
+            });
+        };
+        S.Dann([&](QWidget *W) {
+            Dialog = W;
+            W->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(W));
+            auto *G = Kind<QTableWidget>(W, "Grid");
+            for (int r = 0; r < G->rowCount(); ++r)
+                if (G->item(r, 0)->text() == QStringLiteral("L3")) L3 = r;
+            QVERIFY(L3 >= 0);
+            G->setCurrentCell(L3, 1);
+            G->setFocus();
+            Eingeben(W, G, QStringLiteral("-5"));
+        });
+        S.Dann([&](QWidget *W) {
+            Meldung = qobject_cast<QMessageBox *>(W)->text();
+            if (Dialog) Dialog->setProperty("beantwortet", false); // once more after the message
+            BoxKlick(W, QStringLiteral("OK"));
+        });
+        S.Dann([&](QWidget *W) {
+            auto *G = Kind<QTableWidget>(W, "Grid");
+            W->activateWindow(); // the window comes back to the front once the message has gone
+            QVERIFY(QTest::qWaitForWindowActive(W));
+            // The same cell is open again, with the focus: typing goes on there.
+            ZelleOffen = G->currentRow() == L3
+                && QTest::qWaitFor([&] { return Editor(G) && Editor(G)->hasFocus(); });
+            Eingeben(W, G, QStringLiteral("85"));
+        });
+        S.Start();
+        bool Ok = false;
+        ShowAbmessungenDGBDialog(nullptr, Ok, R, 1, 1, 1);
+        QVERIFY(S.Fertig());
+        QCOMPARE(Meldung, QStringLiteral("Der Wertebereich für \"L3\" wurde nicht eingehalten."));
+        QVERIFY(ZelleOffen);
+        QVERIFY(Ok);
+        QCOMPARE(R.r3, 85.0);
+    }
+
     void GraphicToggles()
     {
         TDGBAbm R;

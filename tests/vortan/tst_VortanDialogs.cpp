@@ -75,11 +75,10 @@ private slots:
         QCOMPARE(Child<QLineEdit>(F, "edtLower")->text(), QStringLiteral("0"));
         auto *Lo = Child<QLineEdit>(F, "edtLower");
         auto *Up = Child<QLineEdit>(F, "edtUpper");
-        // Key filter: "," becomes ".", "e" becomes "E", letters are dropped, Enter is swallowed.
+        // Key filter: "," becomes ".", "e" becomes "E", letters are dropped.
         Lo->clear();
         Lo->setFocus();
         QTest::keyClicks(Lo, "-1,5e1x");
-        QTest::keyClick(Lo, Qt::Key_Return);
         QCOMPARE(Lo->text(), QStringLiteral("-1.5E1"));
         QVERIFY(F.isVisible());
 

@@ -237,11 +237,22 @@ void TFltEdit::keyPressEvent(QKeyEvent *E)
         return;
     }
     const int Key = E->key();
+    // Escape is the dialog's: its "Abbruch".
+    if (Key == Qt::Key_Escape) {
+        E->ignore();
+        return;
+    }
+    // Return commits; it stays with the edit only when someone answers it (moving on to the next
+    // field), otherwise it goes on to the dialog's default button.
     if (Key == Qt::Key_Return || Key == Qt::Key_Enter) {
-        E->accept();
         if (FUpdateOnReturn)
             Commit();
-        emit OnVirtKeyReturn(this);
+        if (HasReceiver(&TFltEdit::OnVirtKeyReturn)) {
+            E->accept();
+            emit OnVirtKeyReturn(this);
+        } else {
+            E->ignore();
+        }
         return;
     }
     if (Key == Qt::Key_Up || Key == Qt::Key_Down) {

@@ -3,7 +3,8 @@
 // reads typed text with StrToFlt; a refused or unreadable entry shows the previous value again.
 // Typing is taken when the user leaves the edit or presses Return; text that comes any other way
 // (pasted from the menu, dropped, set by assistive technology) is taken at once when it reads as a
-// value within the bounds, so the value always follows what the edit shows.
+// value within the bounds, so the value always follows what the edit shows. Return goes on to the
+// dialog's default button unless OnVirtKeyReturn has a receiver; Escape always goes on to the dialog.
 #include <QLineEdit>
 
 enum TFltFormat { ff_Single, ff_Double };

@@ -2,7 +2,9 @@
 
 #include <QAccessible>
 #include <QClipboard>
+#include <QDialog>
 #include <QGuiApplication>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -192,6 +194,48 @@ private slots:
         QTest::keyClick(Edit, Qt::Key_Return);
         QCOMPARE(Edit->Value(), 0.0);
         QCOMPARE(Ret.count(), 2);
+    }
+
+    // In a dialog Return commits and presses the default button, unless the edit's Return event is
+    // answered (then it stays with the edit); Escape is the dialog's.
+    void ReturnAndEscapeReachTheDialog_data()
+    {
+        QTest::addColumn<int>("Taste");
+        QTest::addColumn<bool>("Beantwortet");
+        QTest::addColumn<int>("Ergebnis");
+        QTest::newRow("Return: OK") << int(Qt::Key_Return) << false << int(QDialog::Accepted);
+        QTest::newRow("Enter: OK") << int(Qt::Key_Enter) << false << int(QDialog::Accepted);
+        QTest::newRow("Return answered: stays") << int(Qt::Key_Return) << true << -1;
+        QTest::newRow("Escape") << int(Qt::Key_Escape) << false << int(QDialog::Rejected);
+        QTest::newRow("Escape, Return answered") << int(Qt::Key_Escape) << true << int(QDialog::Rejected);
+    }
+    void ReturnAndEscapeReachTheDialog()
+    {
+        QFETCH(int, Taste);
+        QFETCH(bool, Beantwortet);
+        QFETCH(int, Ergebnis);
+        QDialog D;
+        auto *L = new QVBoxLayout(&D);
+        auto *E = new TFltEdit;
+        auto *Ok = new QPushButton(QStringLiteral("OK"));
+        Ok->setDefault(true);
+        L->addWidget(E);
+        L->addWidget(Ok);
+        QObject::connect(Ok, &QPushButton::clicked, &D, &QDialog::accept);
+        int Antworten = 0;
+        if (Beantwortet) QObject::connect(E, &TFltEdit::OnVirtKeyReturn, &D, [&Antworten] { ++Antworten; });
+        D.setResult(-1);
+        D.show();
+        QApplication::setActiveWindow(&D);
+        QVERIFY(QTest::qWaitForWindowActive(&D));
+        Focus(E);
+        E->selectAll();
+        QTest::keyClicks(E, QStringLiteral("2,5"));
+        QTest::keyClick(D.windowHandle(), Qt::Key(Taste));
+        QCOMPARE(D.result(), Ergebnis);
+        QCOMPARE(D.isVisible(), Ergebnis == -1);
+        QCOMPARE(Antworten, Beantwortet && Taste != Qt::Key_Escape ? 1 : 0);
+        if (Taste != Qt::Key_Escape) QCOMPARE(E->Value(), 2.5);
     }
 
     void TextPropertyParses()

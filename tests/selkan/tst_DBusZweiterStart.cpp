@@ -153,16 +153,8 @@ private slots:
         TTempDir T;
         const QString A = Kopie(T, "kurbel_tabellen.skn");
         const QString B = Kopie(T, "kurbel_polynom.skn");
-        const QString Bericht = QString::fromStdString(T.File("nachfolger"));
-        const QString Nachfolger = QString::fromStdString(T.File("selkanw-nachfolger"));
-        {
-            QFile F(Nachfolger);
-            QVERIFY(F.open(QIODevice::WriteOnly));
-            F.write(QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$@\" > '%1'\n").arg(Bericht).toUtf8());
-            F.close();
-            QVERIFY(F.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-        }
-        FInstance->SetProgram(Nachfolger);
+        const TNachfolger Nachfolger(QString::fromStdString(T.Path.string()));
+        FInstance->SetProgram(Nachfolger.Programm());
         TSelkanMainForm M(SknPrefs(), SelkanGlobals());
         // As the program's start wires them.
         connect(FInstance.get(), &TSingleInstance::CommandLineReceived, &M, &TSelkanMainForm::CommandLineReceived);
@@ -200,11 +192,7 @@ private slots:
         // The program's end.
         FInstance->PassOn();
         QVERIFY(!FInstance->OwnsName());
-        auto Gelesen = [&Bericht] {
-            QFile F(Bericht);
-            return F.open(QIODevice::ReadOnly) ? QString::fromUtf8(F.readAll()) : QString();
-        };
-        QTRY_COMPARE_WITH_TIMEOUT(Gelesen(), B + QLatin1Char('\n'), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(Nachfolger.Aufruf(), B + QLatin1Char('\n'), 20000);
         disconnect(FInstance.get(), nullptr, &M, nullptr);
         Beanspruchen();
     }

@@ -140,12 +140,8 @@ private slots:
             for (QAction *A : Leiste->actions()) {
                 if (A->isSeparator() || A->icon().isNull()) continue;
                 ++Bilder;
-                QSize Groesse;
-                const QRect R = SymbolUmriss(A->icon(), Seite, &Groesse);
-                QVERIFY2(Groesse == QSize(Seite, Seite) && std::max(R.width(), R.height()) >= Seite * 9 / 16,
-                         qPrintable(A->objectName() + QStringLiteral(": %1 x %2 drawn on %3 x %4")
-                                                          .arg(R.width()).arg(R.height())
-                                                          .arg(Groesse.width()).arg(Groesse.height())));
+                const QString Fehler = SymbolFuelltNicht(A->icon(), Seite);
+                QVERIFY2(Fehler.isEmpty(), qPrintable(A->objectName() + QStringLiteral(": ") + Fehler));
             }
             QCOMPARE(Bilder, 11);
         }

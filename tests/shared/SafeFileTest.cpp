@@ -1,5 +1,6 @@
 #include "shared/SafeFile.h"
 
+#include "support/KilledSave.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -79,19 +80,8 @@ TEST(SafeFile, NextSaveRemovesTheFileOfAKilledSave)
     ASSERT_FALSE(Dir.Path.empty());
     const std::string Ziel = Dir / "plan.skn";
     ASSERT_TRUE(SaveFileAtomic(Ziel, "alt"));
-    const pid_t Kind = ::fork();
-    ASSERT_GE(Kind, 0);
-    if (Kind == 0) {
-        SaveFileAtomic(Ziel, [](const TFileWrite &Write) {
-            Write("neu");
-            ::raise(SIGKILL);
-            return true;
-        });
-        ::_exit(0);
-    }
-    int Status = 0;
-    ASSERT_EQ(::waitpid(Kind, &Status, 0), Kind);
-    ASSERT_TRUE(WIFSIGNALED(Status));
+    KilledSave(Ziel, "neu");
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
     ASSERT_EQ(HiddenBeside(Dir.Path, "plan.skn").size(), 1u);
     EXPECT_EQ(Inhalt(Ziel), "alt");
 
@@ -134,24 +124,6 @@ TEST(SafeFile, SaveLeavesARunningSaveOfTheSameFileAlone)
 }
 
 namespace {
-
-// Leaves what a save of Target killed while it writes leaves behind.
-void KilledSave(const std::string &Target)
-{
-    const pid_t Kind = ::fork();
-    ASSERT_GE(Kind, 0);
-    if (Kind == 0) {
-        SaveFileAtomic(Target, [](const TFileWrite &Write) {
-            Write("halb");
-            ::raise(SIGKILL);
-            return true;
-        });
-        ::_exit(0);
-    }
-    int Status = 0;
-    ASSERT_EQ(::waitpid(Kind, &Status, 0), Kind);
-    ASSERT_TRUE(WIFSIGNALED(Status) && WTERMSIG(Status) == SIGKILL);
-}
 
 void WriteFile(const std::string &Path, const std::string &Bytes)
 {

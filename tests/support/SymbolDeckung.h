@@ -3,6 +3,9 @@
 // (0 nothing, 1 an opaque black square).
 #include <QIcon>
 #include <QImage>
+#include <QString>
+
+#include <algorithm>
 
 inline double SymbolDeckung(const QIcon &Icon, QIcon::Mode Mode, int Seite = 32)
 {
@@ -28,4 +31,14 @@ inline QRect SymbolUmriss(const QIcon &Icon, int Seite, QSize *Groesse = nullptr
         for (int x = 0; x < Bild.width(); ++x)
             if (qAlpha(Bild.pixel(x, y)) > 24) R |= QRect(x, y, 1, 1);
     return R;
+}
+
+// Empty when the icon, asked for at Seite x Seite, comes at that size and draws over at least
+// 9/16 of it, as a tool-bar picture should; else what it draws on what.
+inline QString SymbolFuelltNicht(const QIcon &Icon, int Seite)
+{
+    QSize Groesse;
+    const QRect R = SymbolUmriss(Icon, Seite, &Groesse);
+    if (Groesse == QSize(Seite, Seite) && std::max(R.width(), R.height()) >= Seite * 9 / 16) return {};
+    return QStringLiteral("%1 x %2 drawn on %3 x %4").arg(R.width()).arg(R.height()).arg(Groesse.width()).arg(Groesse.height());
 }

@@ -3,6 +3,7 @@
 // name and plays the running instance: while the running instance shows a message box, later
 // starts must hand over and end.
 #include <QApplication>
+#include <QFile>
 #include <QMessageBox>
 #include <QPointer>
 #include <QProcess>
@@ -70,6 +71,31 @@ public:
 private:
     QProcess FProzess;
     QSignalSpy FEnde{&FProzess, &QProcess::finished};
+};
+
+// Stands in for the program that an ending instance starts with the command lines it still
+// holds: a script in Ordner that writes its arguments, one a line, into a report beside it.
+class TNachfolger {
+public:
+    explicit TNachfolger(const QString &Ordner)
+        : FProgramm(Ordner + QStringLiteral("/nachfolger.sh")), FBericht(Ordner + QStringLiteral("/nachfolger"))
+    {
+        QFile F(FProgramm);
+        if (!F.open(QIODevice::WriteOnly)) return; // then Aufruf() stays empty and the test fails
+        F.write(QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$@\" > '%1'\n").arg(FBericht).toUtf8());
+        F.close();
+        F.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    const QString &Programm() const { return FProgramm; }
+    // The arguments it was started with, each followed by a line break; empty before its start.
+    QString Aufruf() const
+    {
+        QFile F(FBericht);
+        return F.open(QIODevice::ReadOnly) ? QString::fromUtf8(F.readAll()) : QString();
+    }
+
+private:
+    QString FProgramm, FBericht;
 };
 
 // What the running instance (this process) saw of two later starts of Programm: the first with

@@ -120,15 +120,7 @@ private slots:
         const std::string Erstes = T.File("erstes.vtw"), Zweites = T.File("zweites.vtw");
         std::filesystem::copy_file(BVK_TEST_DATA "/vtw/saved-403.vtw", Erstes);
         std::filesystem::copy_file(BVK_TEST_DATA "/vtw/saved-403.vtw", Zweites);
-        const QString Bericht = QString::fromStdString(T.File("nachfolger"));
-        const QString Nachfolger = QString::fromStdString(T.File("vortanw-nachfolger"));
-        {
-            QFile F(Nachfolger);
-            QVERIFY(F.open(QIODevice::WriteOnly));
-            F.write(QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$@\" > '%1'\n").arg(Bericht).toUtf8());
-            F.close();
-            QVERIFY(F.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-        }
+        const TNachfolger Nachfolger(QString::fromStdString(T.Path.string()));
         auto Main = std::make_unique<TVortanMainForm>(SknPrefs(), QDBusConnection::sessionBus());
         Main->SetProjectFactory(std::make_shared<TVortanProjectFactory>());
         Main->Settings.Animation = false;
@@ -136,7 +128,7 @@ private slots:
         QVERIFY(Server.Claim({}));
         auto *Instance = Server.findChild<TSingleInstance *>();
         QVERIFY(Instance);
-        Instance->SetProgram(Nachfolger);
+        Instance->SetProgram(Nachfolger.Programm());
         Main->show();
         QVERIFY(Main->OpenProject(QString::fromStdString(Erstes)));
         const double X[2] = {0.25, 0.5};
@@ -165,11 +157,7 @@ private slots:
             QCOMPARE(Main->Projects().size(), 0);
             // The program's end.
             Instance->PassOn();
-            auto Gelesen = [&Bericht] {
-                QFile F(Bericht);
-                return F.open(QIODevice::ReadOnly) ? QString::fromUtf8(F.readAll()) : QString();
-            };
-            QTRY_COMPARE_WITH_TIMEOUT(Gelesen(), QString::fromStdString(Zweites) + QLatin1Char('\n'), 20000);
+            QTRY_COMPARE_WITH_TIMEOUT(Nachfolger.Aufruf(), QString::fromStdString(Zweites) + QLatin1Char('\n'), 20000);
         } else if (Befehl == QStringLiteral("aClose")) {
             QTRY_COMPARE(Main->Projects().size(), 2);
             QVERIFY(Main->isVisible());
@@ -192,15 +180,7 @@ private slots:
         const std::string Erstes = T.File("erstes.vtw"), Zweites = T.File("zweites.vtw");
         std::filesystem::copy_file(BVK_TEST_DATA "/vtw/saved-403.vtw", Erstes);
         std::filesystem::copy_file(BVK_TEST_DATA "/vtw/saved-403.vtw", Zweites);
-        const QString Bericht = QString::fromStdString(T.File("nachfolger"));
-        const QString Nachfolger = QString::fromStdString(T.File("vortanw-nachfolger"));
-        {
-            QFile F(Nachfolger);
-            QVERIFY(F.open(QIODevice::WriteOnly));
-            F.write(QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$@\" > '%1'\n").arg(Bericht).toUtf8());
-            F.close();
-            QVERIFY(F.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-        }
+        const TNachfolger Nachfolger(QString::fromStdString(T.Path.string()));
         auto Main = std::make_unique<TVortanMainForm>(SknPrefs(), QDBusConnection::sessionBus());
         Main->SetProjectFactory(std::make_shared<TVortanProjectFactory>());
         Main->Settings.Animation = false;
@@ -208,7 +188,7 @@ private slots:
         QVERIFY(Server.Claim({}));
         auto *Instance = Server.findChild<TSingleInstance *>();
         QVERIFY(Instance);
-        Instance->SetProgram(Nachfolger);
+        Instance->SetProgram(Nachfolger.Programm());
         Main->show();
         QVERIFY(Main->OpenProject(QString::fromStdString(Erstes)));
         QPointer<TVortanProjectWindow> P = Main->Projects().first();
@@ -240,11 +220,7 @@ private slots:
         QCOMPARE(Main->Projects().size(), 0);
         // The program's end.
         Instance->PassOn();
-        auto Gelesen = [&Bericht] {
-            QFile F(Bericht);
-            return F.open(QIODevice::ReadOnly) ? QString::fromUtf8(F.readAll()) : QString();
-        };
-        QTRY_COMPARE_WITH_TIMEOUT(Gelesen(), QString::fromStdString(Zweites) + QLatin1Char('\n'), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(Nachfolger.Aufruf(), QString::fromStdString(Zweites) + QLatin1Char('\n'), 20000);
 
         TVortanProjectWindow::ClosingAll = true;
         Main.reset();

@@ -103,6 +103,23 @@ std::string SlowOne(int Terms)
     return S + ")/" + std::to_string(Terms);
 }
 
+// A setting of the grid calculation for one test (quick refreshes, coarse passes); the returned
+// guard puts the old value back.
+auto IsoCalcSetting(const char *Key, int Value, int Default)
+{
+    TSKNPreferences &Prefs = SknPrefs();
+    const int Old = Prefs.GetInteger("IsoCalc", Key, Default);
+    Prefs.SetInteger("IsoCalc", Key, Value);
+    return qScopeGuard([&Prefs, Key, Old] { Prefs.SetInteger("IsoCalc", Key, Old); });
+}
+
+// The picture has been computed to its end.
+bool PictureFinished(TIsoGrafForm *G)
+{
+    return !G->CalcRunning() &&
+           G->StatusText().startsWith(QStringLiteral("Berechnung der Isoflächengrafik ist abgeschlossen."));
+}
+
 } // namespace
 
 class TestProjectForm : public QObject
@@ -316,16 +333,11 @@ private slots:
     void problemDialogGivesThePictureOfTheNewObjective()
     {
         // Quick passes: the picture is finished within a few ticks.
-        const int Refresh = SknPrefs().GetInteger("IsoCalc", "RefreshTimer", 500);
-        SknPrefs().SetInteger("IsoCalc", "RefreshTimer", 20);
-        const auto Restore = qScopeGuard([Refresh] { SknPrefs().SetInteger("IsoCalc", "RefreshTimer", Refresh); });
+        const auto Restore = IsoCalcSetting("RefreshTimer", 20, 500);
         TVortanProjectForm *F = Open({"x1^2+x2^2", {-1, -1}, {1, 1}, {0.5, 0.5}});
         QVERIFY(F);
         TIsoGrafForm *G = F->LastGraphicWindow();
-        const auto Done = [G] {
-            return !G->CalcRunning() &&
-                   G->StatusText().startsWith(QStringLiteral("Berechnung der Isoflächengrafik ist abgeschlossen."));
-        };
+        const auto Done = [G] { return PictureFinished(G); };
         QTRY_VERIFY_WITH_TIMEOUT(Done(), 20000);
         OnNextModalOf<TInputZFForm>([](TInputZFForm *Z) {
             Z->findChild<QPlainTextEdit *>(QStringLiteral("memF"))->setPlainText(QStringLiteral("(x1-0.5)^2+x2^2"));
@@ -362,25 +374,13 @@ private slots:
     {
         QFETCH(bool, Escape);
         QFETCH(bool, Dimension);
-        TSKNPreferences &Prefs = SknPrefs();
-        const int Refresh = Prefs.GetInteger("IsoCalc", "RefreshTimer", 500);
-        const int Start = Prefs.GetInteger("IsoCalc", "StartResVTW", 3);
-        const int Final = Prefs.GetInteger("IsoCalc", "AutoResVTW", 4);
-        Prefs.SetInteger("IsoCalc", "RefreshTimer", 20);
-        Prefs.SetInteger("IsoCalc", "StartResVTW", 1);
-        Prefs.SetInteger("IsoCalc", "AutoResVTW", 1);
-        const auto Restore = qScopeGuard([&Prefs, Refresh, Start, Final] {
-            Prefs.SetInteger("IsoCalc", "RefreshTimer", Refresh);
-            Prefs.SetInteger("IsoCalc", "StartResVTW", Start);
-            Prefs.SetInteger("IsoCalc", "AutoResVTW", Final);
-        });
+        const auto Refresh = IsoCalcSetting("RefreshTimer", 20, 500);
+        const auto Start = IsoCalcSetting("StartResVTW", 1, 3);
+        const auto Final = IsoCalcSetting("AutoResVTW", 1, 4);
         TVortanProjectForm *F = Open(Banana);
         QVERIFY(F);
         TIsoGrafForm *G = F->LastGraphicWindow();
-        const auto Done = [G] {
-            return !G->CalcRunning() &&
-                   G->StatusText().startsWith(QStringLiteral("Berechnung der Isoflächengrafik ist abgeschlossen."));
-        };
+        const auto Done = [G] { return PictureFinished(G); };
         QTRY_VERIFY_WITH_TIMEOUT(Done(), 20000);
         QMdiArea *Area = Main->MdiArea();
         Area->setActiveSubWindow(FrameOfChild(G));
@@ -422,17 +422,11 @@ private slots:
     // end.
     void problemDialogAfterAClickInTheX0View()
     {
-        TSKNPreferences &Prefs = SknPrefs();
-        const int Refresh = Prefs.GetInteger("IsoCalc", "RefreshTimer", 500);
-        Prefs.SetInteger("IsoCalc", "RefreshTimer", 20);
-        const auto Restore = qScopeGuard([&Prefs, Refresh] { Prefs.SetInteger("IsoCalc", "RefreshTimer", Refresh); });
+        const auto Restore = IsoCalcSetting("RefreshTimer", 20, 500);
         TVortanProjectForm *F = Open({"x1+2*x2+h1", {-1, -1}, {1, 1}, {0.5, 0.5}, "0", SlowOne(200)});
         QVERIFY(F);
         TIsoGrafForm *G = F->LastGraphicWindow();
-        const auto Done = [G] {
-            return !G->CalcRunning() &&
-                   G->StatusText().startsWith(QStringLiteral("Berechnung der Isoflächengrafik ist abgeschlossen."));
-        };
+        const auto Done = [G] { return PictureFinished(G); };
         QTRY_VERIFY_WITH_TIMEOUT(Done(), 60000);
         QMdiArea *Area = Main->MdiArea();
         Main->activateWindow();
@@ -471,17 +465,11 @@ private slots:
     // is the one of the new range, and its readout reads the objective under the mouse.
     void boundsDialogDuringTheCalculation()
     {
-        TSKNPreferences &Prefs = SknPrefs();
-        const int Refresh = Prefs.GetInteger("IsoCalc", "RefreshTimer", 500);
-        Prefs.SetInteger("IsoCalc", "RefreshTimer", 20);
-        const auto Restore = qScopeGuard([&Prefs, Refresh] { Prefs.SetInteger("IsoCalc", "RefreshTimer", Refresh); });
+        const auto Restore = IsoCalcSetting("RefreshTimer", 20, 500);
         TVortanProjectForm *F = Open({"x1+2*x2+h1", {-1, -1}, {1, 1}, {0.25, 0.5}, "0", SlowOne(100)});
         QVERIFY(F);
         TIsoGrafForm *G = F->LastGraphicWindow();
-        const auto Done = [G] {
-            return !G->CalcRunning() &&
-                   G->StatusText().startsWith(QStringLiteral("Berechnung der Isoflächengrafik ist abgeschlossen."));
-        };
+        const auto Done = [G] { return PictureFinished(G); };
         QTRY_VERIFY_WITH_TIMEOUT(Done(), 60000);
         Main->activateWindow();
         QTRY_VERIFY(Main->isActiveWindow());

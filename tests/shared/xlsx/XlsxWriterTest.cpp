@@ -17,6 +17,7 @@
 
 #include "shared/xlsx/XlsxWriter.h"
 #include "shared/SafeFile.h"
+#include "support/KilledSave.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -143,19 +144,8 @@ TEST(SknXlsxWriter, NextExportLeavesNothingOfAKilledOne)
         ASSERT_EQ(::waitpid(Kind, &Status, 0), Kind);
         ASSERT_TRUE(WIFSIGNALED(Status) && WTERMSIG(Status) == SIGXFSZ);
     }
-    const pid_t Kind = ::fork();
-    ASSERT_GE(Kind, 0);
-    if (Kind == 0) {
-        SaveFileAtomic(Pfad, [](const TFileWrite &Write) {
-            Write("PK");
-            ::raise(SIGKILL);
-            return true;
-        });
-        ::_exit(0);
-    }
-    int Status = 0;
-    ASSERT_EQ(::waitpid(Kind, &Status, 0), Kind);
-    ASSERT_TRUE(WIFSIGNALED(Status) && WTERMSIG(Status) == SIGKILL);
+    KilledSave(Pfad, "PK");
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
     ASSERT_EQ(Eintraege(Dir.Path.string()).size(), 2u);
     ASSERT_TRUE(ExcelMappeSpeichern(KleineMappe(), Pfad, Fehler)) << Fehler;
     EXPECT_EQ(Eintraege(Dir.Path.string()), std::vector<std::string>{"mappe.xlsx"});

@@ -23,6 +23,44 @@
 #include <filesystem>
 #include <memory>
 
+// The running workbench of a quit test: it owns its bus name, shows erstes.vtw with a changed
+// start vector and passes what it holds at its end to the stand-in for its successor; zweites.vtw
+// is the file a later start hands over.
+struct TEndendeWerkbank {
+    TTempDir T;
+    const std::string Erstes = T.File("erstes.vtw"), Zweites = T.File("zweites.vtw");
+    const TNachfolger Nachfolger{QString::fromStdString(T.Path.string())};
+    std::unique_ptr<TVortanMainForm> Main;
+    std::unique_ptr<TVortanServer> Server;
+    TSingleInstance *Instance = nullptr;
+
+    // False when a step of the set-up failed.
+    bool Starten()
+    {
+        std::filesystem::copy_file(BVK_TEST_DATA "/vtw/saved-403.vtw", Erstes);
+        std::filesystem::copy_file(BVK_TEST_DATA "/vtw/saved-403.vtw", Zweites);
+        Main = std::make_unique<TVortanMainForm>(SknPrefs(), QDBusConnection::sessionBus());
+        Main->SetProjectFactory(std::make_shared<TVortanProjectFactory>());
+        Main->Settings.Animation = false;
+        Server = std::make_unique<TVortanServer>(*Main, QDBusConnection::sessionBus());
+        if (!Server->Claim({})) return false;
+        Instance = Server->findChild<TSingleInstance *>();
+        if (!Instance) return false;
+        Instance->SetProgram(Nachfolger.Programm());
+        Main->show();
+        if (!Main->OpenProject(QString::fromStdString(Erstes))) return false;
+        const double X[2] = {0.25, 0.5};
+        Main->Projects().first()->SetStartVector(X);
+        return true;
+    }
+    ~TEndendeWerkbank()
+    {
+        TVortanProjectWindow::ClosingAll = true;
+        Main.reset();
+        TVortanProjectWindow::ClosingAll = false;
+    }
+};
+
 class TestDBusVortanZweiterStart : public QObject {
     Q_OBJECT
 private slots:
@@ -116,23 +154,10 @@ private slots:
         QFETCH(QString, Befehl);
         QFETCH(QString, Antwort);
         QFETCH(bool, Beendet);
-        TTempDir T;
-        const std::string Erstes = T.File("erstes.vtw"), Zweites = T.File("zweites.vtw");
-        std::filesystem::copy_file(BVK_TEST_DATA "/vtw/saved-403.vtw", Erstes);
-        std::filesystem::copy_file(BVK_TEST_DATA "/vtw/saved-403.vtw", Zweites);
-        const TNachfolger Nachfolger(QString::fromStdString(T.Path.string()));
-        auto Main = std::make_unique<TVortanMainForm>(SknPrefs(), QDBusConnection::sessionBus());
-        Main->SetProjectFactory(std::make_shared<TVortanProjectFactory>());
-        Main->Settings.Animation = false;
-        TVortanServer Server(*Main, QDBusConnection::sessionBus());
-        QVERIFY(Server.Claim({}));
-        auto *Instance = Server.findChild<TSingleInstance *>();
-        QVERIFY(Instance);
-        Instance->SetProgram(Nachfolger.Programm());
-        Main->show();
-        QVERIFY(Main->OpenProject(QString::fromStdString(Erstes)));
-        const double X[2] = {0.25, 0.5};
-        Main->Projects().first()->SetStartVector(X);
+        TEndendeWerkbank W;
+        QVERIFY(W.Starten());
+        std::unique_ptr<TVortanMainForm> &Main = W.Main;
+        const std::string &Zweites = W.Zweites;
 
         int Zweiter = -1;
         OnNextModalOf<TPrjCloseForm1>([&Zweiter, Zweites, Antwort](TPrjCloseForm1 *F) {
@@ -156,8 +181,8 @@ private slots:
             QVERIFY(!Main->isVisible());
             QCOMPARE(Main->Projects().size(), 0);
             // The program's end.
-            Instance->PassOn();
-            QTRY_COMPARE_WITH_TIMEOUT(Nachfolger.Aufruf(), QString::fromStdString(Zweites) + QLatin1Char('\n'), 20000);
+            W.Instance->PassOn();
+            QTRY_COMPARE_WITH_TIMEOUT(W.Nachfolger.Aufruf(), QString::fromStdString(Zweites) + QLatin1Char('\n'), 20000);
         } else if (Befehl == QStringLiteral("aClose")) {
             QTRY_COMPARE(Main->Projects().size(), 2);
             QVERIFY(Main->isVisible());
@@ -166,34 +191,17 @@ private slots:
             QCOMPARE(Main->Projects().first()->FileName(), QString::fromStdString(Zweites));
             QVERIFY(Main->isVisible());
         }
-
-        TVortanProjectWindow::ClosingAll = true;
-        Main.reset();
-        TVortanProjectWindow::ClosingAll = false;
     }
 
     // "Close" over the bus during a run stops the run and then closes: a file handed over while the
     // run window was up is not opened by the closing window but passed on when the program ends.
     void fileHandedOverBeforeACloseThatWaitedForARun()
     {
-        TTempDir T;
-        const std::string Erstes = T.File("erstes.vtw"), Zweites = T.File("zweites.vtw");
-        std::filesystem::copy_file(BVK_TEST_DATA "/vtw/saved-403.vtw", Erstes);
-        std::filesystem::copy_file(BVK_TEST_DATA "/vtw/saved-403.vtw", Zweites);
-        const TNachfolger Nachfolger(QString::fromStdString(T.Path.string()));
-        auto Main = std::make_unique<TVortanMainForm>(SknPrefs(), QDBusConnection::sessionBus());
-        Main->SetProjectFactory(std::make_shared<TVortanProjectFactory>());
-        Main->Settings.Animation = false;
-        TVortanServer Server(*Main, QDBusConnection::sessionBus());
-        QVERIFY(Server.Claim({}));
-        auto *Instance = Server.findChild<TSingleInstance *>();
-        QVERIFY(Instance);
-        Instance->SetProgram(Nachfolger.Programm());
-        Main->show();
-        QVERIFY(Main->OpenProject(QString::fromStdString(Erstes)));
+        TEndendeWerkbank W;
+        QVERIFY(W.Starten());
+        std::unique_ptr<TVortanMainForm> &Main = W.Main;
+        const std::string &Zweites = W.Zweites;
         QPointer<TVortanProjectWindow> P = Main->Projects().first();
-        const double X[2] = {0.25, 0.5};
-        P->SetStartVector(X);
         UseEndlessRun(*Main);
 
         int Zweiter = -1;
@@ -219,12 +227,8 @@ private slots:
         QCoreApplication::processEvents();
         QCOMPARE(Main->Projects().size(), 0);
         // The program's end.
-        Instance->PassOn();
-        QTRY_COMPARE_WITH_TIMEOUT(Nachfolger.Aufruf(), QString::fromStdString(Zweites) + QLatin1Char('\n'), 20000);
-
-        TVortanProjectWindow::ClosingAll = true;
-        Main.reset();
-        TVortanProjectWindow::ClosingAll = false;
+        W.Instance->PassOn();
+        QTRY_COMPARE_WITH_TIMEOUT(W.Nachfolger.Aufruf(), QString::fromStdString(Zweites) + QLatin1Char('\n'), 20000);
     }
 };
 

@@ -54,7 +54,11 @@ cmake --build "$asan" -j "$jobs"
 phase "sanitizer build"
 echo "== Tests with AddressSanitizer and UndefinedBehaviorSanitizer"
 set +e
-ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1:strict_string_checks=1 \
+# intercept_tls_get_addr=0: this runtime guesses the bounds of a loaded library's thread-local block
+# from the 16 bytes before it when the block begins 16 bytes into a page; under ASan those are a
+# heap header, and the leak check at exit then scans from a wild address and dies now and then.
+# The blocks are heap blocks reached from the thread's own, so what they hold is still seen.
+ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1:strict_string_checks=1:intercept_tls_get_addr=0 \
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 LSAN_OPTIONS=suppressions=$root/scripts/lsan.supp:print_suppressions=0 \
 LC_ALL=de_DE.UTF-8 ctest --test-dir "$asan" -j "$jobs" --output-on-failure 2>&1 | tee "$asan/ctest.log"

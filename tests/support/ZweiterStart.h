@@ -103,7 +103,7 @@ private:
 struct TStartsWaehrendBox {
     bool Fertig = false;             // Fertig() held in time
     bool ZweiterRechtzeitig = false; // the first later start had ended when the box came up
-    bool DritterRechtzeitig = false; // the second ended within 2 s while the box was up
+    bool DritterRechtzeitig = false; // the second ended while the box was up
     int ZweiterExit = -1, DritterExit = -1;
     QStringList Texte;               // every message box shown meanwhile
 };
@@ -116,10 +116,12 @@ inline TStartsWaehrendBox StartsWaehrendBox(const QString &Programm, const QStri
     TStartsWaehrendBox R;
     std::unique_ptr<TZweiterStart> Zweiter, Dritter;
     TBoxWaechter W;
+    // The box closes only after both waits: a start that waited for it would never end in them.
+    // They are long because a start of the sanitizer build on a busy machine takes seconds.
     W.Handler = [&](QMessageBox *Box) {
-        R.ZweiterRechtzeitig = Zweiter->Beendet(2000);
+        R.ZweiterRechtzeitig = Zweiter->Beendet(20000);
         Dritter = std::make_unique<TZweiterStart>(Programm, QStringList{Gut});
-        R.DritterRechtzeitig = Dritter->Beendet(2000);
+        R.DritterRechtzeitig = Dritter->Beendet(20000);
         Box->accept();
     };
     Zweiter = std::make_unique<TZweiterStart>(Programm, QStringList{Kaputt});

@@ -405,7 +405,9 @@ private slots:
         TIsoGrafForm &W = *P->Window;
         W.show();
         QVERIFY(QTest::qWaitForWindowExposed(&W));
-        // Before any block is computed the cell is undefined.
+        // Before any block is computed the cell is undefined. The window starts its first picture
+        // itself shortly after it opens: that start must be over before the grid is emptied.
+        QTRY_VERIFY(W.CalcStarts() > 0);
         W.StopCalc();
         QTRY_VERIFY(!W.CalcRunning());
         IsoArrayClear(W.Grid());

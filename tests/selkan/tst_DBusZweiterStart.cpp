@@ -19,8 +19,6 @@
 #include <QFile>
 #include <QMessageBox>
 #include <QPointer>
-#include <QPushButton>
-#include <QRadioButton>
 #include <QtTest>
 
 #include <filesystem>
@@ -165,16 +163,7 @@ private slots:
 
         int Zweiter = -1;
         OnNextModalOf<TPrjCloseForm>([&Zweiter, B, Antwort](TPrjCloseForm *F) {
-            {
-                TZweiterStart Z(Selkanw(), {B});
-                if (Z.Beendet(20000)) Zweiter = Z.Prozess().exitCode();
-            }
-            if (Antwort == QStringLiteral("btnAbbruch")) {
-                F->findChild<QPushButton *>(Antwort)->click();
-                return;
-            }
-            F->findChild<QRadioButton *>(Antwort)->setChecked(true);
-            F->findChild<QPushButton *>(QStringLiteral("btnOK"))->click();
+            Zweiter = StartWaehrendFrage(F, Selkanw(), B, Antwort, QStringLiteral("btnOK"));
         });
         QCOMPARE(M.close(), Beendet);
         QCOMPARE(Zweiter, 0); // handed over and ended during the question

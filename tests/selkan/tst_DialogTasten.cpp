@@ -18,6 +18,7 @@
 #include "selkan/engine/GetriebeDaten.h"
 #include "selkan/engine/SchrankenDaten.h"
 #include "shared/SknPreferences.h"
+#include "support/TasteImFeld.h"
 
 #include <QtTest>
 
@@ -147,25 +148,6 @@ const std::vector<TFall> &Faelle()
     return F;
 }
 
-// Focuses the field as a user would (a grid: its cell editor) and presses the key through the
-// window, so that it reaches the focus widget and everything between it and the dialog.
-void Druecken(QWidget *Dialog, QWidget *Feld, Qt::Key Taste)
-{
-    Dialog->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(Dialog));
-    Feld->setFocus();
-    if (auto *G = qobject_cast<QTableWidget *>(Feld)) {
-        // The cell editor, opened as typing into the cell opens it.
-        QTRY_VERIFY(G->currentIndex().isValid());
-        if (!G->indexWidget(G->currentIndex())) G->edit(G->currentIndex());
-        QTRY_VERIFY(G->indexWidget(G->currentIndex()) && G->indexWidget(G->currentIndex())->hasFocus());
-    } else {
-        // The field or the editor that stands in it.
-        QTRY_VERIFY(Feld->hasFocus() || Feld->isAncestorOf(QApplication::focusWidget()));
-    }
-    QTest::keyClick(Dialog->windowHandle(), Taste);
-}
-
 } // namespace
 
 class tst_DialogTasten : public QObject {
@@ -197,7 +179,7 @@ private slots:
             Titel = W->windowTitle();
             QWidget *Feld = Kind<QWidget>(W, F.Feld);
             QVERIFY(Feld);
-            Druecken(W, Feld, Qt::Key(Taste));
+            TasteImFeld(W, Feld, Qt::Key(Taste));
             Offen = W->isVisible();
             if (QWidget *N = *F.Naechstes ? Kind<QWidget>(W, F.Naechstes) : nullptr)
                 Weitergegangen = QApplication::focusWidget() == N || N->isAncestorOf(QApplication::focusWidget());

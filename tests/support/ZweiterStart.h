@@ -7,6 +7,8 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -142,4 +144,24 @@ inline void StartsWaehrendBoxPruefen(const TStartsWaehrendBox &R)
     QCOMPARE(R.ZweiterExit, 0);
     QCOMPARE(R.DritterExit, 0);
     QCOMPARE(R.Texte.size(), 1);
+}
+
+// While a quit question F is up: a later start of Programm with Datei runs and ends (its exit
+// code, -1 when it did not end), then the question is answered. Antwort is the object name of
+// the "Abbruch" button, or of the choice taken with the button OkName.
+inline int StartWaehrendFrage(QWidget *F, const QString &Programm, const QString &Datei, const QString &Antwort,
+                              const QString &OkName)
+{
+    int Exit = -1;
+    {
+        TZweiterStart Z(Programm, {Datei});
+        if (Z.Beendet(20000)) Exit = Z.Prozess().exitCode();
+    }
+    if (Antwort == QStringLiteral("btnAbbruch")) {
+        F->findChild<QPushButton *>(Antwort)->click();
+        return Exit;
+    }
+    F->findChild<QRadioButton *>(Antwort)->setChecked(true);
+    F->findChild<QPushButton *>(OkName)->click();
+    return Exit;
 }

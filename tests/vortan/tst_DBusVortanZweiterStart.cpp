@@ -161,16 +161,8 @@ private slots:
 
         int Zweiter = -1;
         OnNextModalOf<TPrjCloseForm1>([&Zweiter, Zweites, Antwort](TPrjCloseForm1 *F) {
-            {
-                TZweiterStart Z(QStringLiteral(BVK_PROGRAM_DIR "/vortanw"), {QString::fromStdString(Zweites)});
-                if (Z.Beendet(20000)) Zweiter = Z.Prozess().exitCode();
-            }
-            if (Antwort == QStringLiteral("btnAbbruch")) {
-                F->findChild<QPushButton *>(Antwort)->click();
-                return;
-            }
-            F->findChild<QRadioButton *>(Antwort)->setChecked(true);
-            F->findChild<QPushButton *>(QStringLiteral("btnOk"))->click();
+            Zweiter = StartWaehrendFrage(F, QStringLiteral(BVK_PROGRAM_DIR "/vortanw"), QString::fromStdString(Zweites),
+                                         Antwort, QStringLiteral("btnOk"));
         });
         // "Datei → Beenden" or "Alles schließen".
         Main->Action(Befehl.toUtf8().constData())->trigger();

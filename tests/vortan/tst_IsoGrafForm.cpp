@@ -93,6 +93,17 @@ void AnswerMessage(QString &Text)
     });
 }
 
+// Shows W in Area (1000 x 800) and gives its frame the size Frame (an empty one: its smallest).
+QMdiSubWindow *ShowInArea(QMdiArea &Area, TIsoGrafForm &W, QSize Frame)
+{
+    Area.resize(1000, 800);
+    Area.show();
+    QMdiSubWindow *Sub = Area.addSubWindow(&W);
+    Sub->show();
+    Sub->resize(Frame);
+    return Sub;
+}
+
 } // namespace
 
 class TestIsoGrafForm : public QObject
@@ -675,11 +686,7 @@ private slots:
         P->NewGraphicWindow();
         TIsoGrafForm &W = *P->Window;
         QMdiArea Area;
-        Area.resize(1000, 800);
-        Area.show();
-        QMdiSubWindow *Sub = Area.addSubWindow(&W);
-        Sub->show();
-        Sub->resize(Frame);
+        QMdiSubWindow *Sub = ShowInArea(Area, W, Frame);
         if (Frame.isEmpty())
             QCOMPARE(W.size(), QSize(300, 250));
         else
@@ -730,11 +737,7 @@ private slots:
         P->NewGraphicWindow();
         TIsoGrafForm &W = *P->Window;
         QMdiArea Area;
-        Area.resize(1000, 800);
-        Area.show();
-        QMdiSubWindow *Sub = Area.addSubWindow(&W);
-        Sub->show();
-        Sub->resize(Frame);
+        ShowInArea(Area, W, Frame);
         QVERIFY(QTest::qWaitForWindowExposed(&Area));
         auto *Panel = W.findChild<QScrollArea *>();
         QVERIFY(Panel);

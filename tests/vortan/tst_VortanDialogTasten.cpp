@@ -11,8 +11,8 @@
 #include "shared/SknPreferences.h"
 
 #include "support/ModalHelper.h"
+#include "support/TasteImFeld.h"
 
-#include <QTableWidget>
 #include <QtTest>
 
 #include <functional>
@@ -102,17 +102,9 @@ private slots:
         bool Gezeigt = false, Offen = false;
         OnNextModal([&](QWidget *W) {
             Gezeigt = true;
-            W->activateWindow();
-            QVERIFY(QTest::qWaitForWindowActive(W));
             QWidget *Feld = W->findChild<QWidget *>(QString::fromLatin1(F.Feld));
             QVERIFY(Feld && Feld->isEnabled());
-            Feld->setFocus();
-            if (auto *G = qobject_cast<QTableWidget *>(Feld)) {
-                QTRY_VERIFY(G->indexWidget(G->currentIndex()) && G->indexWidget(G->currentIndex())->hasFocus());
-            } else {
-                QTRY_VERIFY(Feld->hasFocus());
-            }
-            QTest::keyClick(W->windowHandle(), Qt::Key(Taste));
+            TasteImFeld(W, Feld, Qt::Key(Taste));
             Offen = W->isVisible();
             if (Offen) QTimer::singleShot(0, W, [W] { W->close(); });
         });

@@ -626,14 +626,19 @@ struct TCustomParser::Builder {
         }
     }
 
-    bool Known(int s, int e) const
+    // The table's key of the range s ... e (never 0, which marks a free slot).
+    static uint64_t KeyOf(int s, int e) { return ((static_cast<uint64_t>(s) << 32) | static_cast<uint32_t>(e)) + 1; }
+
+    // The classification of a range classified before, nullptr for a new one.
+    const Info *Find(uint64_t key) const
     {
-        const uint64_t key = ((static_cast<uint64_t>(s) << 32) | static_cast<uint32_t>(e)) + 1;
         const size_t mask = Slots.size() - 1;
         for (size_t h = Hash(key) & mask; Slots[h].Key; h = (h + 1) & mask)
-            if (Slots[h].Key == key) return true;
-        return false;
+            if (Slots[h].Key == key) return &Infos[static_cast<size_t>(Slots[h].Index)];
+        return nullptr;
     }
+
+    bool Known(int s, int e) const { return Find(KeyOf(s, e)) != nullptr; }
 
     // A left part of a long chain that groups to the left holds the chain's earlier links, each
     // the left part of the next: classifying some of them first, from the left, keeps the recursion
@@ -656,17 +661,12 @@ struct TCustomParser::Builder {
 
     const Info &Get(int s, int e)
     {
-        const uint64_t key = ((static_cast<uint64_t>(s) << 32) | static_cast<uint32_t>(e)) + 1;
-        size_t mask = Slots.size() - 1;
-        size_t h = Hash(key) & mask;
-        while (Slots[h].Key) {
-            if (Slots[h].Key == key) return Infos[static_cast<size_t>(Slots[h].Index)];
-            h = (h + 1) & mask;
-        }
+        const uint64_t key = KeyOf(s, e);
+        if (const Info *known = Find(key)) return *known;
         const Info info = Classify(s, e);
         if ((Infos.size() + 1) * 10 > Slots.size() * 7) Grow();
-        mask = Slots.size() - 1;
-        h = Hash(key) & mask;
+        const size_t mask = Slots.size() - 1;
+        size_t h = Hash(key) & mask;
         while (Slots[h].Key) h = (h + 1) & mask;
         Slots[h] = TSlot{key, static_cast<int32_t>(Infos.size())};
         Infos.push_back(info);

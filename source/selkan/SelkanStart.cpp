@@ -25,8 +25,10 @@ int SelkanMain(QApplication &App)
     // The automation members attach before the application object is exported.
     auto *autoApp = new TAutoSelkanApplication(&appObject, QDBusConnection::sessionBus());
     TSingleInstance instance(QString::fromLatin1(BvkDBus::SelkanwService));
-    // Relative names are resolved here, in the folder this start was made from.
-    if (!instance.Claim(&appObject, TSingleInstance::AbsoluteArguments(args))) return 0;
+    // A start made by an ending program serves its files as it would: nothing to tell apart
+    // here, but the programs started from this one must not carry the mark.
+    TSingleInstance::TakePassedOnMark();
+    if (!instance.Claim(&appObject, args)) return 0;
 
     SknPrefs().LoadFromFile(SettingsFileName(ProgramFolder()));
     SelkanGlobals().PrintFileName = SelkanPrintFileName();
@@ -41,6 +43,7 @@ int SelkanMain(QApplication &App)
 
     QObject::connect(&instance, &TSingleInstance::CommandLineReceived, &main, &TSelkanMainForm::CommandLineReceived);
     QObject::connect(&main, &TSelkanMainForm::EndingChanged, &instance, &TSingleInstance::SetEnding);
+    QObject::connect(&main, &TSelkanMainForm::CloseConfirmed, &instance, &TSingleInstance::PassOn);
     main.SetCommandLine(args);
     main.showMaximized();
     return RunBvkApplication([&main, args] {

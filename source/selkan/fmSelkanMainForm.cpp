@@ -550,10 +550,12 @@ bool TSelkanMainForm::OpenDocument(const QString &Name)
 
 void TSelkanMainForm::OpenCommandLineFiles(const QStringList &Arguments)
 {
-    // Anything else that exists under the name (a folder, a pipe, a device) is refused by the
-    // load with its message; only a missing name is passed over.
-    for (const QString &a : Arguments)
-        if (QFileInfo::exists(a)) OpenDocument(a);
+    // A missing name and a folder are passed over without a word; anything else that exists
+    // under the name (a pipe, a device) is refused by the load with its message.
+    for (const QString &a : Arguments) {
+        const QFileInfo i(a);
+        if (i.exists() && !i.isDir()) OpenDocument(a);
+    }
 }
 
 void TSelkanMainForm::StartDelayTick()
@@ -703,6 +705,7 @@ void TSelkanMainForm::closeEvent(QCloseEvent *E)
         // A failed settings save is silent.
     }
     E->accept();
+    emit CloseConfirmed();
 }
 
 void TSelkanMainForm::resizeEvent(QResizeEvent *E)

@@ -104,6 +104,8 @@ public slots:
 signals:
     // True from the start of a close, false when the close was cancelled.
     void EndingChanged(bool Ending);
+    // The close is agreed and its saves are done: the program ends.
+    void CloseConfirmed();
 
 protected:
     bool event(QEvent *E) override;

@@ -8,6 +8,7 @@
 
 #include "shared/SknPreferences.h"
 #include "shared/comautomation/BvkDBusNames.h"
+#include "shared/comautomation/SingleInstance.h"
 #include "shared/ui/AppStart.h"
 #include "vortan/fmRegFileTypesForm.h"
 
@@ -34,7 +35,7 @@ int VortanMain(const QStringList &Arguments)
 
     QDBusConnection Bus = QDBusConnection::sessionBus();
     TVortanMainForm Main(Prefs, Bus);
-    Main.SetStartParameters(Arguments);
+    Main.SetStartParameters(Arguments, TSingleInstance::TakePassedOnMark());
     CreateProjectDialogs(&Main);
 
     // The name is owned before any window shows, so a caller waiting for it is served soon.

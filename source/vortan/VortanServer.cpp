@@ -2,6 +2,7 @@
 
 #include "vortan/fmVortanMainForm.h"
 #include "vortan/uVortanApplication.h"
+#include "vortan/engine/VortanSettings.h"
 
 #include "shared/comautomation/BvkDBusNames.h"
 #include "shared/comautomation/SingleInstance.h"
@@ -10,7 +11,8 @@
 
 TVortanServer::TVortanServer(TVortanMainForm &Main, QDBusConnection Bus)
     : FBus(Bus), FApplication(new QObject(this)),
-      FInstance(new TSingleInstance(QString::fromLatin1(BvkDBus::VortanwService), this))
+      FInstance(new TSingleInstance(QString::fromLatin1(BvkDBus::VortanwService), this,
+                                    {QString::fromLatin1(LoadExternItem)}))
 {
     new TAutoVortanApplication(FApplication, &Main, Bus);
     QPointer<TVortanMainForm> M(&Main);
@@ -21,6 +23,7 @@ TVortanServer::TVortanServer(TVortanMainForm &Main, QDBusConnection Bus)
         M->HandleSecondStart(Items);
     });
     connect(&Main, &TVortanMainForm::EndingChanged, FInstance, &TSingleInstance::SetEnding);
+    connect(&Main, &TVortanMainForm::CloseConfirmed, FInstance, &TSingleInstance::PassOn);
 }
 
 TVortanServer::~TVortanServer()

@@ -409,6 +409,8 @@ void TVortanMainForm::AddRecentFile(const QString &FileName) { FRecentFiles->Add
 
 void TVortanMainForm::OpenParamFiles()
 {
+    if (FParametersHandedOver)
+        return HandleSecondStart(FParameters);
     std::vector<std::string> Items;
     for (const QString &P : FParameters)
         Items.push_back(P.toStdString());
@@ -621,6 +623,8 @@ void TVortanMainForm::closeEvent(QCloseEvent *Event)
             return;
         }
     }
+    // Only now: the main program takes Quit only from the owner of this program's name.
+    emit CloseConfirmed();
     FClosing = true;
     QList<QWidget *> Windows;
     for (TVortanProjectWindow *P : Projects())

@@ -116,7 +116,13 @@ public:
     TRecentFiles *RecentFiles() const { return FRecentFiles; }
 
     // First start: the files of the command line after 200 ms. A second start's items.
-    void SetStartParameters(const QStringList &Parameters) { FParameters = Parameters; }
+    // HandedOver: the parameters are a command line that an ending workbench passed on, served
+    // as a later start's.
+    void SetStartParameters(const QStringList &Parameters, bool HandedOver = false)
+    {
+        FParameters = Parameters;
+        FParametersHandedOver = HandedOver;
+    }
     void HandleSecondStart(const QStringList &Items);
 
     // Fetch of the main program's current task. Done gets "" on success (also when there was
@@ -187,6 +193,8 @@ signals:
     void Closed();
     // True from a close request (also one waiting for a run to stop), false when it was cancelled.
     void EndingChanged(bool Ending);
+    // The close is agreed and its saves are done: the program ends.
+    void CloseConfirmed();
 
 protected:
     void closeEvent(QCloseEvent *Event) override;
@@ -252,6 +260,7 @@ private:
     QTimer *FMemoryRelease = nullptr;
     int FMemoryReleases = 0;
     QStringList FParameters;
+    bool FParametersHandedOver = false;
     // Project files whose window is being made (the progress window lets events through).
     TFilesInLoad FOpening;
 

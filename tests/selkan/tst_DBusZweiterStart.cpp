@@ -135,7 +135,8 @@ private slots:
 
     // "selkanw b.skn" while "Beenden" asks about a modified document: after "Abbruch" the file
     // opens here; after a confirmed close it does not open in the closed window (a hidden program
-    // would keep the name), and the ending program hands it to a new start of itself.
+    // would keep the name), and the ending program hands it to a new start of itself as soon as
+    // the close is confirmed.
     void fileHandedOverDuringTheQuitQuestion_data()
     {
         QTest::addColumn<QString>("Antwort");
@@ -157,6 +158,7 @@ private slots:
         // As the program's start wires them.
         connect(FInstance.get(), &TSingleInstance::CommandLineReceived, &M, &TSelkanMainForm::CommandLineReceived);
         connect(&M, &TSelkanMainForm::EndingChanged, FInstance.get(), &TSingleInstance::SetEnding);
+        connect(&M, &TSelkanMainForm::CloseConfirmed, FInstance.get(), &TSingleInstance::PassOn);
         M.show();
         QVERIFY(M.OpenDocument(A));
         M.ActDocForm()->Dokument().SetGeaendert();
@@ -178,8 +180,7 @@ private slots:
         QCoreApplication::processEvents();
         QVERIFY(!M.isVisible());
         QCOMPARE(M.SelkanDocuments().Count(), 0);
-        // The program's end.
-        FInstance->PassOn();
+        // Passed on by the confirmed close itself, before the program's end.
         QVERIFY(!FInstance->OwnsName());
         QTRY_COMPARE_WITH_TIMEOUT(Nachfolger.Aufruf(), B + QLatin1Char('\n'), 20000);
         disconnect(FInstance.get(), nullptr, &M, nullptr);

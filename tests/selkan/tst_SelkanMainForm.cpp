@@ -450,8 +450,8 @@ private slots:
         QCOMPARE(SknPrefs().GetText("Directories", "SknUserDirectory"), std::string("/unverändert/"));
     }
 
-    // A pipe, a folder or a device named on the command line (or handed over by a second start)
-    // is reported like any file that does not load; a missing name is passed over.
+    // A pipe or a device named on the command line (or handed over by a second start) is
+    // reported like any file that does not load; a missing name and a folder are passed over.
     void notADocumentOnTheCommandLineIsReported()
     {
         TTempDir T;
@@ -471,7 +471,7 @@ private slots:
         });
         Antwort.start(20);
         M.OpenCommandLineFiles({Pipe, QString::fromStdString(T.File("fehlt.skn")), Ordner, Geraet});
-        QCOMPARE(Texte, (QStringList{SknLadeFehlerText(Pipe), SknLadeFehlerText(Ordner), SknLadeFehlerText(Geraet)}));
+        QCOMPARE(Texte, (QStringList{SknLadeFehlerText(Pipe), SknLadeFehlerText(Geraet)}));
         QVERIFY(M.MdiArea()->subWindowList().isEmpty());
         QCOMPARE(M.SelkanDocuments().Count(), 0);
     }

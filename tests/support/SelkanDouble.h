@@ -54,6 +54,9 @@ public:
     // The log: "Member path" per call.
     QStringList Log;
     int QuitCalls() const { return int(Log.filter(QStringLiteral("Quit ")).size()); }
+    // Whether the last Quit came from the owner of the workbench's name, as the main program
+    // requires of it.
+    bool QuitFromOwner = false;
 
     // Calls a member of the workbench from this connection; Done gets the reply.
     template <class F>
@@ -76,6 +79,9 @@ public:
     {
         const QString Member = Message.member(), Path = Message.path();
         Log << Member + QLatin1Char(' ') + Path;
+        if (Member == QLatin1String("Quit"))
+            QuitFromOwner = FBus.interface()->serviceOwner(QString::fromLatin1(BvkDBus::VortanwService)).value() ==
+                            Message.service();
         if (Silent.contains(Member))
             return true; // never answered
         QDBusConnection C = Connection;

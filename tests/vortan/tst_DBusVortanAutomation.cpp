@@ -278,6 +278,7 @@ private slots:
         QTRY_COMPARE(Closed.size(), 1);
         QVERIFY(!Rig.Main->isVisible());
         QCOMPARE(Selkan.QuitCalls(), QuitCalls);
+        QCOMPARE(Selkan.QuitFromOwner, QuitCalls > 0); // the name is given up only after Quit
         QCOMPARE(Rig.Main->RegisteredWindows(), 0);
     }
 
@@ -339,6 +340,35 @@ private slots:
         QVERIFY(CallAndWait(Selkan, QStringLiteral("BringToFront")).Ok());
         QTRY_VERIFY(!Rig.Main->isMinimized());
         QVERIFY(Rig.Main->isVisible());
+    }
+
+    // A start made by an ending workbench serves what it was given as a later start's command
+    // line: "/loadextern" fetches the task there, while a plain first start ignores it.
+    void PassedOnStartServesItsItemsAsHandedOver_data()
+    {
+        QTest::addColumn<bool>("PassedOn");
+        QTest::newRow("passed on") << true;
+        QTest::newRow("first start") << false;
+    }
+    void PassedOnStartServesItsItemsAsHandedOver()
+    {
+        QFETCH(bool, PassedOn);
+        TSelkanDouble Selkan;
+        QVERIFY(Selkan.Own());
+        Selkan.Current = QStringLiteral("5");
+        TTempDir Dir;
+        const QString A = QString::fromStdString(Dir / "a.vtw");
+        std::ofstream(A.toStdString()) << "x";
+        auto Factory = std::make_shared<TScriptedFactory>();
+        TVortanMainForm Main(SknPrefs());
+        Main.SetProjectFactory(Factory);
+        Main.SetStartParameters({QStringLiteral("/loadextern"), A}, PassedOn);
+        Main.show();
+        QTRY_COMPARE(Main.Projects().size(), PassedOn ? 2 : 1);
+        QTRY_VERIFY(!Main.FetchRunning());
+        QCOMPARE(Factory->Formula, 1);
+        QCOMPARE(Factory->Extern, PassedOn ? 1 : 0);
+        QCOMPARE(Factory->Documents, PassedOn ? QStringList{QStringLiteral("/Documents/5")} : QStringList{});
     }
 
     // A real second start of the program hands over its items and ends.

@@ -138,7 +138,7 @@ private slots:
 
     // "vortanw zweites.vtw" while "Beenden" asks about a modified project: after "Abbruch" it
     // opens here; after a confirmed close it is not opened by the closing window, and the ending
-    // program hands it to a new start of itself.
+    // program hands it to a new start of itself as soon as the close is confirmed.
     void fileHandedOverDuringTheQuitQuestion_data()
     {
         QTest::addColumn<QString>("Befehl");
@@ -172,8 +172,8 @@ private slots:
             QCoreApplication::processEvents();
             QVERIFY(!Main->isVisible());
             QCOMPARE(Main->Projects().size(), 0);
-            // The program's end.
-            W.Instance->PassOn();
+            // Passed on by the confirmed close itself, before the program's end.
+            QVERIFY(!W.Instance->OwnsName());
             QTRY_COMPARE_WITH_TIMEOUT(W.Nachfolger.Aufruf(), QString::fromStdString(Zweites) + QLatin1Char('\n'), 20000);
         } else if (Befehl == QStringLiteral("aClose")) {
             QTRY_COMPARE(Main->Projects().size(), 2);
@@ -186,7 +186,7 @@ private slots:
     }
 
     // "Close" over the bus during a run stops the run and then closes: a file handed over while the
-    // run window was up is not opened by the closing window but passed on when the program ends.
+    // run window was up is not opened by the closing window but passed on once the close is confirmed.
     void fileHandedOverBeforeACloseThatWaitedForARun()
     {
         TEndendeWerkbank W;
@@ -218,8 +218,8 @@ private slots:
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();
         QCOMPARE(Main->Projects().size(), 0);
-        // The program's end.
-        W.Instance->PassOn();
+        // Passed on by the confirmed close itself, before the program's end.
+        QVERIFY(!W.Instance->OwnsName());
         QTRY_COMPARE_WITH_TIMEOUT(W.Nachfolger.Aufruf(), QString::fromStdString(Zweites) + QLatin1Char('\n'), 20000);
     }
 };

@@ -8,13 +8,16 @@
 #include <QDBusMessage>
 #include <QDBusReply>
 #include <QEvent>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QProcess>
 #include <QScopedValueRollback>
 
+#include <algorithm>
 #include <cstdio>
+#include <unistd.h>
 #include <utility>
 
 // The adaptor's interface name is a class property, so each program has its own class.
@@ -75,8 +78,8 @@ TSingleInstance::THandOver TSingleInstance::HandOverOutcome(const QDBusMessage &
     return THandOver::Refused;
 }
 
-TSingleInstance::TSingleInstance(const QString &Service, QObject *Parent)
-    : QObject(Parent), FService(Service)
+TSingleInstance::TSingleInstance(const QString &Service, QObject *Parent, const QStringList &Switches)
+    : QObject(Parent), FService(Service), FSwitches(Switches)
 {
 }
 
@@ -85,42 +88,91 @@ TSingleInstance::~TSingleInstance()
     PassOn();
 }
 
-QStringList TSingleInstance::AbsoluteArguments(const QStringList &Arguments)
+QStringList TSingleInstance::AbsoluteArguments(const QStringList &Arguments, const QStringList &Switches)
 {
     QStringList Result;
-    for (const QString &A : Arguments) {
-        QFileInfo Info(A);
-        Result << ((!A.isEmpty() && Info.exists()) ? Info.absoluteFilePath() : A);
-    }
+    for (const QString &A : Arguments)
+        Result << ((A.isEmpty() || Switches.contains(A)) ? A : QFileInfo(A).absoluteFilePath());
+    return Result;
+}
+
+QStringList TSingleInstance::PassableArguments(const QList<QStringList> &CommandLines, const QStringList &Switches,
+                                               qsizetype Budget, QStringList *Dropped)
+{
+    QStringList Result;
+    for (const QStringList &Line : CommandLines)
+        for (const QString &A : AbsoluteArguments(Line, Switches)) {
+            if (!Switches.contains(A)) {
+                const QFileInfo Info(A);
+                if (A.isEmpty() || !Info.exists() || Info.isDir())
+                    continue; // it would be passed over there as well
+            }
+            const qsizetype Size = QFile::encodeName(A).size() + 1;
+            if (Size > Budget) {
+                if (Dropped)
+                    *Dropped << A;
+                continue;
+            }
+            Budget -= Size;
+            Result << A;
+        }
     return Result;
 }
 
 namespace {
+
+// Set in the environment of a start made by PassOn.
+constexpr char PassedOnMark[] = "BVK_WEITERGEGEBEN";
+
+// Room for the passed-on items on a new start's command line, well within what the system takes
+// together with the environment.
+qsizetype ArgumentBudget()
+{
+    const long Max = ::sysconf(_SC_ARG_MAX);
+    return std::clamp<qsizetype>(Max > 0 ? Max / 4 : 0, 32 * 1024, 512 * 1024);
+}
 
 bool ModalWindowUp()
 {
     return qobject_cast<QGuiApplication *>(QCoreApplication::instance()) && QGuiApplication::modalWindow();
 }
 
-// A start of the program that takes over a command line of an ending one.
-void StartSuccessor(QString Program, const QStringList &Arguments)
+} // namespace
+
+bool TSingleInstance::TakePassedOnMark()
 {
-    if (Program.isEmpty())
-        Program = QCoreApplication::applicationFilePath();
-    if (QProcess::startDetached(Program, Arguments))
+    const bool Marked = qEnvironmentVariable(PassedOnMark) == QLatin1String("1");
+    qunsetenv(PassedOnMark);
+    return Marked;
+}
+
+void TSingleInstance::StartSuccessor(const QList<QStringList> &CommandLines) const
+{
+    QStringList Dropped;
+    const QStringList Arguments = PassableArguments(CommandLines, FSwitches, ArgumentBudget(), &Dropped);
+    const QString Name = QCoreApplication::applicationName();
+    for (const QString &A : Dropped)
+        std::fputs((Name + QStringLiteral(": Zu lang zum Weitergeben: ") + A + QLatin1Char('\n')).toLocal8Bit().constData(),
+                   stderr);
+    if (Arguments.isEmpty())
         return;
-    const QString Text = QCoreApplication::applicationName() +
-                         QStringLiteral(": Der übergebene Aufruf konnte nicht weitergegeben werden: ") +
+    QProcess Successor;
+    Successor.setProgram(FProgram.isEmpty() ? QCoreApplication::applicationFilePath() : FProgram);
+    Successor.setArguments(Arguments);
+    QProcessEnvironment Env = QProcessEnvironment::systemEnvironment();
+    Env.insert(QString::fromLatin1(PassedOnMark), QStringLiteral("1"));
+    Successor.setProcessEnvironment(Env);
+    if (Successor.startDetached())
+        return;
+    const QString Text = Name + QStringLiteral(": Der übergebene Aufruf konnte nicht weitergegeben werden: ") +
                          Arguments.join(QLatin1Char(' ')) + QLatin1Char('\n');
     std::fputs(Text.toLocal8Bit().constData(), stderr);
 }
 
-} // namespace
-
 void TSingleInstance::Receive(const QStringList &Arguments)
 {
     if (FPassedOn) {
-        StartSuccessor(FProgram, Arguments);
+        StartSuccessor({Arguments});
         return;
     }
     FPending.append(Arguments);
@@ -148,8 +200,9 @@ void TSingleInstance::PassOn()
         QDBusConnection::sessionBus().unregisterService(FService);
         FOwnsName = false;
     }
-    for (const QStringList &Arguments : std::exchange(FPending, {}))
-        StartSuccessor(FProgram, Arguments);
+    const QList<QStringList> Held = std::exchange(FPending, {});
+    if (!Held.isEmpty())
+        StartSuccessor(Held);
 }
 
 void TSingleInstance::PostDelivery()
@@ -236,7 +289,7 @@ bool TSingleInstance::Claim(QObject *ApplicationObject, const QStringList &Argum
         QDBusMessage Call = QDBusMessage::createMethodCall(
             Owner.value(), QString::fromLatin1(BvkDBus::ApplicationPath),
             FService + QStringLiteral(".Instance"), QString::fromLatin1(BvkDBus::HandOverCommandLine));
-        Call << AbsoluteArguments(Arguments);
+        Call << AbsoluteArguments(Arguments, FSwitches);
         // Nothing is served by this process yet, so waiting here cannot deadlock.
         const QDBusMessage Answer = Bus.call(Call, QDBus::Block, FTimeout);
         const bool OwnerConnected = Answer.type() == QDBusMessage::ReplyMessage ||

@@ -14,8 +14,9 @@ class TSingleInstance : public QObject
     Q_OBJECT
 public:
     // Service is "org.bvk.Selkanw" or "org.bvk.Vortanw"; the hand-over interface is
-    // Service + ".Instance" on the application object.
-    explicit TSingleInstance(const QString &Service, QObject *Parent = nullptr);
+    // Service + ".Instance" on the application object. Switches are the items of a command line
+    // that the program serves as commands ("/loadextern"), not as file names.
+    explicit TSingleInstance(const QString &Service, QObject *Parent = nullptr, const QStringList &Switches = {});
     // Passes on what is still held (PassOn).
     ~TSingleInstance() override;
 
@@ -30,16 +31,27 @@ public:
 
     bool OwnsName() const { return FOwnsName; }
 
-    // The program's end: the name is given up, and every command line not served yet goes to a
-    // new start of the program, which shows it (or hands it to whoever owns the name by then).
-    // Runs when the event loop ends, at destruction at the latest; a command line that still
-    // comes is passed on at once.
+    // The program's end: the name is given up, and the command lines not served yet go, in the
+    // order they came, to one new start of the program, which serves them as handed over (or
+    // hands them to whoever owns the name by then). Called once the close is confirmed and its
+    // saves are done; the end of the event loop and the destructor call it too. A command line
+    // that still comes is passed on at once.
     void PassOn();
     // The program that PassOn starts; this one's by default (tests name another).
     void SetProgram(const QString &Path) { FProgram = Path; }
 
-    // Existing files made absolute against this process's working folder, other items verbatim.
-    static QStringList AbsoluteArguments(const QStringList &Arguments);
+    // Every item but the switches and empty ones made absolute against this process's working
+    // folder, whether it names something or not: the receiver works in another folder.
+    static QStringList AbsoluteArguments(const QStringList &Arguments, const QStringList &Switches = {});
+    // What a new start is given of held command lines: the switches, and the items that name an
+    // existing file that is no folder (absolute, so no item can read as an option of the new
+    // start), in order, as long as they fit into Budget characters; an item that does not fit
+    // is left out alone and named in Dropped.
+    static QStringList PassableArguments(const QList<QStringList> &CommandLines, const QStringList &Switches,
+                                         qsizetype Budget, QStringList *Dropped = nullptr);
+    // Whether this process is a new start made by PassOn, so its command line is one that was
+    // handed over (with its switches); the mark is taken, so programs started from here lack it.
+    static bool TakePassedOnMark();
 
     // What a second start makes of the owner's answer to the hand-over; OwnerConnected tells
     // whether the connection that owned the name is still on the bus after the answer.
@@ -69,7 +81,10 @@ private:
     void Deliver();
     void WatchModalEnd(bool Watch);
 
+    void StartSuccessor(const QList<QStringList> &CommandLines) const;
+
     QString FService;
+    QStringList FSwitches;
     QString FProgram;
     bool FOwnsName = false;
     bool FEnding = false;

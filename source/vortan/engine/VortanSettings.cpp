@@ -79,10 +79,11 @@ void WriteVortanSettings(TSKNPreferences &Prefs, const TVortanSettings &S)
 
 TCommandItemKind ClassifyCommandItem(const std::string &Item, bool SecondStart)
 {
-    if (SecondStart && Item == "/loadextern")
+    if (SecondStart && Item == LoadExternItem)
         return TCommandItemKind::LoadExtern;
     std::error_code Ec;
-    if (!Item.empty() && std::filesystem::exists(std::filesystem::path(Item), Ec))
+    const std::filesystem::file_status S = std::filesystem::status(std::filesystem::path(Item), Ec);
+    if (!Item.empty() && std::filesystem::exists(S) && !std::filesystem::is_directory(S))
         return TCommandItemKind::OpenFile;
     return TCommandItemKind::Ignored;
 }

@@ -26,10 +26,13 @@ struct TVortanSettings {
 TVortanSettings ReadVortanSettings(const TSKNPreferences &Prefs);
 void WriteVortanSettings(TSKNPreferences &Prefs, const TVortanSettings &S);
 
+// The one switch of a later start's command line: fetch the main program's current task.
+constexpr char LoadExternItem[] = "/loadextern";
+
 enum class TCommandItemKind {
-    Ignored,    // neither a command nor an existing file
+    Ignored,    // neither a command nor an existing file (a folder is passed over too)
     LoadExtern, // "/loadextern", exactly so written
-    OpenFile,   // anything existing under the name: what is no project file the reader reports
+    OpenFile,   // anything else existing under the name: what is no project file the reader reports
 };
 
 // Classification of one item of a first or a handed-over command line.

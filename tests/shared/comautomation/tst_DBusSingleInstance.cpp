@@ -42,7 +42,8 @@ static int RunningOwner(QCoreApplication &App)
 }
 
 // The running program while it closes: a command line that reaches it must not be served here.
-// It ends when a line comes on its standard input, as the user's confirmed close ends the loop.
+// The first line on its standard input confirms the close (the command lines it holds are passed
+// on then); the second ends its loop.
 static int EndingOwner(QCoreApplication &App)
 {
     QObject Application;
@@ -52,20 +53,32 @@ static int EndingOwner(QCoreApplication &App)
     Instance.SetEnding(true);
     QObject::connect(&Instance, &TSingleInstance::CommandLineReceived, &App, [] { QCoreApplication::exit(5); });
     QSocketNotifier Input(STDIN_FILENO, QSocketNotifier::Read);
-    QObject::connect(&Input, &QSocketNotifier::activated, &App, [] { QCoreApplication::quit(); });
+    QObject::connect(&Input, &QSocketNotifier::activated, &App, [&Instance] {
+        char C = 0;
+        if (::read(STDIN_FILENO, &C, 1) != 1 || Instance.OwnsName() == false)
+            QCoreApplication::quit();
+        else
+            Instance.PassOn();
+    });
     return App.exec();
 }
 
-// A start of the program made by an ending one: writes whether it owns the name, then the items
-// of its command line, one a line, to the file the variable names.
+// A start of the program made by an ending one: writes whether it owns the name and whether it
+// was marked as a passed-on start, then the items of its command line, one a line, to the file
+// the variable names.
 static int Successor(const QStringList &Arguments)
 {
+    const bool Marked = TSingleInstance::TakePassedOnMark();
     QObject Application;
     TSingleInstance Instance(QString::fromLatin1(BvkDBus::SelkanwService));
     const bool Owns = Instance.Claim(&Application, Arguments) && Instance.OwnsName();
     QSaveFile F(qEnvironmentVariable("TST_NACHFOLGER_DATEI"));
     if (!F.open(QIODevice::WriteOnly)) return 4;
-    F.write((QStringList(Owns ? QStringLiteral("owner") : QStringLiteral("no owner")) + Arguments).join('\n').toUtf8());
+    F.write((QStringList{Owns ? QStringLiteral("owner") : QStringLiteral("no owner"),
+                         Marked ? QStringLiteral("weitergegeben") : QStringLiteral("neu")} +
+             Arguments)
+                .join('\n')
+                .toUtf8());
     return F.commit() ? 0 : 4;
 }
 
@@ -95,7 +108,22 @@ static int VanishingOwner(QCoreApplication &App)
 class TestSingleInstance : public QObject
 {
     Q_OBJECT
+    QTemporaryDir FArbeitsordner;
+
 private slots:
+    // The working folder holds the files the cases name.
+    void initTestCase()
+    {
+        QVERIFY(FArbeitsordner.isValid());
+        const QDir D(FArbeitsordner.path());
+        for (const char *N : {"a.skn", "b.skn", "c.skn", "langer name.skn"}) {
+            QFile F(D.filePath(QString::fromLatin1(N)));
+            QVERIFY(F.open(QIODevice::WriteOnly));
+        }
+        QVERIFY(D.mkdir(QStringLiteral("ordner")));
+        QVERIFY(QDir::setCurrent(D.path()));
+    }
+
     // A busy owner has the call in its queue: the second start ends instead of becoming a
     // second program; only a vanished owner frees the name for another try.
     void HandOverOutcome_data()
@@ -143,14 +171,18 @@ private slots:
         QProcess Second;
         Second.setWorkingDirectory(Dir.path());
         Second.start(QCoreApplication::applicationFilePath(),
-                     {QStringLiteral("--second"), QStringLiteral("mit blank.skn"),
-                      QStringLiteral("/loadextern"), QStringLiteral("fehlt.skn")});
+                     {QStringLiteral("--second"), QStringLiteral("mit blank.skn"), QStringLiteral("/loadextern"),
+                      QStringLiteral("fehlt.skn"), QStringLiteral("-platform"), QStringLiteral("../oben.skn")});
         QVERIFY(Spy.wait(20000));
         QTRY_VERIFY_WITH_TIMEOUT(Second.state() == QProcess::NotRunning, 20000);
         QCOMPARE(Second.exitCode(), 0); // it did not become a first start
         const QStringList Got = Spy.at(0).at(0).toStringList();
-        QCOMPARE(Got, QStringList({QDir(Dir.path()).absoluteFilePath(QStringLiteral("mit blank.skn")),
-                                   QStringLiteral("/loadextern"), QStringLiteral("fehlt.skn")}));
+        // A missing name too is one of that folder: the receiver must not find one of its own.
+        const QDir D(Dir.path());
+        QCOMPARE(Got, QStringList({D.absoluteFilePath(QStringLiteral("mit blank.skn")), QStringLiteral("/loadextern"),
+                                   D.absoluteFilePath(QStringLiteral("fehlt.skn")),
+                                   D.absoluteFilePath(QStringLiteral("-platform")),
+                                   QDir::cleanPath(D.absoluteFilePath(QStringLiteral("../oben.skn")))}));
     }
 
     // While the program closes, a handed-over command line waits; a cancelled close serves it.
@@ -171,41 +203,102 @@ private slots:
         QCOMPARE(Spy.count(), 0);
         Instance.SetEnding(false);
         QVERIFY(Spy.wait(20000));
-        QCOMPARE(Spy.at(0).at(0).toStringList(), QStringList{QStringLiteral("b.skn")});
+        QCOMPARE(Spy.at(0).at(0).toStringList(), QStringList{QDir::current().absoluteFilePath(QStringLiteral("b.skn"))});
     }
 
-    // A command line handed over while the program closes is neither served by the closing
-    // program nor dropped: once its loop ends, a new start of the program owns the name and has it.
-    void EndingOwnerPassesTheHeldCommandLineOnToANewStart()
+    // Command lines handed over while the program closes are neither served by the closing
+    // program nor dropped: once the close is confirmed, one new start of the program owns the
+    // name and has them in the order they came, marked as handed over, with nothing of them that
+    // it would not serve (options of the toolkit, folders, what cannot stand on a command line).
+    void EndingOwnerPassesTheHeldCommandLinesOnToOneNewStart()
     {
         QDBusConnection Bus = QDBusConnection::sessionBus();
         Bus.unregisterService(QString::fromLatin1(BvkDBus::SelkanwService)); // held by an earlier case
         QTemporaryDir Dir;
         QVERIFY(Dir.isValid());
-        const QString Datei = Dir.filePath(QStringLiteral("b.skn")), Bericht = Dir.filePath(QStringLiteral("nachfolger"));
-        QFile F(Datei);
-        QVERIFY(F.open(QIODevice::WriteOnly));
-        F.close();
+        const QString Bericht = Dir.filePath(QStringLiteral("nachfolger"));
+        QStringList Dateien;
+        for (const char *N : {"a.skn", "b.skn", "c.skn"}) {
+            Dateien << Dir.filePath(QString::fromLatin1(N));
+            QFile F(Dateien.last());
+            QVERIFY(F.open(QIODevice::WriteOnly));
+        }
         QProcessEnvironment Env = QProcessEnvironment::systemEnvironment();
         Env.insert(QStringLiteral("TST_NACHFOLGER_DATEI"), Bericht);
-        QProcess Owner, Second;
+        QProcess Owner;
         Owner.setProcessEnvironment(Env);
         Owner.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--ending-owner")});
         QTRY_VERIFY_WITH_TIMEOUT(Bus.interface()->isServiceRegistered(QString::fromLatin1(BvkDBus::SelkanwService)), 20000);
 
-        Second.setWorkingDirectory(Dir.path());
-        Second.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--second"), QStringLiteral("b.skn")});
-        QTRY_VERIFY_WITH_TIMEOUT(Second.state() == QProcess::NotRunning, 20000);
-        QCOMPARE(Second.exitCode(), 0); // handed over to the closing program
+        auto Later = [&Dir](const QString &Name) {
+            QProcess Second;
+            Second.setWorkingDirectory(Dir.path());
+            Second.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--second"), Name});
+            return Second.waitForFinished(20000) ? Second.exitCode() : -1;
+        };
+        QCOMPARE(Later(QStringLiteral("b.skn")), 0); // handed over to the closing program
+        QDBusMessage Call = QDBusMessage::createMethodCall(
+            QString::fromLatin1(BvkDBus::SelkanwService), QString::fromLatin1(BvkDBus::ApplicationPath),
+            QString::fromLatin1(BvkDBus::SelkanwInstance), QString::fromLatin1(BvkDBus::HandOverCommandLine));
+        Call << QStringList{QStringLiteral("-platform"), QStringLiteral("offscreen"), Dateien.at(0), Dir.path(),
+                            QString(200000, QLatin1Char('x'))};
+        QCOMPARE(Bus.call(Call, QDBus::Block, 20000).type(), QDBusMessage::ReplyMessage);
+        QCOMPARE(Later(QStringLiteral("c.skn")), 0);
 
-        Owner.write("\n");
-        QTRY_VERIFY_WITH_TIMEOUT(Owner.state() == QProcess::NotRunning, 20000);
-        QCOMPARE(Owner.exitCode(), 0); // not served there
         auto Gelesen = [&Bericht] {
             QFile B(Bericht);
             return B.open(QIODevice::ReadOnly) ? QString::fromUtf8(B.readAll()) : QString();
         };
-        QTRY_COMPARE_WITH_TIMEOUT(Gelesen(), QStringLiteral("owner\n") + Datei, 20000);
+        const QString Erwartet = QStringLiteral("owner\nweitergegeben\n") +
+                                 QStringList{Dateien.at(1), Dateien.at(0), Dateien.at(2)}.join(QLatin1Char('\n'));
+        Owner.write("\n"); // the close is confirmed
+        QTRY_COMPARE_WITH_TIMEOUT(Gelesen(), Erwartet, 20000);
+        QCOMPARE(Owner.state(), QProcess::Running); // passed on before the program's end
+        Owner.closeWriteChannel();
+        QTRY_VERIFY_WITH_TIMEOUT(Owner.state() == QProcess::NotRunning, 20000);
+        QCOMPARE(Owner.exitCode(), 0); // not served there
+    }
+
+    // What a new start is given: only what the program serves, absolute, in order; an item that
+    // does not fit is left out alone.
+    void PassableArguments_data()
+    {
+        QTest::addColumn<QList<QStringList>>("Held");
+        QTest::addColumn<int>("Budget");
+        QTest::addColumn<QStringList>("Passed");
+        QTest::addColumn<QStringList>("Dropped");
+        // Names below the test's working folder (a fresh one, see PassableArguments).
+        const QString Ab = QDir::currentPath() + QLatin1Char('/');
+        const QString Long(200000, QLatin1Char('y'));
+        QStringList Many;
+        for (int I = 0; I < 10000; ++I)
+            Many << QString(300, QLatin1Char('a' + I % 26));
+        QTest::newRow("toolkit options") << QList<QStringList>{{"-platform", "offscreen", "a.skn"}} << 100000
+                                         << QStringList{Ab + "a.skn"} << QStringList{};
+        QTest::newRow("switch, folder, missing") << QList<QStringList>{{"/loadextern", "ordner", "fehlt.skn", "/LOADEXTERN"}}
+                                                 << 100000 << QStringList{"/loadextern"} << QStringList{};
+        QTest::newRow("order of the lines") << QList<QStringList>{{"b.skn"}, {"a.skn"}, {"c.skn", "a.skn"}} << 100000
+                                            << QStringList{Ab + "b.skn", Ab + "a.skn", Ab + "c.skn", Ab + "a.skn"}
+                                            << QStringList{};
+        QTest::newRow("huge item") << QList<QStringList>{{Long, "a.skn"}} << 100000 << QStringList{Ab + "a.skn"}
+                                   << QStringList{};
+        QTest::newRow("many items") << QList<QStringList>{Many + QStringList{"c.skn"}} << 100000
+                                    << QStringList{Ab + "c.skn"} << QStringList{};
+        const int Two = int(QFile::encodeName(Ab + "a.skn").size() + 1) * 2;
+        QTest::newRow("over the budget") << QList<QStringList>{{"a.skn", "b.skn", Ab + "langer name.skn", "c.skn"}}
+                                         << Two + int(QFile::encodeName(Ab + "c.skn").size() + 1)
+                                         << QStringList{Ab + "a.skn", Ab + "b.skn", Ab + "c.skn"}
+                                         << QStringList{Ab + "langer name.skn"};
+    }
+    void PassableArguments()
+    {
+        QFETCH(QList<QStringList>, Held);
+        QFETCH(int, Budget);
+        QFETCH(QStringList, Passed);
+        QFETCH(QStringList, Dropped);
+        QStringList Left;
+        QCOMPARE(TSingleInstance::PassableArguments(Held, {QStringLiteral("/loadextern")}, Budget, &Left), Passed);
+        QCOMPARE(Left, Dropped);
     }
 
     // The owner takes the call and ends without answering (killed while stopped): the command

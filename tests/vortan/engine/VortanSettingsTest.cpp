@@ -117,8 +117,11 @@ TEST(VortanCommandLine, ItemsClassified)
     const std::string Dash = Dir / "-minus.vtw";
     for (const std::string &F : {Blank, Dash})
         std::ofstream(F) << "x";
-    // What stands in place of a project file is handed to the reader, which reports it.
-    const std::string Pipe = Dir / "pipe.vtw", Device = Dir / "null.vtw", Dangling = Dir / "weg.vtw";
+    // What stands in place of a project file is handed to the reader, which reports it; a
+    // folder (also through a link) is passed over without a word.
+    const std::string Pipe = Dir / "pipe.vtw", Device = Dir / "null.vtw", Dangling = Dir / "weg.vtw",
+                      FolderLink = Dir / "ordner.vtw";
+    std::filesystem::create_directory_symlink(Dir.Path, FolderLink);
     ASSERT_EQ(::mkfifo(Pipe.c_str(), 0600), 0);
     std::filesystem::create_symlink("/dev/zero", Device);
     std::filesystem::create_symlink(Dir / "nirgends.vtw", Dangling);
@@ -135,7 +138,9 @@ TEST(VortanCommandLine, ItemsClassified)
         {"/loadExtern", true, TCommandItemKind::Ignored},
         {"--automation", false, TCommandItemKind::Ignored},
         {Dir / "fehlt.vtw", true, TCommandItemKind::Ignored},
-        {Dir.Path.string(), false, TCommandItemKind::OpenFile}, // a folder
+        {Dir.Path.string(), false, TCommandItemKind::Ignored}, // a folder is passed over
+        {Dir.Path.string(), true, TCommandItemKind::Ignored},
+        {FolderLink, true, TCommandItemKind::Ignored},
         {Pipe, true, TCommandItemKind::OpenFile},
         {Device, false, TCommandItemKind::OpenFile},
         {Dangling, true, TCommandItemKind::Ignored},

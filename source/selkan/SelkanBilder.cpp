@@ -191,17 +191,16 @@ public:
     // A Greek letter centred on its point.
     void Griechisch(double x, double y, char Symbol, std::vector<int> Bezug)
     {
-        TText T;
-        T.F = T.Fi = DesignFont("Symbol", 14);
-        T.Buchstabe = Q(SymbolToUnicode(std::string(1, Symbol)));
-        const QRectF K = QFontMetricsF(T.F).tightBoundingRect(T.Buchstabe);
-        T.Basis = Pt(x, y) - K.center();
-        T.Kasten = K.translated(T.Basis);
-        T.Bezug = std::move(Bezug);
-        FTexte.push_back(std::move(T));
+        Zentriert(x, y, Q(SymbolToUnicode(std::string(1, Symbol))), DesignFont("Symbol", 14), std::move(Bezug));
     }
-
-    const TBildForm &Form(int i) const { return FFormen.at(size_t(i)); }
+    // A link number of a choice sketch: plain, on a white ground that hides its link's line under
+    // it; by a slider block too small to hold it, clear beside the block.
+    void AuswahlNr(double x, double y, int Nr, std::vector<int> Bezug)
+    {
+        TText &T = Zentriert(x, y, QString::number(Nr), DesignFont("Arial", 8), std::move(Bezug));
+        T.AufBezug = true;
+        T.Grund = true;
+    }
 
     // Places and draws all labels. E, when given, gets the picture without them, where each one
     // went and what it names, and the parts of the drawing.
@@ -236,6 +235,9 @@ public:
                 P.setFont(T.F);
                 P.drawText(QRectF(Mitte - QPointF(60, 30), QSizeF(120, 60)), Qt::AlignCenter, T.Buchstabe);
             } else {
+                if (T.Grund)
+                    P.fillRect(QRectF(QPointF(Platz[i].Links, Platz[i].Oben), QPointF(Platz[i].Rechts, Platz[i].Unten)),
+                               Qt::white);
                 P.setFont(T.F);
                 P.drawText(T.Basis + d, T.Buchstabe);
                 if (!T.Idx.isEmpty()) {
@@ -267,7 +269,20 @@ private:
         std::vector<int> Bezug;
         bool AufBezug = false;
         double Radius = 0;  // of a link number's circle
+        bool Grund = false;  // drawn on a white ground
     };
+    TText &Zentriert(double x, double y, const QString &Text, const QFont &F, std::vector<int> Bezug)
+    {
+        TText T;
+        T.F = T.Fi = F;
+        T.Buchstabe = Text;
+        const QRectF K = QFontMetricsF(F).tightBoundingRect(Text);
+        T.Basis = Pt(x, y) - K.center();
+        T.Kasten = K.translated(T.Basis);
+        T.Bezug = std::move(Bezug);
+        FTexte.push_back(std::move(T));
+        return FTexte.back();
+    }
     void Nummer(double x, double y, int Nr, std::vector<int> Bezug, bool Auf)
     {
         TText T;
@@ -506,24 +521,13 @@ TBeschriftetesBild DGBAuswahlZeichnen(int Typ, int Antrieb, int Gruppe)
     const QPointF O((145 - 100) / 2, (193 - 100) / 2);
     TZeichner Z(E.Bild, 1.0, O);
     const TGruppenGlieder G = DGBSkizze(Z, Typ);
+    // Wished where the choice table puts them; the rocker's number moves off its block.
+    if (Typ >= 1 && Typ <= 6)
+        for (int i = 0; i < 2; ++i) {
+            const QPoint L = DGBAuswahlLabel(Typ, i);
+            Z.AuswahlNr(L.x(), L.y(), DGBBildKoppel(Antrieb, Gruppe) + i, i == 0 ? G.Koppel : G.Schwinge);
+        }
     Z.Beschriften(&E);
-    if (Typ < 1 || Typ > 6) return E;
-    // The numbers stand where the choice table puts them, on a white ground over the link.
-    Z.P.setFont(DesignFont("Arial", 8));
-    Z.P.setPen(Qt::black);
-    const QFontMetrics Fm(Z.P.font());
-    const int k = DGBBildKoppel(Antrieb, Gruppe);
-    for (int i = 0; i < 2; ++i) {
-        const QPoint L = DGBAuswahlLabel(Typ, i) + O.toPoint();
-        const QString T = QString::number(k + i);
-        const QRect R(L.x() - Fm.horizontalAdvance(T) / 2 - 1, L.y() - Fm.height() / 2, Fm.horizontalAdvance(T) + 2,
-                      Fm.height());
-        Z.P.fillRect(R, Qt::white);
-        Z.P.drawText(R, Qt::AlignCenter, T);
-        TBildText B{QRectF(R), {}, true};
-        for (int f : i == 0 ? G.Koppel : G.Schwinge) B.Bezug.push_back(Z.Form(f));
-        E.Texte.push_back(std::move(B));
-    }
     return E;
 }
 

@@ -53,5 +53,6 @@ TBeschriftetesBild DGBAuswahlZeichnen(int Typ, int Antrieb, int Gruppe);
 // The link numbers of group Gruppe: coupler and rocker.
 int DGBBildKoppel(int Antrieb, int Gruppe);
 
-// Where the two link numbers of a group sketch stand (offset into the 100 × 100 box).
+// Where the two link numbers of a group sketch are wished (offset into the 100 × 100 box); the
+// number of a slider block too small to hold it stands clear beside the block.
 QPoint DGBAuswahlLabel(int Typ, int Welches);

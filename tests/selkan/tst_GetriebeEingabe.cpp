@@ -334,9 +334,10 @@ private slots:
         QCOMPARE(F.HinweisLabel()->text(), QStringLiteral("Bewegungsbereich"));
     }
 
-    // Every dimension drawing and every group sketch of the choice. Each label stays inside the
-    // picture, apart from every other label, and near what it names; a link number stands on its
-    // link and covers no other line, every other label covers no line at all (the drawing without
+    // Every dimension drawing and every group sketch of the choice, for each group and with the
+    // two-digit numbers behind two cranks. Each label stays inside the picture, apart from every
+    // other label, and near what it names; a link number stands on its link and covers no other
+    // line nor a block's outline, every other label covers no line at all (the drawing without
     // labels is white under its box); its ink stays within its box. No slider block touches a
     // hatched ground, and no link runs along an axis.
     void DimensionPictureLabelsStandClear_data()
@@ -352,7 +353,8 @@ private slots:
             QTest::addRow("%s, first group", Gruppen[t]) << 1 << t << 1 << 1;
             QTest::addRow("%s, fourth group", Gruppen[t]) << 1 << t << 1 << 4;
             QTest::addRow("%s, sixth group behind two cranks", Gruppen[t]) << 1 << t << 6 << 6;
-            QTest::addRow("%s, choice", Gruppen[t]) << 2 << t << 6 << 6;
+            for (int g = 2; g <= 6; ++g) QTest::addRow("%s, choice, group %d", Gruppen[t], g) << 2 << t << 1 << g;
+            QTest::addRow("%s, choice, sixth group behind two cranks", Gruppen[t]) << 2 << t << 6 << 6;
         }
     }
     void DimensionPictureLabelsStandClear()
@@ -389,22 +391,20 @@ private slots:
             const QRect K = T.Kasten.toAlignedRect();
             const QString Nr = QString::number(i);
             QVERIFY2(B.Bild.rect().contains(K), qPrintable("label " + Nr + " leaves the picture"));
-            if (Art != 2)
-                QVERIFY2(B.Bild.rect().adjusted(8, 8, -8, -8).contains(K),
-                         qPrintable("label " + Nr + " at the picture's edge"));
+            QVERIFY2(B.Bild.rect().adjusted(8, 8, -8, -8).contains(K),
+                     qPrintable("label " + Nr + " at the picture's edge"));
             for (size_t j = 0; j < i; ++j) {
                 const QRectF &A = B.Texte[j].Kasten;
                 const double dx = std::max({A.left() - T.Kasten.right(), 0.0, T.Kasten.left() - A.right()});
                 const double dy = std::max({A.top() - T.Kasten.bottom(), 0.0, T.Kasten.top() - A.bottom()});
-                // The choice's numbers stand where its table puts them: apart, not further.
-                QVERIFY2(std::hypot(dx, dy) >= (Art == 2 ? 1 : 5),
+                QVERIFY2(std::hypot(dx, dy) >= 5,
                          qPrintable(QStringLiteral("labels %1 and %2 run together").arg(j).arg(i)));
             }
             // Near what it names: a link number on its link's line, inside its block or clear beside
             // it, any other
             // label at most 10 pixels off.
             QVERIFY2(!T.Bezug.empty(), qPrintable("label " + Nr + " names nothing"));
-            if (T.AufBezug && Art != 2 && T.Bezug.front().Art == TBildForm::Flaeche) {
+            if (T.AufBezug && T.Bezug.front().Art == TBildForm::Flaeche) {
                 const TBildForm &F = T.Bezug.front();
                 const double d = BildAbstand(F, Kasten(T.Kasten));
                 QVERIFY2(ImBlock(F, Kasten(T.Kasten)) || (d >= 2 && d <= 10),
@@ -420,7 +420,6 @@ private slots:
                 QVERIFY2(d <= 10,
                          qPrintable(QStringLiteral("label %1 stands %2 pixels off what it names").arg(i).arg(d)));
             }
-            if (Art == 2) continue;  // the choice's numbers stand where the table puts them, on a white ground
             for (int y = K.top(); y <= K.bottom(); ++y)
                 for (int x = K.left(); x <= K.right(); ++x) {
                     if (qGray(B.Formen.pixel(x, y)) > 235) continue;

@@ -292,12 +292,12 @@ TEST(SafeFile, TargetCheckAgreesWithTheSave)
     for (const auto &F : Faelle) {
         SCOPED_TRACE(F.Name);
         const std::string P = Dir / F.Name;
-        errno = 0;
-        EXPECT_EQ(SaveTargetWritable(P), F.Fehler == 0);
-        if (F.Fehler != 0) EXPECT_EQ(errno, F.Fehler);
-        errno = 0;
-        EXPECT_EQ(SaveFileAtomic(P, "neu"), F.Fehler == 0);
-        if (F.Fehler != 0) EXPECT_EQ(errno, F.Fehler);
+        const bool Frei = SaveTargetWritable(P);
+        const int Grund = errno;
+        EXPECT_EQ(Frei ? 0 : Grund, F.Fehler);
+        const bool Gespeichert = SaveFileAtomic(P, "neu");
+        const int Warum = errno;
+        EXPECT_EQ(Gespeichert ? 0 : Warum, F.Fehler);
     }
     EXPECT_EQ(Inhalt(Dir / "ende"), "neu");
     EXPECT_TRUE(std::filesystem::is_directory(std::filesystem::symlink_status(D / "ordner")));

@@ -150,19 +150,29 @@ private:
     std::string FListe;
 };
 
+// The writers and a folder "ablage" for their targets.
+class SaveTarget : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_FALSE(T.Path.empty());
+        ASSERT_NO_FATAL_FAILURE(Alle.Vorbereiten(T.Path / "werkzeug"));
+        fs::create_directories(Ablage);
+    }
+
+    TTempDir T;
+    TAlleSchreiber Alle;
+    const fs::path Ablage = T.Path / "ablage";
+};
+
 } // namespace
 
 // Links, relative and absolute and in a chain, lead to the file at their end; a dangling one to
 // the file it names. The links stay links, and nothing appears beside them.
-TEST(SaveTarget, EveryWriterFollowsLinks)
+TEST_F(SaveTarget, EveryWriterFollowsLinks)
 {
-    TTempDir T;
-    ASSERT_FALSE(T.Path.empty());
-    TAlleSchreiber Alle;
-    ASSERT_NO_FATAL_FAILURE(Alle.Vorbereiten(T.Path / "werkzeug"));
-    const fs::path Ordner = T.Path / "ordner", Ablage = T.Path / "ablage";
+    const fs::path Ordner = T.Path / "ordner";
     fs::create_directories(Ordner);
-    fs::create_directories(Ablage);
     const fs::path Ziel = Ablage / "ziel";
     const std::vector<std::pair<std::string, std::string>> Links = {
         {"relativ", "../ablage/ziel"}, {"absolut", Ziel.string()}, {"kette", "relativ"},
@@ -194,13 +204,8 @@ TEST(SaveTarget, EveryWriterFollowsLinks)
 }
 
 // A folder in place of the file is not replaced, whoever saves.
-TEST(SaveTarget, EveryWriterRefusesAFolder)
+TEST_F(SaveTarget, EveryWriterRefusesAFolder)
 {
-    TTempDir T;
-    ASSERT_FALSE(T.Path.empty());
-    TAlleSchreiber Alle;
-    ASSERT_NO_FATAL_FAILURE(Alle.Vorbereiten(T.Path / "werkzeug"));
-    const fs::path Ablage = T.Path / "ablage";
     fs::create_directories(Ablage / "ordner");
     fs::create_symlink("ordner", Ablage / "zum-ordner");
     for (const TSchreiber &S : Alle.Liste()) {
@@ -217,14 +222,8 @@ TEST(SaveTarget, EveryWriterRefusesAFolder)
 // As a user without root rights: a write-protected file, also reached through a link, is refused
 // and stays as it was, no temporary file is left; a file of one of the user's other groups keeps
 // its mode and group.
-TEST(SaveTarget, EveryWriterKeepsProtectionModeAndGroup)
+TEST_F(SaveTarget, EveryWriterKeepsProtectionModeAndGroup)
 {
-    TTempDir T;
-    ASSERT_FALSE(T.Path.empty());
-    TAlleSchreiber Alle;
-    ASSERT_NO_FATAL_FAILURE(Alle.Vorbereiten(T.Path / "werkzeug"));
-    const fs::path Ablage = T.Path / "ablage";
-    fs::create_directories(Ablage);
     fs::create_symlink("fest", Ablage / "zu-fest");
     const std::vector<TSchreiber> Liste = Alle.Liste();
     const bool Bestanden = RunUnprivileged(T.Path, [&] {

@@ -97,7 +97,8 @@ std::string Img2AviKonkatText(const std::vector<std::string> &Bilder)
 std::string Img2AviZwischendatei(const std::string &Ordner, const std::string &Video, long Kennung)
 {
     const std::filesystem::path p(Video);
-    return Ordner + "/img2avi-" + std::to_string(Kennung) + (p.has_extension() ? p.extension().string() : std::string(".avi"));
+    return Ordner + "/img2avi-" + std::to_string(Kennung) +
+           (p.has_extension() ? p.extension().string() : std::string(".avi"));
 }
 
 std::vector<std::string> FfmpegArgumente(const TImg2AviAuftrag &A, const std::string &KonkatDatei,

@@ -195,9 +195,14 @@ TEST_F(SaveTarget, EveryWriterFollowsLinks)
             EXPECT_TRUE(S.Speichern((Ordner / Name).string()));
             EXPECT_EQ(Namen(Ordner), ImOrdner);
             for (const auto &[L, W] : Links) EXPECT_EQ(fs::read_symlink(Ordner / L).string(), W) << L;
-            EXPECT_EQ(Namen(Ablage), (Haengt ? std::vector<std::string>{"neu", "ziel"} : std::vector<std::string>{"ziel"}));
-            if (S.GleicherInhalt) EXPECT_EQ(Inhalt(Endet), Neu);
-            else EXPECT_NE(Inhalt(Endet), "alt");
+            const std::vector<std::string> InAblage = Haengt ? std::vector<std::string>{"neu", "ziel"}
+                                                             : std::vector<std::string>{"ziel"};
+            EXPECT_EQ(Namen(Ablage), InAblage);
+            if (S.GleicherInhalt) {
+                EXPECT_EQ(Inhalt(Endet), Neu);
+            } else {
+                EXPECT_NE(Inhalt(Endet), "alt");
+            }
             EXPECT_FALSE(Inhalt(Endet).empty());
         }
     }

@@ -191,7 +191,7 @@ TEST(Img2Avi, RefusedTargetStartsNoFfmpeg)
     const std::string video = t / "film.avi";
     ASSERT_TRUE(SaveFileAtomic(video, "alt"));
     ASSERT_EQ(::chmod(video.c_str(), 0444), 0);
-    EXPECT_TRUE(RunUnprivileged(t.Path, [&] {
+    EXPECT_TRUE(RunUnprivileged([&] {
         EXPECT_NE(Img2AviMain({"-list", liste, video, "-f", "2", "-c", "select"}), 0);
         EXPECT_FALSE(std::filesystem::exists(lief));
         std::string b;

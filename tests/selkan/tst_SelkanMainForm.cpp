@@ -222,7 +222,7 @@ private slots:
     // without root rights, so as root the test runs once more as such a user.
     void savingAWriteProtectedDocumentShowsTheMessage()
     {
-        if (::geteuid() == 0) {
+        if (!FileModesBind()) {
             TTempDir T;
             QVERIFY(RerunUnprivileged(T.Path, "savingAWriteProtectedDocumentShowsTheMessage"));
             return;

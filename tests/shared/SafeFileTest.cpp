@@ -249,7 +249,7 @@ TEST(SafeFile, KilledSaveThroughALinkIsCleanedUpBesideItsTarget)
 // write-protected.
 TEST(SafeFile, RootReplacesAWriteProtectedFile)
 {
-    if (::geteuid() != 0) GTEST_SKIP() << "only root may write a write-protected file";
+    if (FileModesBind()) GTEST_SKIP() << "only root may write a write-protected file";
     TTempDir Dir;
     ASSERT_FALSE(Dir.Path.empty());
     const std::string Ziel = Dir / "plan.skn";
@@ -318,7 +318,7 @@ TEST(SafeFile, WriteProtectedFileIsRefusedWithoutRootRights)
     const std::string Ziel = Dir / "plan.skn";
     ASSERT_TRUE(SaveFileAtomic(Ziel, "alt"));
     ASSERT_EQ(::chmod(Ziel.c_str(), 0444), 0);
-    EXPECT_TRUE(RunUnprivileged(Dir.Path, [&] {
+    EXPECT_TRUE(RunUnprivileged([&] {
         errno = 0;
         EXPECT_FALSE(SaveTargetWritable(Ziel));
         EXPECT_EQ(errno, EACCES);

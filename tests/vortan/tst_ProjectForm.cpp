@@ -590,7 +590,7 @@ private slots:
     // the test runs once more as such a user.
     void savingAWriteProtectedProjectAsksTheSaveErrorQuestion()
     {
-        if (::geteuid() == 0) {
+        if (!FileModesBind()) {
             TTempDir T;
             QVERIFY(RerunUnprivileged(T.Path, "savingAWriteProtectedProjectAsksTheSaveErrorQuestion"));
             return;

@@ -31,6 +31,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <sys/stat.h>
 #include <vector>
 
@@ -50,6 +51,22 @@ std::string Inhalt(const fs::path &Pfad)
 {
     std::string B;
     return ReadFileBytes(Pfad.string(), B) ? B : "<nicht lesbar>";
+}
+
+// A document stamps the date and time of its save: those lines are left out where contents are
+// compared, so a save in the next second still counts as the same content.
+std::string OhneZeit(const std::string &Text)
+{
+    std::string R;
+    size_t Anfang = 0;
+    while (Anfang < Text.size()) {
+        size_t Ende = Text.find('\n', Anfang);
+        Ende = Ende == std::string::npos ? Text.size() : Ende + 1;
+        const std::string_view Zeile(Text.data() + Anfang, Ende - Anfang);
+        if (!Zeile.starts_with("Datum: ") && !Zeile.starts_with("Zeit: ")) R.append(Zeile);
+        Anfang = Ende;
+    }
+    return R;
 }
 
 std::vector<std::string> Namen(const fs::path &Ordner)
@@ -199,7 +216,7 @@ TEST_F(SaveTarget, EveryWriterFollowsLinks)
                                                              : std::vector<std::string>{"ziel"};
             EXPECT_EQ(Namen(Ablage), InAblage);
             if (S.GleicherInhalt) {
-                EXPECT_EQ(Inhalt(Endet), Neu);
+                EXPECT_EQ(OhneZeit(Inhalt(Endet)), OhneZeit(Neu));
             } else {
                 EXPECT_NE(Inhalt(Endet), "alt");
             }
@@ -231,7 +248,7 @@ TEST_F(SaveTarget, EveryWriterKeepsProtectionModeAndGroup)
 {
     fs::create_symlink("fest", Ablage / "zu-fest");
     const std::vector<TSchreiber> Liste = Alle.Liste();
-    const bool Bestanden = RunUnprivileged(T.Path, [&] {
+    const bool Bestanden = RunUnprivileged([&] {
         const gid_t Gruppe = SecondGroup();
         for (const TSchreiber &S : Liste) {
             SCOPED_TRACE(S.Name);

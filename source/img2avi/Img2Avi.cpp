@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <string_view>
 
 extern char **environ;
 
@@ -93,12 +94,11 @@ std::string Img2AviKonkatText(const std::vector<std::string> &Bilder)
     return s;
 }
 
-std::string Img2AviZwischendatei(const std::string &Video, long Kennung)
+std::string Img2AviZwischendatei(const std::string &Ordner, const std::string &Video, long Kennung)
 {
     const std::filesystem::path p(Video);
-    std::filesystem::path t = p.parent_path() / ("." + p.stem().string() + ".img2avi-" + std::to_string(Kennung));
-    t += p.has_extension() ? p.extension().string() : std::string(".avi");
-    return t.string();
+    return Ordner + "/img2avi-" + std::to_string(Kennung) +
+           (p.has_extension() ? p.extension().string() : std::string(".avi"));
 }
 
 std::vector<std::string> FfmpegArgumente(const TImg2AviAuftrag &A, const std::string &KonkatDatei,
@@ -154,6 +154,11 @@ int Img2AviMain(const std::vector<std::string> &Args)
             Melden("Das Bild " + b + " fehlt.");
             return 1;
         }
+    // A target that the save would refuse costs no encoding.
+    if (!SaveTargetWritable(a.Video)) {
+        Melden("Die Videodatei " + a.Video + " wurde nicht geschrieben.");
+        return 1;
+    }
     const std::string tmp = PrivateTempDir();
     if (tmp.empty()) {
         Melden("Kein temporärer Ordner.");
@@ -164,7 +169,9 @@ int Img2AviMain(const std::vector<std::string> &Args)
         Melden("Die Bildliste für ffmpeg kann nicht geschrieben werden.");
         return 1;
     }
-    const std::string ziel = Img2AviZwischendatei(a.Video, ::getpid());
+    // ffmpeg writes into our private folder; the video itself is written by the same save as
+    // every other file, which follows a link and keeps a protected file.
+    const std::string ziel = Img2AviZwischendatei(tmp, a.Video, ::getpid());
     const char *ff = std::getenv("IMG2AVI_FFMPEG");
     const std::string programm = ff && *ff ? ff : "ffmpeg";
     const int rc = Img2AviStarten(programm, FfmpegArgumente(a, konkat, ziel));
@@ -172,9 +179,23 @@ int Img2AviMain(const std::vector<std::string> &Args)
     std::filesystem::remove(konkat, ec);
     if (rc == -1) Melden(programm + " kann nicht gestartet werden.");
     else if (rc != 0) Melden(programm + " endete mit dem Code " + std::to_string(rc) + ".");
-    const bool geschrieben = rc == 0 && Datei(ziel) && std::filesystem::file_size(ziel, ec) > 0;
-    if (!geschrieben || (std::filesystem::rename(ziel, a.Video, ec), ec)) {
-        std::filesystem::remove(ziel, ec);
+    const int fd = rc == 0 ? OpenRegularFile(ziel) : -1;
+    struct stat s {};
+    bool geschrieben = fd >= 0 && ::fstat(fd, &s) == 0 && s.st_size > 0;
+    if (geschrieben) {
+        geschrieben = SaveFileAtomic(a.Video, [fd](const TFileWrite &Write) {
+            char puffer[65536];
+            for (;;) {
+                const ssize_t n = ::read(fd, puffer, sizeof puffer);
+                if (n < 0 && errno == EINTR) continue;
+                if (n <= 0) return n == 0;
+                if (!Write(std::string_view(puffer, static_cast<size_t>(n)))) return false;
+            }
+        });
+    }
+    if (fd >= 0) ::close(fd);
+    std::filesystem::remove(ziel, ec);
+    if (!geschrieben) {
         if (rc == 0) Melden("Die Videodatei " + a.Video + " wurde nicht geschrieben.");
         return 1;
     }

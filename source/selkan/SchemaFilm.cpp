@@ -3,7 +3,6 @@
 #include "selkan/engine/GetriebeDaten.h"
 #include "selkan/film/FilmRegeln.h"
 #include "selkan/film/GifAnimation.h"
-#include "shared/SafeFile.h"
 #include "shared/graphics/GraBoxWC.h"
 #include "shared/ui/SknAppStartUtils.h"
 #include "shared/ui/SknFileDialogs.h"
@@ -194,8 +193,7 @@ bool TMovieToolBar::CreateMovie()
         if (i < n - 1) FForm.StepPosition(false);
     }
     const QString listenDatei = Q(FilmListenDatei(absolut.toStdString(), name));
-    // UTF-8 with CR LF: any file name survives for the video tool.
-    if (!SaveFileAtomic(listenDatei.toStdString(), JoinCrLf(liste))) {
+    if (!FilmListeSpeichern(listenDatei.toStdString(), liste)) {
         SpeicherFehler(listenDatei);
         return false;
     }

@@ -128,11 +128,76 @@ int CreateLockedTemp(const std::string &dir, const std::string &prefix, std::str
 
 } // namespace
 
-bool SaveFileAtomic(const std::string &path, const std::function<bool(const TFileWrite &)> &produce)
+namespace {
+
+// Links followed for one name before giving up, as the kernel does.
+constexpr int MaxLinks = 40;
+
+// The file that opening path for writing would reach: a link is followed to the file it ends at,
+// a relative one against the link's own folder. A missing file (also at the end of a dangling
+// link) is the one that the save creates.
+bool ResolveTarget(const std::string &path, std::string &target)
+{
+    target = path;
+    for (int links = 0;; ++links) {
+        struct stat st {};
+        if (::lstat(target.c_str(), &st) != 0) return errno == ENOENT;
+        if (!S_ISLNK(st.st_mode)) return true;
+        if (links == MaxLinks) {
+            errno = ELOOP;
+            return false;
+        }
+        char buf[PATH_MAX];
+        const ssize_t n = ::readlink(target.c_str(), buf, sizeof buf);
+        if (n < 0) return false;
+        if (static_cast<size_t>(n) == sizeof buf) {
+            errno = ENAMETOOLONG;
+            return false;
+        }
+        const std::string link(buf, static_cast<size_t>(n));
+        const size_t slash = target.rfind('/');
+        target = link[0] == '/' || slash == std::string::npos ? link : target.substr(0, slash + 1) + link;
+    }
+}
+
+void SplitPath(const std::string &path, std::string &dir, std::string &base)
 {
     const size_t slash = path.rfind('/');
-    const std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
-    const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+    dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+    base = slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// A save replaces only a plain file that the user may write, as opening it for writing would
+// require (root may write a read-only file). A folder, pipe or device is never renamed over.
+bool MayReplace(const std::string &target)
+{
+    struct stat st {};
+    if (::stat(target.c_str(), &st) != 0) return errno == ENOENT;
+    if (!S_ISREG(st.st_mode)) {
+        errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+        return false;
+    }
+    return ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) == 0;
+}
+
+} // namespace
+
+bool SaveTargetWritable(const std::string &path)
+{
+    std::string target;
+    if (!ResolveTarget(path, target) || !MayReplace(target)) return false;
+    // The temporary file is made in the target's folder.
+    std::string dir, base;
+    SplitPath(target, dir, base);
+    return ::faccessat(AT_FDCWD, dir.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
+}
+
+bool SaveFileAtomic(const std::string &path, const std::function<bool(const TFileWrite &)> &produce)
+{
+    std::string target;
+    if (!ResolveTarget(path, target) || !MayReplace(target)) return false;
+    std::string dir, base;
+    SplitPath(target, dir, base);
     const std::string prefix = TempPrefix(base);
     RemoveKilledSaves(dir, prefix);
     std::string tmpl;
@@ -150,9 +215,13 @@ bool SaveFileAtomic(const std::string &path, const std::function<bool(const TFil
     };
     bool ok = produce(write);
     struct stat st {};
-    // Keep the permissions of a file that is replaced; a new file gets the usual 0666 & ~umask.
+    // Keep the permissions of a file that is replaced, and its group where we may set it (the
+    // group first: changing it clears the set-id bits); a new file gets 0666 & ~umask.
     if (ok) {
-        if (::stat(path.c_str(), &st) == 0) {
+        if (::stat(target.c_str(), &st) == 0) {
+            if (::fchown(fd, static_cast<uid_t>(-1), st.st_gid) != 0) {
+                // Not one of our groups: the file gets ours.
+            }
             ok = ::fchmod(fd, st.st_mode & 07777) == 0;
         } else {
             const mode_t mask = ::umask(0);
@@ -162,7 +231,7 @@ bool SaveFileAtomic(const std::string &path, const std::function<bool(const TFil
     }
     if (ok) ok = ::fsync(fd) == 0;
     // The file stays open, and so locked, until it has its final name.
-    if (ok) ok = ::rename(tmpl.c_str(), path.c_str()) == 0;
+    if (ok) ok = ::rename(tmpl.c_str(), target.c_str()) == 0;
     // The caller reports why the save failed: tidying up must not change errno.
     const int error = errno;
     if (!ok) ::unlink(tmpl.c_str());

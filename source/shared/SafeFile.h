@@ -10,10 +10,18 @@
 // waited on). The caller closes the descriptor.
 int OpenRegularFile(const std::string &Path);
 bool ReadFileBytes(const std::string &Path, std::string &Bytes, size_t MaxBytes = size_t(1) << 30);
+// The target is the file that opening Path for writing would reach: a symbolic link is followed to
+// the file it ends at, which is replaced in its own folder, and the link stays. A target that is no
+// plain file, or that the user may not write, is refused before anything is written. A replaced
+// file keeps its mode and, where the user may set it, its group; a further hard link keeps the
+// old content.
 // The temporary file is ".<name>.~bvk.XXXXXX" beside the target, locked while the save runs. A
 // save first removes such files of its target that no running save holds: leftovers of a killed
 // one. No other file is touched, whatever its name. On failure errno tells why.
 bool SaveFileAtomic(const std::string &Path, std::string_view Bytes);
+// False (errno set) when a save to Path would be refused at once: lets a writer whose bytes take
+// long to produce give up before it starts.
+bool SaveTargetWritable(const std::string &Path);
 // The same save for a writer that produces its bytes piece by piece: Produce calls Write (false
 // when writing failed) and returns false to abandon the save.
 using TFileWrite = std::function<bool(std::string_view Bytes)>;

@@ -3,6 +3,7 @@
 #include "img2avi/Img2Avi.h"
 #include "shared/SafeFile.h"
 #include "support/TempDir.h"
+#include "support/Unprivileged.h"
 
 #include <gtest/gtest.h>
 
@@ -125,8 +126,10 @@ TEST(Img2Avi, FfmpegArguments)
     a.Video = "/m/ohne";
     const Args w = FfmpegArgumente(a, "/t/k.txt", "/m/.ohne.img2avi-9.avi");
     EXPECT_EQ(Args(w.end() - 6, w.end()), (Args{"mjpeg", "-r", "21", "-f", "avi", "/m/.ohne.img2avi-9.avi"}));
-    EXPECT_EQ(Img2AviZwischendatei("/m/v.avi", 9), "/m/.v.img2avi-9.avi");
-    EXPECT_EQ(Img2AviZwischendatei("/m/ohne", 9), "/m/.ohne.img2avi-9.avi");
+    // In the private folder, not beside the video: a run killed there leaves nothing in the user's
+    // folder.
+    EXPECT_EQ(Img2AviZwischendatei("/t/bvk-5", "/m/v.mp4", 9), "/t/bvk-5/img2avi-9.mp4");
+    EXPECT_EQ(Img2AviZwischendatei("/t/bvk-5", "/m/ohne", 9), "/t/bvk-5/img2avi-9.avi");
 }
 
 TEST(Img2Avi, ConcatListQuotesNames)
@@ -154,7 +157,11 @@ TEST(Img2Avi, ResultOnlyWhenTheVideoWasWritten)
     ASSERT_TRUE(ReadTextLines(t / "args.txt", aufruf));
     ASSERT_GE(aufruf.size(), 13u);
     EXPECT_EQ(aufruf[10], "2");
-    EXPECT_EQ(aufruf.back(), Img2AviZwischendatei(video, ::getpid()));
+    EXPECT_EQ(aufruf.back(), Img2AviZwischendatei(PrivateTempDir(), video, ::getpid()));
+    EXPECT_FALSE(std::filesystem::exists(aufruf.back()));
+    std::string b;
+    ASSERT_TRUE(ReadFileBytes(video, b));
+    EXPECT_EQ(b, "avi\n");
     std::filesystem::remove(video);
     for (const char *ff : {"ff-fehler", "ff-leer", "gibt-es-nicht"}) {
         ::setenv("IMG2AVI_FFMPEG", (t / ff).c_str(), 1);
@@ -163,6 +170,35 @@ TEST(Img2Avi, ResultOnlyWhenTheVideoWasWritten)
     }
     ::setenv("IMG2AVI_FFMPEG", (t / "ff-gut").c_str(), 1);
     EXPECT_NE(Img2AviMain({"-list", t / "fehlt.txt", video, "-f", "2", "-c", "select"}), 0);
+    ::unsetenv("IMG2AVI_FFMPEG");
+}
+
+// A target that the save refuses costs no encoding: ffmpeg is not started, and the target stays
+// as it was. As a user without root rights this holds for a write-protected video too.
+TEST(Img2Avi, RefusedTargetStartsNoFfmpeg)
+{
+    TTempDir t;
+    const std::string liste = Frames(t.Path.string(), 2);
+    const std::string lief = t / "ffmpeg-lief";
+    Skript(t / "ff", "touch '" + lief + "'\nfor a; do z=\"$a\"; done\necho avi > \"$z\"\n");
+    ::setenv("IMG2AVI_FFMPEG", (t / "ff").c_str(), 1);
+    std::filesystem::create_directory(t.Path / "ordner.avi");
+    EXPECT_NE(Img2AviMain({"-list", liste, t / "ordner.avi", "-f", "2", "-c", "select"}), 0);
+    EXPECT_TRUE(std::filesystem::is_empty(t.Path / "ordner.avi"));
+    EXPECT_NE(Img2AviMain({"-list", liste, t / "fehlt/film.avi", "-f", "2", "-c", "select"}), 0);
+    EXPECT_FALSE(std::filesystem::exists(lief));
+
+    const std::string video = t / "film.avi";
+    ASSERT_TRUE(SaveFileAtomic(video, "alt"));
+    ASSERT_EQ(::chmod(video.c_str(), 0444), 0);
+    EXPECT_TRUE(RunUnprivileged([&] {
+        EXPECT_NE(Img2AviMain({"-list", liste, video, "-f", "2", "-c", "select"}), 0);
+        EXPECT_FALSE(std::filesystem::exists(lief));
+        std::string b;
+        EXPECT_TRUE(ReadFileBytes(video, b));
+        EXPECT_EQ(b, "alt");
+        return !HasFailure();
+    }));
     ::unsetenv("IMG2AVI_FFMPEG");
 }
 

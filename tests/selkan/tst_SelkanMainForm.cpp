@@ -17,6 +17,7 @@
 #include "selkan/fmSKNDocForm.h"
 #include "selkan/fmSchemaForm.h"
 #include "selkan/fmSelkanMainForm.h"
+#include "shared/SafeFile.h"
 #include "shared/SknPreferences.h"
 #include "shared/ui/MenueTastatur.h"
 #include "shared/ui/RecentFiles.h"
@@ -25,6 +26,7 @@
 #include "support/ModalHelper.h"
 #include "support/SymbolDeckung.h"
 #include "support/TempDir.h"
+#include "support/Unprivileged.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -213,6 +215,38 @@ private slots:
         QVERIFY(M.OpenDocument(file));
         QCOMPARE(M.ActDocForm()->Daten().DateiInfo.Bearbeiter, std::string("Müller, Grüße"));
         QCOMPARE(M.ActDocForm()->Daten().DateiInfo.Vermerk[3], std::string(64, 'x'));
+    }
+
+    // A write-protected document is not replaced: "Speichern" shows the save-failure message, the
+    // file stays as it was and the document stays modified. The protection binds only a user
+    // without root rights, so as root the test runs once more as such a user.
+    void savingAWriteProtectedDocumentShowsTheMessage()
+    {
+        if (!FileModesBind()) {
+            TTempDir T;
+            QVERIFY(RerunUnprivileged(T.Path, "savingAWriteProtectedDocumentShowsTheMessage"));
+            return;
+        }
+        TTempDir T;
+        const QString file = CopyFixture(T, "kurbel_tabellen.skn");
+        std::string alt;
+        QVERIFY(ReadFileBytes(file.toStdString(), alt));
+        QCOMPARE(::chmod(file.toLocal8Bit().constData(), 0444), 0);
+        TSelkanMainForm M(SknPrefs(), SelkanGlobals());
+        QVERIFY(M.OpenDocument(file));
+        TSknDocForm *doc = M.ActDocForm();
+        doc->Daten().Geaendert = true;
+        QString text;
+        AnswerMessage(&text);
+        M.Action("aFileSave")->trigger();
+        QCOMPARE(text, QStringLiteral("Das Speichern der Datei \"") + file +
+                           QStringLiteral("\" konnte nicht erfolgreich durchgeführt werden. Überprüfen Sie den Datenträger!"));
+        QVERIFY(doc->IsModified());
+        std::string jetzt;
+        QVERIFY(ReadFileBytes(file.toStdString(), jetzt));
+        QVERIFY(jetzt == alt);
+        QCOMPARE(std::distance(std::filesystem::directory_iterator(T.Path), {}), 1);
+        doc->Daten().Geaendert = false;
     }
 
     // "Speichern unter..." renames the document, and every view of it follows at once: the

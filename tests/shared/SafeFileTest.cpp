@@ -2,6 +2,7 @@
 
 #include "support/KilledSave.h"
 #include "support/TempDir.h"
+#include "support/Unprivileged.h"
 
 #include <gtest/gtest.h>
 
@@ -221,4 +222,113 @@ TEST(SafeFile, LongestNamesSaveAndCleanUp)
         EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Dir.Path), {}), 1);
         EXPECT_EQ(Inhalt(Ziel), "neu");
     }
+}
+
+// A killed save through a link left its file beside the file at the link's end; the next save
+// through the link removes it there, and nothing is left beside the link.
+TEST(SafeFile, KilledSaveThroughALinkIsCleanedUpBesideItsTarget)
+{
+    TTempDir Dir;
+    ASSERT_FALSE(Dir.Path.empty());
+    std::filesystem::create_directories(Dir.Path / "ordner");
+    std::filesystem::create_directories(Dir.Path / "ablage");
+    const std::string Link = Dir / "ordner/plan.skn";
+    std::filesystem::create_symlink("../ablage/plan.skn", Link);
+    ASSERT_TRUE(SaveFileAtomic(Link, "alt"));
+    KilledSave(Link);
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(HiddenBeside(Dir / "ablage", "plan.skn").size(), 1u);
+    EXPECT_TRUE(HiddenBeside(Dir / "ordner", "plan.skn").empty());
+    ASSERT_TRUE(SaveFileAtomic(Link, "neu"));
+    EXPECT_TRUE(HiddenBeside(Dir / "ablage", "plan.skn").empty());
+    EXPECT_EQ(Inhalt(Dir / "ablage/plan.skn"), "neu");
+    EXPECT_TRUE(std::filesystem::is_symlink(Link));
+}
+
+// Root may write a write-protected file, as opening it for writing would let him; it stays
+// write-protected.
+TEST(SafeFile, RootReplacesAWriteProtectedFile)
+{
+    if (FileModesBind()) GTEST_SKIP() << "only root may write a write-protected file";
+    TTempDir Dir;
+    ASSERT_FALSE(Dir.Path.empty());
+    const std::string Ziel = Dir / "plan.skn";
+    ASSERT_TRUE(SaveFileAtomic(Ziel, "alt"));
+    ASSERT_EQ(::chmod(Ziel.c_str(), 0444), 0);
+    EXPECT_TRUE(SaveTargetWritable(Ziel));
+    EXPECT_TRUE(SaveFileAtomic(Ziel, "neu"));
+    EXPECT_EQ(Inhalt(Ziel), "neu");
+    struct stat St {};
+    ASSERT_EQ(::stat(Ziel.c_str(), &St), 0);
+    EXPECT_EQ(St.st_mode & 07777, 0444u);
+}
+
+// The check before a long save refuses what the save refuses, with the same reason, and lets
+// through what it writes; neither touches a refused target.
+TEST(SafeFile, TargetCheckAgreesWithTheSave)
+{
+    TTempDir Dir;
+    ASSERT_FALSE(Dir.Path.empty());
+    const std::filesystem::path D = Dir.Path;
+    std::filesystem::create_directories(D / "ordner");
+    ASSERT_EQ(::mkfifo((D / "pipe").c_str(), 0600), 0);
+    std::filesystem::create_symlink("pipe", D / "zur-pipe");
+    std::filesystem::create_symlink("schleife-b", D / "schleife-a");
+    std::filesystem::create_symlink("schleife-a", D / "schleife-b");
+    std::filesystem::create_symlink("fehlt/neu", D / "ins-nichts");
+    // A chain of 41 links is one more than the kernel follows; "kurz" starts a chain of 40.
+    for (int i = 0; i < 41; ++i)
+        std::filesystem::create_symlink(i == 40 ? std::string("ende") : "kette" + std::to_string(i + 1),
+                                        D / ("kette" + std::to_string(i)));
+    std::filesystem::create_symlink("kette2", D / "kurz");
+
+    struct {
+        const char *Name;
+        int Fehler;  // 0: saved
+    } const Faelle[] = {
+        {"neu", 0}, {"kurz", 0}, {"ordner", EISDIR}, {"pipe", EINVAL}, {"zur-pipe", EINVAL},
+        {"schleife-a", ELOOP}, {"kette0", ELOOP}, {"fehlt/neu", ENOENT}, {"ins-nichts", ENOENT},
+    };
+    for (const auto &F : Faelle) {
+        SCOPED_TRACE(F.Name);
+        const std::string P = Dir / F.Name;
+        const bool Frei = SaveTargetWritable(P);
+        const int Grund = errno;
+        EXPECT_EQ(Frei ? 0 : Grund, F.Fehler);
+        const bool Gespeichert = SaveFileAtomic(P, "neu");
+        const int Warum = errno;
+        EXPECT_EQ(Gespeichert ? 0 : Warum, F.Fehler);
+    }
+    EXPECT_EQ(Inhalt(Dir / "ende"), "neu");
+    EXPECT_TRUE(std::filesystem::is_directory(std::filesystem::symlink_status(D / "ordner")));
+    EXPECT_TRUE(std::filesystem::is_fifo(std::filesystem::symlink_status(D / "pipe")));
+    for (const char *L : {"zur-pipe", "schleife-a", "schleife-b", "kette0", "kurz", "ins-nichts"})
+        EXPECT_TRUE(std::filesystem::is_symlink(D / L)) << L;
+    size_t Versteckt = 0;
+    for (const auto &E : std::filesystem::directory_iterator(D)) Versteckt += E.path().filename().string()[0] == '.';
+    EXPECT_EQ(Versteckt, 0u);
+}
+
+// As a user without root rights: a write-protected file is refused with "no permission",
+// before anything is written, and stays as it was.
+TEST(SafeFile, WriteProtectedFileIsRefusedWithoutRootRights)
+{
+    TTempDir Dir;
+    ASSERT_FALSE(Dir.Path.empty());
+    const std::string Ziel = Dir / "plan.skn";
+    ASSERT_TRUE(SaveFileAtomic(Ziel, "alt"));
+    ASSERT_EQ(::chmod(Ziel.c_str(), 0444), 0);
+    EXPECT_TRUE(RunUnprivileged([&] {
+        errno = 0;
+        EXPECT_FALSE(SaveTargetWritable(Ziel));
+        EXPECT_EQ(errno, EACCES);
+        bool Erzeugt = false;
+        errno = 0;
+        EXPECT_FALSE(SaveFileAtomic(Ziel, [&](const TFileWrite &Write) { return Erzeugt = Write("neu"); }));
+        EXPECT_EQ(errno, EACCES);
+        EXPECT_FALSE(Erzeugt);
+        EXPECT_EQ(Inhalt(Ziel), "alt");
+        EXPECT_TRUE(HiddenBeside(Dir.Path, "plan.skn").empty());
+        return !HasFailure();
+    }));
 }

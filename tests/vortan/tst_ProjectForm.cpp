@@ -3,8 +3,10 @@
 #include "shared/ui/ProgrammSymbole.h"
 #include "support/ModalHelper.h"
 #include "support/TempDir.h"
+#include "support/Unprivileged.h"
 #include "support/VortanRunHelpers.h"
 
+#include "shared/SafeFile.h"
 #include "vortan/engine/VortanData.h"
 #include "vortan/fmDimensionForm.h"
 #include "vortan/fmEditBounds.h"
@@ -581,6 +583,42 @@ private slots:
         QVERIFY(!F->CloseQuery());
         QVERIFY(Asks);
         *Answer = nullptr;
+    }
+
+    // A write-protected project file is not replaced: saving asks the save-error question and
+    // the file stays as it was. The protection binds only a user without root rights, so as root
+    // the test runs once more as such a user.
+    void savingAWriteProtectedProjectAsksTheSaveErrorQuestion()
+    {
+        if (!FileModesBind()) {
+            TTempDir T;
+            QVERIFY(RerunUnprivileged(T.Path, "savingAWriteProtectedProjectAsksTheSaveErrorQuestion"));
+            return;
+        }
+        TVortanProjectForm *F = Open(Banana, "fest.vtw");
+        QVERIFY(F);
+        const std::string Path = F->FileName().toStdString();
+        std::string Alt;
+        QVERIFY(ReadFileBytes(Path, Alt));
+        QCOMPARE(::chmod(Path.c_str(), 0444), 0);
+        const double X[2] = {0.25, 0.5};
+        F->SetStartVector(X);
+        QString Zeile1, Titel;
+        OnNextModalOf<TPrjSavErrForm>([&](TPrjSavErrForm *D) {
+            Titel = D->windowTitle();
+            Zeile1 = D->findChild<QLabel *>(QStringLiteral("lblZeile1"))->text();
+            Button(D, "btnAbbrechen")->click();
+        });
+        QVERIFY(!F->Save());
+        QCOMPARE(Titel, QStringLiteral("fest.vtw"));
+        QCOMPARE(Zeile1, QStringLiteral("Das Projekt konnte nicht korrekt gespeichert werden."));
+        std::string Jetzt;
+        QVERIFY(ReadFileBytes(Path, Jetzt));
+        QVERIFY(Jetzt == Alt);
+        struct stat St {};
+        QCOMPARE(::stat(Path.c_str(), &St), 0);
+        QCOMPARE(St.st_mode & 07777, 0444u);
+        QCOMPARE(F->StateBits() & 4, 4);
     }
 
     void closeQuestion_data()

@@ -1,5 +1,7 @@
 #include "selkan/film/FilmRegeln.h"
 
+#include "shared/SafeFile.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -47,6 +49,11 @@ std::string FilmBildDatei(const std::string &Ordner, const std::string &Name, in
 std::string FilmListenDatei(const std::string &Ordner, const std::string &Name)
 {
     return Ordner + "/" + Name + "/liste_" + Name + ".txt";
+}
+
+bool FilmListeSpeichern(const std::string &Datei, const std::vector<std::string> &Bilder)
+{
+    return SaveFileAtomic(Datei, JoinCrLf(Bilder));
 }
 
 std::string FilmName(const std::string &ProjektText)

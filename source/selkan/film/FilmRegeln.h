@@ -1,6 +1,7 @@
 #pragma once
 // Numbers and names of the film export of the schematic window, without widgets.
 #include <string>
+#include <vector>
 
 // Frames per second of the video: the frames over the playing time, rounded down, plus one (the
 // video runs a little shorter than the chosen time).
@@ -26,5 +27,7 @@ std::string FilmOrdner(std::string Text);
 // Ordner/Name/k.bmp and Ordner/Name/liste_Name.txt.
 std::string FilmBildDatei(const std::string &Ordner, const std::string &Name, int Stellung);
 std::string FilmListenDatei(const std::string &Ordner, const std::string &Name);
+// The frame list for the video tool: the frames' names, UTF-8 with CR LF, so any name survives.
+bool FilmListeSpeichern(const std::string &Datei, const std::vector<std::string> &Bilder);
 // The document's project text without its extension.
 std::string FilmName(const std::string &ProjektText);

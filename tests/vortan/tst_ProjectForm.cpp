@@ -257,7 +257,9 @@ private slots:
         QVERIFY(!Main->OpenProject(QString::fromStdString(Path)));
         QCOMPARE(M.Texts, QStringList{QStringLiteral("Fehler beim Lesen der VORTAN-Datei!\r\n\r\nDie Zielfunktion ist "
                                                      "zu tief geschachtelt: erlaubt sind höchstens 5000 Ebenen, und in "
-                                                     "einer Summe liegt jedes weitere Glied eine Ebene tiefer.")});
+                                                     "einer Summe kommt mit jedem weiteren Glied eine Ebene hinzu. "
+                                                     "Abhilfe: die Glieder zu wenigen geklammerten Teilsummen "
+                                                     "zusammenfassen, etwa (a+b+c)+(d+e+f) statt a+b+c+d+e+f.")});
         QCOMPARE(Main->Projects().size(), 0);
     }
 

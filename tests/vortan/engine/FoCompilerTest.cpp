@@ -283,6 +283,16 @@ TEST(FoCompiler, LongSumCompilesInMemoryProportionalToItsLength)
     EXPECT_LT(static_cast<double>(bytes[1]), 2.5 * static_cast<double>(bytes[0])) << bytes[0] << " " << bytes[1];
 }
 
+// A formula set with the objective x1, Text at Index and "0" elsewhere.
+TFoFormulas FormulasWith(int Index, const std::string &Text)
+{
+    TFoFormulas f;
+    for (auto &t : f) t = "0";
+    f[0] = "x1";
+    f[static_cast<size_t>(Index)] = Text;
+    return f;
+}
+
 // A formula refused for a limit of the parser, not for its syntax, is reported with the limit.
 TEST(FoCompiler, CheckNamesTheLimitAFormulaHit)
 {
@@ -306,11 +316,7 @@ TEST(FoCompiler, CheckNamesTheLimitAFormulaHit)
     };
     TFoCompilers_1 check(2);
     for (const auto &c : cases) {
-        TFoFormulas f;
-        for (auto &t : f) t = "0";
-        f[0] = "x1";
-        f[static_cast<size_t>(c.Index)] = c.Text;
-        const int bad = check.Check(f);
+        const int bad = check.Check(FormulasWith(c.Index, c.Text));
         EXPECT_EQ(check.LimitFault().Formula, c.Expected.Formula) << c.Index;
         EXPECT_EQ(check.LimitFault().Limit, c.Expected.Limit) << c.Index;
         EXPECT_EQ(bad, c.Expected.Formula) << c.Index;
@@ -415,17 +421,12 @@ TEST(FoCompiler, NestingMessageFitsHowTheFormulaNests)
     };
     TFoCompilers_1 check(2);
     for (const auto &c : cases) {
-        TFoFormulas f;
-        for (auto &t : f) t = "0";
-        f[0] = "x1";
-        f[static_cast<size_t>(c.Index)] = c.Text;
         const int expected = c.Index == 0 ? FoFormulaCount : c.Index;
-        EXPECT_EQ(check.Check(f), expected) << c.Message;
+        EXPECT_EQ(check.Check(FormulasWith(c.Index, c.Text)), expected) << c.Message;
         EXPECT_EQ(check.LimitFault().Limit, TFoLimit::Nesting) << c.Message;
         EXPECT_EQ(FoFaultMessage(check.LimitFault()), c.Message);
         if (c.Changed.empty()) continue;
-        f[static_cast<size_t>(c.Index)] = "0";
-        f[0] = "x1";
+        TFoFormulas f = FormulasWith(0, "x1");
         for (const auto &[index, text] : c.Changed) f[static_cast<size_t>(index)] = text;
         EXPECT_EQ(check.Check(f), 0) << c.Message;
     }

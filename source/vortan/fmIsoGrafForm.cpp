@@ -41,6 +41,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -76,6 +77,35 @@ const TOptVectorPair *VectorPairOf(const TOptMessage &M)
 {
     return M.P1 ? static_cast<const TOptVectorPair *>(M.P1) : &M.Area.VectorPair;
 }
+
+QString IsoProgressStatus(double Fraction, int BlockSize)
+{
+    return Q("Isoflächenberechnung läuft... ") + Q(std::to_string(int(std::lround(Fraction * 100)))) + Q("% (") +
+           Q(IsoResolutionName(BlockSize)) + Q(")");
+}
+
+QString IsoFinishedStatus(double Seconds)
+{
+    return Q("Berechnung der Isoflächengrafik ist abgeschlossen. (") + Q(IsoFixedText(Seconds, 1)) + Q("s)");
+}
+
+// The status wraps where the window is too narrow for a text in one line, and keeps the height
+// of the widest texts of a calculation, so that the picture does not move while they follow
+// each other.
+class TIsoStatusLabel : public QLabel
+{
+public:
+    explicit TIsoStatusLabel(QWidget *Parent) : QLabel(Parent) { setWordWrap(true); }
+    int heightForWidth(int Width) const override
+    {
+        const QMargins M = contentsMargins();
+        const QRect Room(0, 0, std::max(1, Width - M.left() - M.right()), QWIDGETSIZE_MAX);
+        int H = 0;
+        for (const QString &T : {IsoProgressStatus(1, 27), IsoProgressStatus(1, 1), IsoFinishedStatus(9999.9)})
+            H = std::max(H, fontMetrics().boundingRect(Room, Qt::TextWordWrap, T).height() + M.top() + M.bottom());
+        return std::max(H, QLabel::heightForWidth(Width));
+    }
+};
 
 // The grid workers of every graphic window: one pool, ending with the last window (GUI thread only).
 std::shared_ptr<TIsoGridPool> GridPool()
@@ -252,7 +282,7 @@ void TIsoGrafForm::BuildWindow()
 
     auto *Bar = new QStatusBar(this);
     Bar->setSizeGripEnabled(false);
-    FStatus = new QLabel(Bar);
+    FStatus = new TIsoStatusLabel(Bar);
     Bar->addWidget(FStatus, 1);
     Main->addWidget(Bar);
 
@@ -709,16 +739,14 @@ void TIsoGrafForm::CalcProgress(int BlockSize, double Fraction)
 {
     // Runs with the grid locked: only drawing here.
     FBlockSize = BlockSize;
-    SetStatus(Q("Isoflächenberechnung läuft... ") + Q(std::to_string(int(std::lround(Fraction * 100)))) + Q("% (") +
-              Q(IsoResolutionName(BlockSize)) + Q(")"));
+    SetStatus(IsoProgressStatus(Fraction, BlockSize));
     Redraw();
 }
 
 void TIsoGrafForm::CalcFinished()
 {
     FBlockSize = FCalc->Params().BlockSize;
-    SetStatus(Q("Berechnung der Isoflächengrafik ist abgeschlossen. (") + Q(IsoFixedText(FCalc->ElapsedSeconds(), 1)) +
-              Q("s)"));
+    SetStatus(IsoFinishedStatus(FCalc->ElapsedSeconds()));
     Redraw();
     UpdateActions();
 }

@@ -528,8 +528,10 @@ void TVortanProjectForm::ReevaluateVectors()
     }
 }
 
+// Every change of the bounds ends here, so the summary shows the bounds the project holds.
 void TVortanProjectForm::PassBounds(uint8_t Display)
 {
+    ShowSummary();
     ReevaluateVectors();
     BoundsToChildren(Display & 1);
 }
@@ -573,7 +575,6 @@ bool TVortanProjectForm::EditProblemDialog(bool Recompile)
             FProject->CompileFormulas();
             D.FormulasValid = true;
         }
-        ShowSummary();
         // The graphic windows take bounds, objective and vectors as one change, so they compute
         // the new objective once, over its new bounds.
         const TViewsBatch<TOptiVektorForm> Batch(ChildrenOf<TOptiVektorForm>(FChildren));

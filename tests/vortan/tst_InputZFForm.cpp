@@ -261,7 +261,9 @@ private slots:
         Memo->setPlainText(Terms(1, 10000));
         QCOMPARE(OkWithMessage(F), QStringLiteral("Zielfunktion überprüfen!\r\n\r\nDie Zielfunktion ist zu tief "
                                                   "geschachtelt: erlaubt sind höchstens 5000 Ebenen, und in einer "
-                                                  "Summe liegt jedes weitere Glied eine Ebene tiefer."));
+                                                  "Summe kommt mit jedem weiteren Glied eine Ebene hinzu. Abhilfe: die "
+                                                  "Glieder zu wenigen geklammerten Teilsummen zusammenfassen, etwa "
+                                                  "(a+b+c)+(d+e+f) statt a+b+c+d+e+f."));
         std::string Wide = "x1";
         for (int i = 0; i < 7; ++i) Wide = "(" + Wide + "*" + Wide + ")";
         F.H[1] = Wide;

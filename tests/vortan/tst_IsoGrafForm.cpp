@@ -17,6 +17,7 @@
 #include "shared/graphics/RulersWC.h"
 
 #include <QAction>
+#include <QFont>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -36,6 +37,7 @@
 #include <QSet>
 #include <QPushButton>
 #include <QSlider>
+#include <QStatusBar>
 #include <QTest>
 
 #include <cmath>
@@ -755,6 +757,52 @@ private slots:
             QCOMPARE(Panel->horizontalScrollBar()->isVisible(), Wider);
             for (const QScrollBar *B : {Panel->verticalScrollBar(), Panel->horizontalScrollBar()})
                 if (B->isVisible()) QVERIFY(Inside(B));
+        }
+    }
+
+    // Every status text shows whole in the window at its smallest, in a fixed font: the one of
+    // the finished picture and the longest of each kind (the widest resolution name, a long
+    // calculation). The picture stays where it is while the texts follow each other.
+    void statusShowsWholeAtTheSmallestSize()
+    {
+        std::unique_ptr<TIsoTestProject> P(TIsoTestProject::Himmelblau());
+        P->NewGraphicWindow();
+        TIsoGrafForm &W = *P->Window;
+        W.setFont(QFont(QStringLiteral("DejaVu Sans"), 10));
+        QMdiArea Area;
+        ShowInArea(Area, W, QSize(0, 0));
+        QVERIFY(QTest::qWaitForWindowExposed(&Area));
+        QCOMPARE(W.size(), QSize(300, 250));
+        // Once the picture is finished nothing else writes the status.
+        QTRY_VERIFY_WITH_TIMEOUT(Finished(W), 20000);
+        auto *Status = W.findChild<QStatusBar *>()->findChild<QLabel *>();
+        QVERIFY(Status);
+        // Laid out as the label lays it out: within the room it has, and the label inside the window.
+        const auto Fits = [&W, Status] {
+            const QRect Room = Status->contentsRect();
+            const int Wrap = Status->wordWrap() ? int(Qt::TextWordWrap) : 0;
+            const QRect Need = Status->fontMetrics().boundingRect(Room, int(Status->alignment()) | Wrap, Status->text());
+            return Room.width() >= Need.width() && Room.height() >= Need.height() &&
+                   W.rect().contains(QRect(Status->mapTo(&W, QPoint(0, 0)), Status->size()));
+        };
+        const auto Why = [Status] {
+            return QStringLiteral("%1: %2 x %3 for %4 wide")
+                .arg(Status->text())
+                .arg(Status->contentsRect().width())
+                .arg(Status->contentsRect().height())
+                .arg(Status->fontMetrics().horizontalAdvance(Status->text()));
+        };
+        QTRY_VERIFY2(Fits(), qPrintable(Why()));
+        const QRect Picture = W.Plot2D()->geometry();
+        for (const char *T : {"Isoflächenberechnung gestartet.", "Isoflächenberechnung läuft... 100% (Sehr grob)",
+                              "Isoflächenberechnung läuft... 100% (Sehr fein)",
+                              "Berechnung der Isoflächengrafik ist abgeschlossen. (1234.5s)",
+                              "Berechnung wurde abgebrochen."}) {
+            Status->setText(QString::fromUtf8(T));
+            QCoreApplication::processEvents(); // the layout follows the new text
+            QTRY_VERIFY2(Fits(), qPrintable(Why()));
+            QCOMPARE(W.size(), QSize(300, 250));
+            QCOMPARE(W.Plot2D()->geometry(), Picture);
         }
     }
 

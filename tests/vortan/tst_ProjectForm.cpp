@@ -259,7 +259,9 @@ private slots:
         QVERIFY(!Main->OpenProject(QString::fromStdString(Path)));
         QCOMPARE(M.Texts, QStringList{QStringLiteral("Fehler beim Lesen der VORTAN-Datei!\r\n\r\nDie Zielfunktion ist "
                                                      "zu tief geschachtelt: erlaubt sind höchstens 5000 Ebenen, und in "
-                                                     "einer Summe liegt jedes weitere Glied eine Ebene tiefer.")});
+                                                     "einer Summe kommt mit jedem weiteren Glied eine Ebene hinzu. "
+                                                     "Abhilfe: die Glieder zu wenigen geklammerten Teilsummen "
+                                                     "zusammenfassen, etwa (a+b+c)+(d+e+f) statt a+b+c+d+e+f.")});
         QCOMPARE(Main->Projects().size(), 0);
     }
 
@@ -506,6 +508,45 @@ private slots:
             QVERIFY2(std::fabs(R.F - (R.X + 2 * R.Y + 1)) < 1e-9,
                      qPrintable(QStringLiteral("F(%1, %2) = %3").arg(R.X).arg(R.Y).arg(R.F)));
         }
+    }
+
+    // An upper bound of x1 changed to 5 shows in the project window's summary as the project
+    // holds it: with "Schranken ändern" in either vector view, or in the problem dialog.
+    void changedBoundReachesTheSummary_data()
+    {
+        QTest::addColumn<int>("View"); // 1 X0, 2 X*, 0 the problem dialog
+        QTest::newRow("X0 view") << 1;
+        QTest::newRow("X* view") << 2;
+        QTest::newRow("problem dialog") << 0;
+    }
+    void changedBoundReachesTheSummary()
+    {
+        QFETCH(int, View);
+        TVortanProjectForm *F = Open({"x1^2+x2^2", {-6, -6}, {6, 6}, {0.5, 0.5}});
+        QVERIFY(F);
+        auto *Memo = F->findChild<QPlainTextEdit *>();
+        QVERIFY(Memo);
+        QCOMPARE(Memo->toPlainText(), QStringLiteral("n= 2\nf= x1^2+x2^2\nx1= -6 \u2026 6\nx2= -6 \u2026 6"));
+        if (View == 0) {
+            OnNextModalOf<TInputZFForm>([](TInputZFForm *Z) {
+                Z->Upper[0] = 5;
+                Button(Z, "btnOK")->click();
+            });
+            F->EditProblem();
+        } else {
+            TOptiVektorForm *V = View == 1 ? F->X0View() : F->XOptView();
+            QVERIFY(V);
+            OnNextModalOf<TEditBoundsForm>([](TEditBoundsForm *B) {
+                B->findChild<QLineEdit *>(QStringLiteral("edtUpper"))->setText(QStringLiteral("5"));
+                Button(B, "btnOK")->click();
+            });
+            auto *Rows = V->findChild<QTreeWidget *>(QStringLiteral("lstVars"));
+            const QPoint Row = Rows->visualItemRect(Rows->topLevelItem(0)).center();
+            QTest::mouseClick(Rows->viewport(), Qt::LeftButton, {}, Row);
+            QTest::mouseDClick(Rows->viewport(), Qt::LeftButton, {}, Row);
+        }
+        QCOMPARE(F->Project()->Data().XMax[0], 5.0);
+        QCOMPARE(Memo->toPlainText(), QStringLiteral("n= 2\nf= x1^2+x2^2\nx1= -6 \u2026 5\nx2= -6 \u2026 6"));
     }
 
     void saveProposesProjectName()

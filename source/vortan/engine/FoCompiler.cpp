@@ -199,8 +199,9 @@ bool TFormelCompiler::Compile(const std::string &Text)
     try {
         FPreprocessed = Preprocess(Text);
         return FParser && FParser->ParseExpression(FPreprocessed);
-    } catch (const ETooManyNestings &) {
+    } catch (const ETooManyNestings &E) {
         FLimit = TFoLimit::Nesting;
+        FNesting = E.Nesting();
     } catch (const EExpressionTooComplex &) {
         FLimit = TFoLimit::PerLevel;
     } catch (...) {
@@ -287,7 +288,7 @@ TFoCompilers_1::TFoCompilers_1(int N, char DecimalSeparator)
 
 int TFoCompilers_1::Failed(int Formula, const TFormelCompiler &Compiler)
 {
-    FFault = {Formula, Compiler.LimitHit()};
+    FFault = {Formula, Compiler.LimitHit(), Compiler.NestingHit()};
     return Formula;
 }
 
@@ -311,6 +312,48 @@ std::string FoFormulaName(int Formula)
     return "Die Zielfunktion";
 }
 
+// Why the formula nests too deep and what to change, after its name.
+std::string FoNestingText(const TFoLimitFault &Fault)
+{
+    const std::string Text =
+        " ist zu tief geschachtelt: erlaubt sind höchstens " + IndexName("", ParserMaxLevels) + " Ebenen, und ";
+    // A chain is made flatter by bracketing a few long pieces of it, in any formula.
+    switch (Fault.Nesting) {
+    case TParserNesting::Sum:
+        return Text + "in einer Summe kommt mit jedem weiteren Glied eine Ebene hinzu. Abhilfe: die Glieder zu wenigen "
+                      "geklammerten Teilsummen zusammenfassen, etwa (a+b+c)+(d+e+f) statt a+b+c+d+e+f.";
+    case TParserNesting::Difference:
+        return Text + "in einer Differenz wie a-b-c-d kommt mit jedem weiteren Glied eine Ebene hinzu. Abhilfe: die "
+                      "abgezogenen Glieder zu wenigen geklammerten Summen zusammenfassen, etwa a-(b+c+d)-(e+f+g) statt "
+                      "a-b-c-d-e-f-g.";
+    case TParserNesting::Product:
+        return Text + "in einem Produkt kommt mit jedem weiteren Faktor eine Ebene hinzu. Abhilfe: die Faktoren zu "
+                      "wenigen geklammerten Teilprodukten zusammenfassen, etwa (a*b*c)*(d*e*f) statt a*b*c*d*e*f.";
+    case TParserNesting::Quotient:
+        return Text + "in einer Folge von Divisionen wie a/b/c/d kommt mit jedem weiteren Divisor eine Ebene hinzu. "
+                      "Abhilfe: die Divisoren zu wenigen geklammerten Produkten zusammenfassen, etwa a/(b*c*d)/(e*f*g) "
+                      "statt a/b/c/d/e/f/g.";
+    case TParserNesting::Brackets:
+    case TParserNesting::Calls: break;
+    }
+    // Brackets and calls: the inner part goes into an auxiliary function. An auxiliary function
+    // sees no other one, so there the outer part moves to where it is used.
+    const bool Calls = Fault.Nesting == TParserNesting::Calls;
+    const std::string Why = Calls ? "das Argument einer Funktion liegt eine Ebene tiefer als ihr Aufruf. "
+                                  : "was in einer Klammer steht, liegt eine Ebene tiefer als die Rechenoperation, zu "
+                                    "der die Klammer gehört. ";
+    const std::string Inner =
+        Calls ? "das Argument eines der inneren Aufrufe" : "den Inhalt einer der inneren Klammern";
+    if (Fault.Formula >= 1 && Fault.Formula <= FoHCount) {
+        const std::string H = IndexName("h", Fault.Formula);
+        return Text + Why + "Abhilfe: in " + H + " nur " + Inner + " belassen und " +
+               (Calls ? "die äußeren Aufrufe" : "den übrigen Teil der Formel") + " dort schreiben, wo " + H +
+               " verwendet wird, mit " + H + (Calls ? " als Argument." : " an der Stelle dieser Klammer.");
+    }
+    return Text + Why + "Abhilfe: " + Inner + " als Hilfsfunktion, etwa h1, eingeben und hier an seiner Stelle h1 "
+                                               "schreiben.";
+}
+
 } // namespace
 
 std::string FoLimitMessage(const TFoLimitFault &Fault)
@@ -318,9 +361,7 @@ std::string FoLimitMessage(const TFoLimitFault &Fault)
     const std::string Name = FoFormulaName(Fault.Formula);
     switch (Fault.Limit) {
     case TFoLimit::None: return {};
-    case TFoLimit::Nesting:
-        return Name + " ist zu tief geschachtelt: erlaubt sind höchstens " + IndexName("", ParserMaxLevels) +
-               " Ebenen, und in einer Summe liegt jedes weitere Glied eine Ebene tiefer.";
+    case TFoLimit::Nesting: return Name + FoNestingText(Fault);
     case TFoLimit::PerLevel: {
         std::string Text = Name + " ist zu komplex: erlaubt sind höchstens " + IndexName("", ParserMaxOpsPerLevel) +
                            " Rechenoperationen auf einer Ebene, und Teilausdrücke, die nebeneinander stehen (etwa "

@@ -43,6 +43,7 @@ enum class TFoLimit : uint8_t { None, Nesting, PerLevel };
 struct TFoLimitFault {
     int Formula = 0;
     TFoLimit Limit = TFoLimit::None;
+    TParserNesting Nesting = TParserNesting::Brackets; // how it nests, for the nesting limit
 };
 
 // The user's text naming the formula and the limit with what to change; empty when no limit was hit.
@@ -66,6 +67,8 @@ public:
 
     // The limit the last Compile failed on, None after a success or another fault.
     TFoLimit LimitHit() const { return FLimit; }
+    // How the formula nests, when the last Compile failed on the nesting limit.
+    TParserNesting NestingHit() const { return FNesting; }
     const std::string &Text() const { return FText; }
     const std::string &PreprocessedText() const { return FPreprocessed; }
     double Value = 0;
@@ -77,6 +80,7 @@ private:
     std::string FText;
     std::string FPreprocessed;
     TFoLimit FLimit = TFoLimit::None;
+    TParserNesting FNesting = TParserNesting::Brackets;
     void DefineConstants();
 };
 

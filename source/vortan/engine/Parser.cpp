@@ -747,11 +747,26 @@ struct TCustomParser::Builder {
         return it == table.end() ? nullptr : &it->second;
     }
 
+    // Only brackets nest the classification this deep (chains are classified from their short
+    // ends up): calls when most of those open at s are calls' brackets.
+    TParserNesting BracketsOpenAt(int s) const
+    {
+        std::vector<bool> open; // per open bracket: a call's
+        for (int i = 0; i < s; ++i) {
+            const char c = T[static_cast<size_t>(i)];
+            if (c == '(') open.push_back(i > 0 && IsIdentChar(T[static_cast<size_t>(i - 1)]));
+            else if (c == ')' && !open.empty()) open.pop_back();
+        }
+        const auto calls = static_cast<size_t>(std::count(open.begin(), open.end(), true));
+        return 2 * calls > open.size() ? TParserNesting::Calls : TParserNesting::Brackets;
+    }
+
     Info Classify(int s, int e)
     {
         Info r;
         if (s >= e) return r;
-        if (++ClassifyDepth > kMaxClassifyDepth) throw ETooManyNestings("Expression contains too many nestings");
+        if (++ClassifyDepth > kMaxClassifyDepth)
+            throw ETooManyNestings("Expression contains too many nestings", BracketsOpenAt(s));
         struct Leave {
             int &d;
             ~Leave() { --d; }
@@ -860,10 +875,44 @@ struct TCustomParser::Builder {
         }
     }
 
-    // Builds the node of an operation term and of its operands, depth first.
-    int BuildNode(int s, int e, int level)
+    // The steps that the way from the outermost operation down to the one being built takes, by
+    // kind (TParserNesting).
+    std::array<int, 6> PathSteps{};
+
+    // The step into an operand of an operation of kind Parent: an unbracketed operand goes on
+    // along the operator's chain; negations and powers form no chain of their own (-1).
+    static int StepInto(int Parent, bool Bracketed)
     {
-        if (level > ParserMaxLevels) throw ETooManyNestings("Expression contains too many nestings");
+        if (Parent == tkFunction1 || Parent == tkFunction2) return static_cast<int>(TParserNesting::Calls);
+        if (Bracketed) return static_cast<int>(TParserNesting::Brackets);
+        switch (Parent) {
+        case tkSum: return static_cast<int>(TParserNesting::Sum);
+        case tkDifference: return static_cast<int>(TParserNesting::Difference);
+        case tkProduct: return static_cast<int>(TParserNesting::Product);
+        case tkQuotient:
+        case tkDiv:
+        case tkMod: return static_cast<int>(TParserNesting::Quotient);
+        default: return -1;
+        }
+    }
+
+    // The kind of step that most levels of the way down take; on a tie brackets and calls before
+    // the chains, which they interrupt (x*(1+x*(1+...)) nests by its brackets).
+    TParserNesting DeepestNesting() const
+    {
+        size_t most = 0;
+        for (size_t k = 1; k < PathSteps.size(); ++k)
+            if (PathSteps[k] > PathSteps[most]) most = k;
+        return static_cast<TParserNesting>(most);
+    }
+
+    // Builds the node of an operation term and of its operands, depth first; step is the way it
+    // was reached from its parent (StepInto), -1 for the outermost one. A failed build is
+    // abandoned, so the steps need no undoing on the way out of an exception.
+    int BuildNode(int s, int e, int level, int step)
+    {
+        if (step >= 0) ++PathSteps[static_cast<size_t>(step)];
+        if (level > ParserMaxLevels) throw ETooManyNestings("Expression contains too many nestings", DeepestNesting());
         const Info info = Get(s, e);
         if (info.Kind < tkNegation || info.Kind > tkFunction2) throw EParserInternalError("TParser internal error");
         const int index = static_cast<int>(Nodes.size());
@@ -873,22 +922,24 @@ struct TCustomParser::Builder {
         int ref = -3;
         double *var = nullptr;
         double num = 0;
-        BuildOperand(info.A0, info.A1, level, ref, var, num);
+        BuildOperand(info.A0, info.A1, level, info.Kind, ref, var, num);
         Nodes[static_cast<size_t>(index)].ARef = ref;
         Nodes[static_cast<size_t>(index)].AVar = var;
         Nodes[static_cast<size_t>(index)].AConst = num;
         // The exponent of a square, cube or fourth power is not needed for evaluating.
         if (twoOperands) {
-            BuildOperand(info.B0, info.B1, level, ref, var, num);
+            BuildOperand(info.B0, info.B1, level, info.Kind, ref, var, num);
             Nodes[static_cast<size_t>(index)].BRef = ref;
             Nodes[static_cast<size_t>(index)].BVar = var;
             Nodes[static_cast<size_t>(index)].BConst = num;
         }
+        if (step >= 0) --PathSteps[static_cast<size_t>(step)];
         return index;
     }
 
-    void BuildOperand(int s, int e, int level, int &ref, double *&var, double &num)
+    void BuildOperand(int s, int e, int level, int parent, int &ref, double *&var, double &num)
     {
+        const int written = s;
         Strip(s, e);
         const Info &info = Get(s, e);
         if (info.Kind == tkVariable) {
@@ -898,7 +949,7 @@ struct TCustomParser::Builder {
             ref = -2;
             num = info.Number;
         } else {
-            ref = BuildNode(s, e, level + 1);
+            ref = BuildNode(s, e, level + 1, StepInto(parent, s != written));
         }
     }
 
@@ -928,7 +979,7 @@ struct TCustomParser::Builder {
             return;
         }
 
-        BuildNode(s, e, 1);
+        BuildNode(s, e, 1, -1);
         int maxLevel = 0;
         for (const Node &n : Nodes) maxLevel = std::max(maxLevel, n.Level);
         std::vector<int> perLevel(static_cast<size_t>(maxLevel) + 1, 0);

@@ -26,9 +26,22 @@ class EExpressionTooComplex : public EMathParserError {
 public:
     using EMathParserError::EMathParserError;
 };
+// How the levels of a formula nested too deep come about: the step that most levels on the way
+// down to the deepest operation take. Into a bracket or into a call's argument, or on along a
+// chain of one operator: a sum (a+b+c groups to the right), a difference (a-b-c to the left), a
+// product, or a division (a/b/c, DIV and MOD group to the left).
+enum class TParserNesting : uint8_t { Brackets, Calls, Sum, Difference, Product, Quotient };
+
 class ETooManyNestings : public EMathParserError {
 public:
-    using EMathParserError::EMathParserError;
+    ETooManyNestings(const std::string &Message, TParserNesting Nesting)
+        : EMathParserError(Message), FNesting(Nesting)
+    {
+    }
+    TParserNesting Nesting() const { return FNesting; }
+
+private:
+    TParserNesting FNesting;
 };
 class EMissMatchingBracket : public EMathParserError {
 public:

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <numbers>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -281,6 +283,16 @@ TEST(FoCompiler, LongSumCompilesInMemoryProportionalToItsLength)
     EXPECT_LT(static_cast<double>(bytes[1]), 2.5 * static_cast<double>(bytes[0])) << bytes[0] << " " << bytes[1];
 }
 
+// A formula set with the objective x1, Text at Index and "0" elsewhere.
+TFoFormulas FormulasWith(int Index, const std::string &Text)
+{
+    TFoFormulas f;
+    for (auto &t : f) t = "0";
+    f[0] = "x1";
+    f[static_cast<size_t>(Index)] = Text;
+    return f;
+}
+
 // A formula refused for a limit of the parser, not for its syntax, is reported with the limit.
 TEST(FoCompiler, CheckNamesTheLimitAFormulaHit)
 {
@@ -304,18 +316,15 @@ TEST(FoCompiler, CheckNamesTheLimitAFormulaHit)
     };
     TFoCompilers_1 check(2);
     for (const auto &c : cases) {
-        TFoFormulas f;
-        for (auto &t : f) t = "0";
-        f[0] = "x1";
-        f[static_cast<size_t>(c.Index)] = c.Text;
-        const int bad = check.Check(f);
+        const int bad = check.Check(FormulasWith(c.Index, c.Text));
         EXPECT_EQ(check.LimitFault().Formula, c.Expected.Formula) << c.Index;
         EXPECT_EQ(check.LimitFault().Limit, c.Expected.Limit) << c.Index;
         EXPECT_EQ(bad, c.Expected.Formula) << c.Index;
     }
-    EXPECT_EQ(FoLimitMessage({FoFormulaCount, TFoLimit::Nesting}),
+    EXPECT_EQ(FoLimitMessage({FoFormulaCount, TFoLimit::Nesting, TParserNesting::Sum}),
               "Die Zielfunktion ist zu tief geschachtelt: erlaubt sind höchstens 5000 Ebenen, und in einer Summe "
-              "liegt jedes weitere Glied eine Ebene tiefer.");
+              "kommt mit jedem weiteren Glied eine Ebene hinzu. Abhilfe: die Glieder zu wenigen geklammerten "
+              "Teilsummen zusammenfassen, etwa (a+b+c)+(d+e+f) statt a+b+c+d+e+f.");
     // Too many operations on one level: what to change, for an auxiliary function (which sees no
     // other one) and for the formulas that may use auxiliary functions.
     const std::string wideText = " ist zu komplex: erlaubt sind höchstens 50 Rechenoperationen auf einer Ebene, und "
@@ -335,6 +344,92 @@ TEST(FoCompiler, CheckNamesTheLimitAFormulaHit)
               "Die Restriktion g2 ist fehlerhaft (Schreibweise, Klammern oder ein unbekannter Name).");
     EXPECT_EQ(FoFaultMessage({3, TFoLimit::PerLevel}), FoLimitMessage({3, TFoLimit::PerLevel}));
     EXPECT_EQ(FoFaultMessage({}), "");
+}
+
+std::string Repeated(const std::string &Text, int Count)
+{
+    std::string R;
+    for (int i = 0; i < Count; ++i) R += Text;
+    return R;
+}
+
+// Open, then Middle, then Count closing brackets: Open repeated Count times.
+std::string Nested(const std::string &Open, int Count, const std::string &Middle)
+{
+    return Repeated(Open, Count) + Middle + Repeated(")", Count);
+}
+
+// A formula nested too deep is told how it nests and what to change, in the words of its case:
+// a chain of one operator (any formula), brackets or calls (the inner part into an auxiliary
+// function; in an auxiliary function, which sees no other one, the outer part to where it is
+// used). Each case changed as its message advises compiles.
+TEST(FoCompiler, NestingMessageFitsHowTheFormulaNests)
+{
+    const std::string Head = " ist zu tief geschachtelt: erlaubt sind höchstens 5000 Ebenen, und ";
+    const std::string Sum = "in einer Summe kommt mit jedem weiteren Glied eine Ebene hinzu. Abhilfe: die Glieder zu "
+                            "wenigen geklammerten Teilsummen zusammenfassen, etwa (a+b+c)+(d+e+f) statt a+b+c+d+e+f.";
+    const std::string Difference = "in einer Differenz wie a-b-c-d kommt mit jedem weiteren Glied eine Ebene hinzu. "
+                                   "Abhilfe: die abgezogenen Glieder zu wenigen geklammerten Summen zusammenfassen, "
+                                   "etwa a-(b+c+d)-(e+f+g) statt a-b-c-d-e-f-g.";
+    const std::string Product = "in einem Produkt kommt mit jedem weiteren Faktor eine Ebene hinzu. Abhilfe: die "
+                                "Faktoren zu wenigen geklammerten Teilprodukten zusammenfassen, etwa (a*b*c)*(d*e*f) "
+                                "statt a*b*c*d*e*f.";
+    const std::string Quotient = "in einer Folge von Divisionen wie a/b/c/d kommt mit jedem weiteren Divisor eine "
+                                 "Ebene hinzu. Abhilfe: die Divisoren zu wenigen geklammerten Produkten "
+                                 "zusammenfassen, etwa a/(b*c*d)/(e*f*g) statt a/b/c/d/e/f/g.";
+    const std::string Brackets = "was in einer Klammer steht, liegt eine Ebene tiefer als die Rechenoperation, zu der "
+                                 "die Klammer gehört. Abhilfe: ";
+    const std::string Calls = "das Argument einer Funktion liegt eine Ebene tiefer als ihr Aufruf. Abhilfe: ";
+    const std::string BracketsIntoH = Brackets + "den Inhalt einer der inneren Klammern als Hilfsfunktion, etwa h1, "
+                                                 "eingeben und hier an seiner Stelle h1 schreiben.";
+    const std::string CallsIntoH = Calls + "das Argument eines der inneren Aufrufe als Hilfsfunktion, etwa h1, "
+                                           "eingeben und hier an seiner Stelle h1 schreiben.";
+    // x1*(1+x1*(1+...)): two levels per bracket; SIN(SIN(...)): one per call.
+    const std::string Horner = "x1*(1+";
+    const struct {
+        int Index;
+        std::string Text;
+        std::string Message;
+        // Changed as advised: formula index and text; "h1" or "h3" stands for that function.
+        std::vector<std::pair<int, std::string>> Changed;
+    } cases[] = {
+        {0, "x1" + Repeated("+x2", 5001), "Die Zielfunktion" + Head + Sum,
+         {{0, "(x1" + Repeated("+x2", 2500) + ")+(x2" + Repeated("+x2", 2500) + ")"}}},
+        {FoHCount + 2, "x1" + Repeated("-x2", 5001), "Die Restriktion g2" + Head + Difference,
+         {{FoHCount + 2, "x1-(x2" + Repeated("+x2", 2500) + ")-(x2" + Repeated("+x2", 2499) + ")"}}},
+        {3, "x1" + Repeated("*x2", 5001), "Die Hilfsfunktion h3" + Head + Product,
+         {{3, "(x1" + Repeated("*x2", 2500) + ")*(x2" + Repeated("*x2", 2500) + ")"}}},
+        {0, "x1" + Repeated("/x2", 5001), "Die Zielfunktion" + Head + Quotient,
+         {{0, "x1/(x2" + Repeated("*x2", 2500) + ")/(x2" + Repeated("*x2", 2499) + ")"}}},
+        {0, "x1" + Repeated("DIVx2", 5001), "Die Zielfunktion" + Head + Quotient, {}},
+        {0, Nested(Horner, 2501, "x1"), "Die Zielfunktion" + Head + BracketsIntoH,
+         {{1, Nested(Horner, 1250, "x1")}, {0, Nested(Horner, 1251, "h1")}}},
+        {3, Nested(Horner, 2501, "x1"), "Die Hilfsfunktion h3" + Head + Brackets +
+                                            "in h3 nur den Inhalt einer der inneren Klammern belassen und den übrigen "
+                                            "Teil der Formel dort schreiben, wo h3 verwendet wird, mit h3 an der Stelle "
+                                            "dieser Klammer.",
+         {{3, Nested(Horner, 1250, "x1")}, {0, Nested(Horner, 1251, "h3")}}},
+        {FoHCount + 1, Nested("SIN(", 5001, "x1"), "Die Restriktion g1" + Head + CallsIntoH,
+         {{1, Nested("SIN(", 2500, "x1")}, {FoHCount + 1, Nested("SIN(", 2501, "h1")}}},
+        {2, Nested("SIN(", 5001, "x1"), "Die Hilfsfunktion h2" + Head + Calls +
+                                            "in h2 nur das Argument eines der inneren Aufrufe belassen und die äußeren "
+                                            "Aufrufe dort schreiben, wo h2 verwendet wird, mit h2 als Argument.",
+         {{2, Nested("SIN(", 2500, "x1")}, {0, Nested("SIN(", 2501, "h2")}}},
+        // Brackets this deep are refused before any level is counted.
+        {0, Nested("COS(1+", 13000, "x1"), "Die Zielfunktion" + Head + CallsIntoH, {}},
+        {0, Nested("(", 13000, "x1"), "Die Zielfunktion" + Head + BracketsIntoH, {}},
+    };
+    TFoCompilers_1 check(2);
+    for (const auto &c : cases) {
+        const int expected = c.Index == 0 ? FoFormulaCount : c.Index;
+        EXPECT_EQ(check.Check(FormulasWith(c.Index, c.Text)), expected) << c.Message;
+        EXPECT_EQ(check.LimitFault().Limit, TFoLimit::Nesting) << c.Message;
+        EXPECT_EQ(FoFaultMessage(check.LimitFault()), c.Message);
+        if (c.Changed.empty()) continue;
+        TFoFormulas f = FormulasWith(0, "x1");
+        for (const auto &[index, text] : c.Changed) f[static_cast<size_t>(index)] = text;
+        EXPECT_EQ(check.Check(f), 0) << c.Message;
+    }
 }
 
 // SIN(k.5*x1+0.3*x2)^2*COS(0.k*x2-1.5*x1) for k = First ... Last, as a sum: eleven operations

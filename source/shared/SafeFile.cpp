@@ -44,7 +44,6 @@ bool ReadBounded(const std::string &path, std::string &bytes, size_t maxBytes, S
     if (::fstat(fd, &st) != 0) return refuse(errno);
     if (static_cast<unsigned long long>(st.st_size) > maxBytes) return refuse(EFBIG);
     std::string out;
-    out.reserve(static_cast<size_t>(st.st_size));
     char buf[65536];
     for (;;) {
         const ssize_t n = ::read(fd, buf, sizeof buf);

@@ -15,7 +15,7 @@ bool SameName(std::string_view a, std::string_view b)
 TIniFile::TIniFile(std::string FileName) : FFileName(std::move(FileName))
 {
     std::vector<std::string> lines;
-    if (FFileName.empty() || !ReadTextLines(FFileName, lines)) return;
+    if (FFileName.empty() || !ReadTextLines(FFileName, lines, IniFileBounds)) return;
     FLoaded = true;
     for (const std::string &line : lines) {
         const std::string_view t = TrimBlanks(line);

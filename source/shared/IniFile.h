@@ -2,13 +2,18 @@
 // A small INI file: "[Section]" lines and "Key=Value" lines, names compared without regard to
 // ASCII case. Read as UTF-8 or Windows-1252, written as Windows-1252 with CR LF through a
 // temporary file, so a failed save keeps the previous file.
+#include "shared/SafeFile.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
 
+// The programs keep a few short histories in it (a few kB); a file far beyond that is none.
+inline constexpr TTextBounds IniFileBounds{size_t(1) << 20, size_t(64) << 10, size_t(64) << 10};
+
 class TIniFile {
 public:
-    // Reads the file; a missing or unreadable file gives an empty one.
+    // Reads the file; a missing, unreadable or oversized file gives an empty one.
     explicit TIniFile(std::string FileName);
 
     const std::string &FileName() const { return FFileName; }

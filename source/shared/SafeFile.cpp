@@ -26,29 +26,84 @@ int OpenRegularFile(const std::string &path)
     return fd;
 }
 
-bool ReadFileBytes(const std::string &path, std::string &bytes, size_t maxBytes)
+namespace {
+
+// Reads the file whole, refusing it by its size before reading when it is larger than maxBytes,
+// and at once when Scan, shown each piece as it arrives, refuses it.
+template <class Scan>
+bool ReadBounded(const std::string &path, std::string &bytes, size_t maxBytes, Scan &&scan)
 {
     const int fd = OpenRegularFile(path);
     if (fd < 0) return false;
+    const auto refuse = [fd](int error) {
+        ::close(fd);
+        errno = error;
+        return false;
+    };
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return refuse(errno);
+    if (static_cast<unsigned long long>(st.st_size) > maxBytes) return refuse(EFBIG);
     std::string out;
     char buf[65536];
     for (;;) {
         const ssize_t n = ::read(fd, buf, sizeof buf);
         if (n < 0) {
             if (errno == EINTR) continue;
-            ::close(fd);
-            return false;
+            return refuse(errno);
         }
         if (n == 0) break;
-        if (out.size() + static_cast<size_t>(n) > maxBytes) {
-            ::close(fd);
-            return false;
-        }
+        // The file may have grown since it was measured.
+        if (out.size() + static_cast<size_t>(n) > maxBytes) return refuse(EFBIG);
+        if (!scan(std::string_view(buf, static_cast<size_t>(n)))) return refuse(EFBIG);
         out.append(buf, static_cast<size_t>(n));
     }
     ::close(fd);
     bytes = std::move(out);
     return true;
+}
+
+// Counts lines as SplitLines splits them (CR LF, LF or a lone CR ends a line) and refuses the
+// first line past the bounds.
+class TLineBounds {
+public:
+    explicit TLineBounds(const TTextBounds &bounds) : bounds_(bounds) {}
+
+    bool operator()(std::string_view piece)
+    {
+        for (const char c : piece) {
+            if (c == '\n' && afterCr_) {
+                afterCr_ = false;
+            } else if (c == '\n' || c == '\r') {
+                afterCr_ = c == '\r';
+                if (!EndLine()) return false;
+            } else {
+                afterCr_ = false;
+                if (++lineBytes_ > bounds_.MaxLineBytes) return false;
+            }
+        }
+        return true;
+    }
+    // A last line without a line end counts too.
+    bool Finish() { return lineBytes_ == 0 || EndLine(); }
+
+private:
+    bool EndLine()
+    {
+        lineBytes_ = 0;
+        return ++lines_ <= bounds_.MaxLines;
+    }
+
+    TTextBounds bounds_;
+    size_t lineBytes_ = 0;
+    size_t lines_ = 0;
+    bool afterCr_ = false;
+};
+
+} // namespace
+
+bool ReadFileBytes(const std::string &path, std::string &bytes, size_t maxBytes)
+{
+    return ReadBounded(path, bytes, maxBytes, [](std::string_view) { return true; });
 }
 
 bool SaveFileAtomic(const std::string &path, std::string_view bytes)
@@ -241,11 +296,18 @@ bool SaveFileAtomic(const std::string &path, const std::function<bool(const TFil
     return ok;
 }
 
-bool ReadTextLines(const std::string &path, std::vector<std::string> &lines)
+bool ReadTextLines(const std::string &path, std::vector<std::string> &lines, const TTextBounds &bounds)
 {
     std::string bytes;
-    if (!ReadFileBytes(path, bytes)) return false;
-    lines = SplitLines(DecodeFileText(bytes));
+    TLineBounds scan(bounds);
+    if (!ReadBounded(path, bytes, bounds.MaxBytes, scan)) return false;
+    if (!scan.Finish()) {
+        errno = EFBIG;
+        return false;
+    }
+    std::string text = DecodeFileText(bytes);
+    std::string().swap(bytes);
+    lines = SplitLines(text);
     return true;
 }
 

@@ -9,6 +9,7 @@
 // Opens Path for reading when it is a regular file, else -1 (a named pipe is refused at once, not
 // waited on). The caller closes the descriptor.
 int OpenRegularFile(const std::string &Path);
+// A file larger than MaxBytes is refused by its size before anything is read (errno EFBIG).
 bool ReadFileBytes(const std::string &Path, std::string &Bytes, size_t MaxBytes = size_t(1) << 30);
 // The target is the file that opening Path for writing would reach: a symbolic link is followed to
 // the file it ends at, which is replaced in its own folder, and the link stays. A target that is no
@@ -27,8 +28,21 @@ bool SaveTargetWritable(const std::string &Path);
 using TFileWrite = std::function<bool(std::string_view Bytes)>;
 bool SaveFileAtomic(const std::string &Path, const std::function<bool(const TFileWrite &Write)> &Produce);
 
-// Reads a text file (UTF-8 when valid, else Windows-1252) into UTF-8 lines.
-bool ReadTextLines(const std::string &Path, std::vector<std::string> &Lines);
+// Limits of a text format, far above any real file of its kind: a file beyond one of them cannot
+// be of that kind. Line lengths are in bytes of the file, without the line end.
+struct TTextBounds {
+    size_t MaxBytes;
+    size_t MaxLineBytes;
+    size_t MaxLines;
+};
+// Text files read with no format of their own in mind.
+inline constexpr TTextBounds AnyTextBounds{size_t(64) << 20, size_t(1) << 20, size_t(1) << 20};
+
+// Reads a text file (UTF-8 when valid, else Windows-1252) into UTF-8 lines. A file beyond Bounds
+// is refused (errno EFBIG): by its size before anything is read, else at the first line past a
+// limit, so that it is never held whole.
+bool ReadTextLines(const std::string &Path, std::vector<std::string> &Lines,
+                   const TTextBounds &Bounds = AnyTextBounds);
 // Writes UTF-8 lines as Windows-1252 with CR LF after every line.
 bool SaveTextLines(const std::string &Path, const std::vector<std::string> &Lines);
 std::string JoinCrLf(const std::vector<std::string> &Lines);

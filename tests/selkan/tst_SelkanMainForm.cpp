@@ -23,6 +23,8 @@
 #include "shared/ui/RecentFiles.h"
 #include "shared/ui/TxtPrint.h"
 #include "shared/ui/TxtScBox.h"
+#include "support/AllocationCounter.h"
+#include "support/HugeFile.h"
 #include "support/ModalHelper.h"
 #include "support/SymbolDeckung.h"
 #include "support/TempDir.h"
@@ -508,6 +510,46 @@ private slots:
         QCOMPARE(Texte, (QStringList{SknLadeFehlerText(Pipe), SknLadeFehlerText(Geraet)}));
         QVERIFY(M.MdiArea()->subWindowList().isEmpty());
         QCOMPARE(M.SelkanDocuments().Count(), 0);
+    }
+
+    // A huge file that is no document, named on the command line or chosen from the recent files,
+    // is refused with the load message at the cost of a file of one line: it is never read.
+    void hugeFileFromTheCommandLineOrTheRecentFilesIsRefused()
+    {
+        TTempDir T;
+        const QString Kurz = QString::fromStdString(T.File("kurz.skn")), Riesig = QString::fromStdString(T.File("riesig.skn"));
+        QFile o(Kurz);
+        QVERIFY(o.open(QIODevice::WriteOnly));
+        o.write("Kein Getriebe\r\n");
+        o.close();
+        TSelkanMainForm M(SknPrefs(), SelkanGlobals());
+        const std::function<void(const QString &)> Wege[] = {
+            [&M](const QString &Datei) { M.OpenCommandLineFiles({Datei}); },
+            [&M](const QString &Datei) {
+                M.RecentFiles()->AddFile(Datei);
+                M.RecentFiles()->MenuItem()->actions().at(0)->trigger();
+            },
+        };
+        for (const auto &Oeffnen : Wege) {
+            const auto Kosten = [&Oeffnen](const QString &Datei) {
+                QString Text;
+                AnswerMessage(&Text);
+                const uint64_t Vorher = AllocatedBytes();
+                Oeffnen(Datei);
+                const uint64_t Bytes = AllocatedBytes() - Vorher;
+                return std::make_pair(Bytes, Text);
+            };
+            Kosten(Kurz); // the first message sets up what every later one uses
+            for (const off_t Groesse : HugeFileSizes) {
+                QVERIFY(MakeHugeFile(Riesig.toStdString(), Groesse));
+                const auto [Klein, KleinText] = Kosten(Kurz);
+                const auto [Gross, GrossText] = Kosten(Riesig);
+                QCOMPARE(KleinText, SknLadeFehlerText(Kurz));
+                QCOMPARE(GrossText, SknLadeFehlerText(Riesig));
+                QCOMPARE_LE(Gross, Klein + HugeFileAllowance);
+                QVERIFY(M.MdiArea()->subWindowList().isEmpty());
+            }
+        }
     }
 
     // Which actions a document state enables: one row per state.

@@ -300,7 +300,7 @@ bool GetriebeDatenSchreiben(const TGetriebeDaten &D, TTextSchreiber &F)
 bool GetriebeDatenLaden(TGetriebeDaten &D, const std::string &Pfad, bool Clear, const TGrafikOptionen *Programm)
 {
     std::vector<std::string> Zeilen;
-    if (!ReadTextLines(Pfad, Zeilen)) return false;
+    if (!ReadTextLines(Pfad, Zeilen, GetriebeDateiGrenzen)) return false;
     TTextLeser F(std::move(Zeilen));
     return GetriebeDatenLesen(D, F, Clear, Programm);
 }

@@ -18,6 +18,7 @@
 #include <string_view>
 
 #include "selkan/engine/GetriebeDaten.h"
+#include "shared/SafeFile.h"
 #include "shared/TextDatei.h"
 
 // The transient header record.
@@ -41,8 +42,13 @@ bool GetriebeDatenLesen(TGetriebeDaten &D, TTextLeser &Datei, bool Clear,
                         const TGrafikOptionen *Programm = nullptr);
 bool GetriebeDatenSchreiben(const TGetriebeDaten &D, TTextSchreiber &Datei);
 
-// Whole files: read through ReadTextLines, saved through SaveTextLines (temporary file and
-// rename; a failed save keeps the old file).
+// The largest document (two cranks, six groups, 181 positions each with a text of 255
+// characters, forces on all twelve points, a task of 250 variables) is 216 kB in 5,500 lines of
+// at most 255 characters; a file far beyond that is no document.
+inline constexpr TTextBounds GetriebeDateiGrenzen{size_t(4) << 20, size_t(64) << 10, size_t(128) << 10};
+
+// Whole files: read through ReadTextLines within GetriebeDateiGrenzen, saved through
+// SaveTextLines (temporary file and rename; a failed save keeps the old file).
 bool GetriebeDatenLaden(TGetriebeDaten &D, const std::string &Pfad, bool Clear,
                         const TGrafikOptionen *Programm = nullptr);
 bool GetriebeDatenSpeichern(const TGetriebeDaten &D, const std::string &Pfad);

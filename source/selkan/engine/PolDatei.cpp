@@ -4,6 +4,7 @@
 #include "selkan/engine/KinLoeser.h"
 #include "shared/SafeFile.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <memory>
@@ -250,8 +251,8 @@ int PolDateiLesen(TGetriebeDaten *D, const std::string &FileName)
     if (FileName.empty())
         return PolImpKeinName;
     std::vector<std::string> Zeilen;
-    if (!ReadTextLines(FileName, Zeilen))
-        return PolImpNichtGeoeffnet;
+    if (!ReadTextLines(FileName, Zeilen, PolDateiGrenzen))
+        return errno == EFBIG ? PolImpErsteZeile : PolImpNichtGeoeffnet;
     size_t Pos = 0;
     if (!ZahlZeile(Zeilen, Pos, 1))
         return PolImpErsteZeile;

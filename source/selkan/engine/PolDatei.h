@@ -1,5 +1,7 @@
 #pragma once
 // Pole file (*.pol): export and import of the pole table of a document.
+#include "shared/SafeFile.h"
+
 #include <string>
 #include <string_view>
 
@@ -17,8 +19,13 @@ enum : int {
     PolImpPolsatz = 7,
 };
 
+// The largest pole file (15 links, all 105 poles in each of 181 positions) is 800 kB in 19,400
+// lines of about 40 characters; a file far beyond that cannot be one.
+inline constexpr TTextBounds PolDateiGrenzen{size_t(16) << 20, size_t(64) << 10, size_t(512) << 10};
+
 bool PolDateiSchreiben(const TGetriebeDaten *D, const std::string &FileName);
-// Replaces the document's poles only when the whole file was read; on failure they stay as they were.
+// Replaces the document's poles only when the whole file was read; on failure they stay as they
+// were. A file beyond PolDateiGrenzen fails in its first line.
 int PolDateiLesen(TGetriebeDaten *D, const std::string &FileName);
 std::string PolImpFehlerText(int Code);
 

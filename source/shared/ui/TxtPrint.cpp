@@ -73,7 +73,7 @@ bool PrintTextFile(const QString &FileName, const TPrintMargins &Margins, QWidge
     if (FileName.isEmpty())
         return true;
     std::vector<std::string> Lines;
-    if (!ReadTextLines(FileName.toStdString(), Lines))
+    if (!ReadTextLines(FileName.toStdString(), Lines, ReportTextBounds))
         return true;
 
     TBusyWindow Busy(Window);

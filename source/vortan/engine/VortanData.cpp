@@ -493,6 +493,6 @@ void VortanDataLoad(TVortanData &D, const std::string &Path, int16_t &Version, b
                     TFoLimitFault *Fault)
 {
     std::vector<std::string> lines;
-    if (!ReadTextLines(Path, lines)) lines.clear();
+    if (!ReadTextLines(Path, lines, VortanFileBounds)) lines.clear();
     VortanDataLoad(D, lines, Version, Success, DecimalSeparator, Fault);
 }

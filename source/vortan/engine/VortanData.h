@@ -4,6 +4,7 @@
 #include "vortan/engine/FoCompiler.h"
 #include "vortan/engine/FxResult.h"
 #include "vortan/engine/IterVerlauf.h"
+#include "shared/SafeFile.h"
 
 #include <array>
 #include <cstdint>
@@ -78,3 +79,8 @@ void VortanDataLoad(TVortanData &D, const std::vector<std::string> &Lines, int16
                     char DecimalSeparator = '.', TFoLimitFault *Fault = nullptr);
 void VortanDataLoad(TVortanData &D, const std::string &Path, int16_t &Version, bool &Success,
                     char DecimalSeparator = '.', TFoLimitFault *Fault = nullptr);
+// The largest project holds 1.25 million lines of history (4999 vectors of 250 values, 34 bytes a
+// line: 42.5 MB). A formula has no length limit of its own, only the parser's 5000 levels of at
+// most 50 operations: about 1.25 MB with short operands, 7.75 MB in the longest written forms.
+// Any single formula fits a line; the whole file holds the history and 251 formulas of 800 kB.
+inline constexpr TTextBounds VortanFileBounds{size_t(256) << 20, size_t(16) << 20, size_t(4) << 20};

@@ -8,6 +8,7 @@
 #include "shared/TextDatei.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <vector>
 
 TExternSelkanOptimisationProject::TExternSelkanOptimisationProject() = default;
@@ -56,8 +57,9 @@ TExternLaden TExternSelkanOptimisationProject::LoadFromFile(const std::string &F
     Criterion = FKR_Gauss;
 
     std::vector<std::string> Zeilen;
-    if (!ReadTextLines(FileName, Zeilen))
-        return TExternLaden::DateiFehler;
+    // A file too large to be a document is no readable document.
+    if (!ReadTextLines(FileName, Zeilen, GetriebeDateiGrenzen))
+        return errno == EFBIG ? TExternLaden::InhaltFehler : TExternLaden::DateiFehler;
     TTextLeser Datei(std::move(Zeilen));
     // A document that does not read completely is never optimised nor written back.
     if (!GetriebeDatenLesen(*FDokument, Datei, true))

@@ -3,12 +3,17 @@
 // group, the end.
 #include "selkan/dokument/SknDokument.h"
 #include "selkan/engine/GetrAnalyse.h"
+#include "support/AllocationCounter.h"
+#include "support/HugeFile.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -94,6 +99,33 @@ TEST(SknDokument, FailedLoadLeavesAnEmptyRecord)
     EXPECT_FALSE(Dok.Laden(std::string(BVK_TEST_DATA) + "/gibt_es_nicht.skn", nullptr));
     EXPECT_FALSE(Dok.HatDaten());
     EXPECT_TRUE(Dok.DateiName().empty());
+}
+
+// A huge file that is no document costs the load and the take-over of a result no more than a
+// file of one line: it is refused before it is read, and the document keeps what it had.
+TEST(SknDokument, HugeFileIsRefusedLikeAnyFileThatDoesNotLoad)
+{
+    TTempDir T;
+    const std::string Kurz = T / "kurz.skn", Riesig = T / "riesig.skn";
+    std::ofstream(Kurz, std::ios::binary) << "Kein Getriebe\r\n";
+    TSknDokument Dok;
+    const auto Kosten = [](const std::function<bool()> &Lesen) {
+        const uint64_t Vorher = AllocatedBytes();
+        EXPECT_FALSE(Lesen());
+        return AllocatedBytes() - Vorher;
+    };
+    for (const off_t Groesse : HugeFileSizes) {
+        SCOPED_TRACE(Groesse);
+        ASSERT_TRUE(MakeHugeFile(Riesig, Groesse));
+        ASSERT_TRUE(Dok.Laden(Viergelenk, nullptr));
+        const uint64_t Ergebnis = Kosten([&] { return Dok.ErgebnisUebernehmen(Riesig, nullptr, false); });
+        EXPECT_LE(Ergebnis, Kosten([&] { return Dok.ErgebnisUebernehmen(Kurz, nullptr, false); }) + HugeFileAllowance);
+        EXPECT_EQ(Dok.Daten().Steuerung.Stellungen, 12);
+        EXPECT_EQ(Dok.DateiName(), Viergelenk);
+        const uint64_t Laden = Kosten([&] { return Dok.Laden(Riesig, nullptr); });
+        EXPECT_LE(Laden, Kosten([&] { return Dok.Laden(Kurz, nullptr); }) + HugeFileAllowance);
+        EXPECT_FALSE(Dok.HatDaten());
+    }
 }
 
 TEST(SknDokument, SaveAndLoadRoundTripKeepsDataAndClearsModified)

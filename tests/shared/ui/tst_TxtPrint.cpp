@@ -1,5 +1,7 @@
 #include "shared/ui/TxtPrint.h"
 #include "shared/ui/TxtScBox.h"
+#include "support/AllocationCounter.h"
+#include "support/HugeFile.h"
 
 #include <QFile>
 #include <QPrinter>
@@ -126,6 +128,25 @@ private slots:
         QVERIFY(PrintTextFile(Dir.filePath(QStringLiteral("none.txt")), TPrintMargins(), nullptr, Printer));
         QVERIFY(PrintTextFile(QString(), TPrintMargins(), nullptr, Printer));
         QVERIFY(!QFile::exists(Dir.filePath(QStringLiteral("out.pdf"))));
+    }
+
+    // A huge file in place of the report is neither printed nor shown, and never read.
+    void HugeFilePrintsNothingAndShowsNothing()
+    {
+        QTemporaryDir Dir;
+        const QString Huge = Dir.filePath(QStringLiteral("riesig.txt"));
+        TTextScrollBox Box;
+        for (const off_t Size : HugeFileSizes) {
+            QVERIFY(MakeHugeFile(Huge.toStdString(), Size));
+            QPrinter Printer;
+            SetupPdf(Printer, Dir.filePath(QStringLiteral("out.pdf")));
+            const uint64_t Before = AllocatedBytes();
+            QVERIFY(PrintTextFile(Huge, TPrintMargins(), nullptr, Printer));
+            QVERIFY(!Box.LoadFromFile(Huge));
+            QCOMPARE_LT(AllocatedBytes() - Before, HugeFileAllowance);
+            QVERIFY(!QFile::exists(Dir.filePath(QStringLiteral("out.pdf"))));
+            QVERIFY(!Box.ScrollBar()->isEnabled());
+        }
     }
 
     void ViewerScrollsThroughTheLines()

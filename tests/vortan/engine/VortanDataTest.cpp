@@ -486,3 +486,84 @@ TEST(VortanData, LongObjectiveReadsWhole)
 }
 
 } // namespace
+
+#include "support/AllocationCounter.h"
+#include "support/HugeFile.h"
+
+#include <functional>
+
+namespace {
+
+// The widest formula the parser takes: 50 sums of 4995 terms each, multiplied together in pairs,
+// fill 50 operations on each of the 5000 levels (one term more, or one sum more, is refused).
+std::string WidestFormula()
+{
+    std::string Sum = "x250";
+    for (int i = 1; i < 4995; ++i) Sum += "+x250";
+    std::vector<std::string> Parts(50, Sum);
+    while (Parts.size() > 1) {
+        std::vector<std::string> Next;
+        for (size_t i = 0; i + 1 < Parts.size(); i += 2) Next.push_back("(" + Parts[i] + ")*(" + Parts[i + 1] + ")");
+        if (Parts.size() % 2) Next.push_back(Parts.back());
+        Parts = std::move(Next);
+    }
+    return Parts[0];
+}
+
+} // namespace
+
+// The largest project loads: 250 variables, the widest formula the parser takes as objective and
+// a full iteration history of 4999 stored vectors, every value in the longest written form.
+TEST(VortanData, LargestProjectLoads)
+{
+    const std::string F = WidestFormula();
+    ASSERT_GT(F.size(), 1200000u);
+    const std::string Value = "-1.23456789012345E-300";
+    std::string Text = "[VORTAN-4.03]\r\nn1=250\r\nn2=0\r\nn3=0\r\nf=" + F + "\r\n";
+    for (const char *Key : {"min=-1", "max=1", "st=", "opt="})
+        for (int i = 1; i <= 250; ++i)
+            Text += "x" + std::to_string(i) + Key + (std::string(Key).back() == '=' ? Value : std::string()) + "\r\n";
+    Text += "n4=9999\r\nn5=4999\r\nn6=4999\r\n";
+    for (int k = 1; k <= 4999; ++k)
+        for (int i = 1; i <= 250; ++i) Text += "v" + std::to_string(k) + "x" + std::to_string(i) + "=" + Value + "\r\n";
+    ASSERT_GT(Text.size(), size_t(40) << 20);
+    const std::string Path = TempPath("gross.vtw");
+    std::ofstream(Path, std::ios::binary) << Text;
+    Text.clear();
+
+    Record r;
+    int16_t version = 0;
+    bool ok = false;
+    VortanDataLoad(r.D, Path, version, ok);
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(version, 403);
+    EXPECT_EQ(r.D.N, 250);
+    EXPECT_EQ(r.D.Formulas.F, F);
+    EXPECT_TRUE(r.D.FormulasValid);
+    EXPECT_EQ(r.D.FCalls, 9999);
+    EXPECT_EQ(r.D.BestValues, 4999);
+}
+
+// A huge file that is no project costs the load no more than a file of one line.
+TEST(VortanData, HugeFileIsRefusedWithoutBeingRead)
+{
+    const std::string Short = TempPath("kurz.vtw"), Huge = TempPath("riesig.vtw");
+    std::ofstream(Short, std::ios::binary) << "kein Projekt\r\n";
+    const auto Cost = [](const std::string &Path) {
+        Record r;
+        int16_t version = 1;
+        bool ok = true;
+        const uint64_t before = AllocatedBytes();
+        VortanDataLoad(r.D, Path, version, ok);
+        const uint64_t bytes = AllocatedBytes() - before;
+        EXPECT_FALSE(ok);
+        EXPECT_EQ(version, 0);
+        EXPECT_EQ(r.D.N, 0);
+        return bytes;
+    };
+    for (const off_t Size : HugeFileSizes) {
+        SCOPED_TRACE(Size);
+        ASSERT_TRUE(MakeHugeFile(Huge, Size));
+        EXPECT_LE(Cost(Huge), Cost(Short) + HugeFileAllowance);
+    }
+}

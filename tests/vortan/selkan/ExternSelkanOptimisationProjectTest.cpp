@@ -7,10 +7,13 @@
 #include "vortan/engine/OptStrategy.h"
 #include "shared/SafeFile.h"
 #include "vortan/engine/StrategyProbe.h"
+#include "selkan/engine/GroessterEntwurf.h"
+#include "support/HugeFile.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -175,6 +178,40 @@ TEST(ExternProject, HalfReadOrMissingFileIsNeverOptimisedNorWrittenBack)
     EXPECT_EQ(Missing.N(), 0);
     EXPECT_FALSE(Missing.SaveToFile());
     EXPECT_FALSE(std::filesystem::exists(File + ".fehlt"));
+}
+
+// The main program's largest document is taken whole; a huge file that is no document is refused
+// as no readable document, at no more cost than a file of one line, and is never written.
+TEST(ExternProject, LargestDocumentLoadsAndAHugeFileIsRefusedWithoutBeingRead)
+{
+    const std::string Largest = FixtureCopy("gross");
+    auto D = GroessterEntwurf();
+    ASSERT_TRUE(D);
+    ASSERT_TRUE(GetriebeDatenSpeichern(*D, Largest));
+    TExternSelkanOptimisationProject P;
+    ASSERT_EQ(P.LoadFromFile(Largest), TExternLaden::Ok);
+    EXPECT_EQ(P.N(), 250);
+
+    const std::string Short = Largest + ".kurz", Huge = Largest + ".riesig";
+    std::ofstream(Short, std::ios::binary) << "Kein Getriebe\r\n";
+    const auto Cost = [](const std::string &File) {
+        TExternSelkanOptimisationProject Q;
+        const uint64_t Before = AllocatedBytes();
+        EXPECT_EQ(Q.LoadFromFile(File), TExternLaden::InhaltFehler);
+        const uint64_t Bytes = AllocatedBytes() - Before;
+        EXPECT_EQ(Q.N(), 0);
+        EXPECT_FALSE(Q.SaveToFile());
+        return Bytes;
+    };
+    for (const off_t Size : HugeFileSizes) {
+        SCOPED_TRACE(Size);
+        ASSERT_TRUE(MakeHugeFile(Huge, Size));
+        EXPECT_LE(Cost(Huge), Cost(Short) + HugeFileAllowance);
+        EXPECT_EQ(std::filesystem::file_size(Huge), static_cast<uintmax_t>(Size));
+        TVortanProject V;
+        EXPECT_EQ(ExternSelkanLaden(V, Huge, FKR_Gauss, false), TExternLoadResult::LoadFailed);
+        EXPECT_FALSE(V.IsExtern());
+    }
 }
 
 TEST(ExternProject, EvaluationAllocatesNothing)

@@ -21,7 +21,13 @@ std::string DateiFehlerText(int Nummer)
         return "Auf dem Datenträger ist nicht genügend Speicherplatz frei.";
     case EACCES:
     case EPERM:
-        return "Sie haben keine Schreibberechtigung für diesen Ordner.";
+        // The save is refused for a write-protected file as well as for its folder.
+        return "Sie haben keine Schreibberechtigung für diese Datei oder ihren Ordner.";
+    case EISDIR:
+        return "Unter diesem Namen gibt es bereits einen Ordner.";
+    case EINVAL:
+        // What the save refuses to replace: a pipe or a device.
+        return "Unter diesem Namen steht keine gewöhnliche Datei.";
     case EROFS:
         return "Der Datenträger ist schreibgeschützt.";
     case ENOENT:

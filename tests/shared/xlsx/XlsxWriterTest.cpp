@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "shared/SafeFile.h"
 #include "support/KilledSave.h"
 #include "support/TempDir.h"
+#include "support/Unprivileged.h"
 
 namespace {
 
@@ -109,6 +111,36 @@ TEST(SknXlsxWriter, FullDiskGivesAGermanReasonAndKeepsTheOldFile)
     ASSERT_TRUE(ReadFileBytes(Pfad, Bytes));
     EXPECT_EQ(Bytes, "alt");
     EXPECT_EQ(Eintraege(Dir.Path.string()), std::vector<std::string>{"mappe.xlsx"});
+}
+
+// A target the save refuses: the reason names what stands in the way, and nothing is written.
+TEST(SknXlsxWriter, RefusedTargetGivesItsReason)
+{
+    TTempDir Dir;
+    const std::string Fest = Dir.File("fest.xlsx"), Ordner = Dir.File("ordner.xlsx"), Pipe = Dir.File("pipe.xlsx");
+    ASSERT_TRUE(SaveFileAtomic(Fest, "alt"));
+    ASSERT_EQ(::chmod(Fest.c_str(), 0444), 0);
+    ASSERT_EQ(::mkdir(Ordner.c_str(), 0755), 0);
+    ASSERT_EQ(::mkfifo(Pipe.c_str(), 0600), 0);
+    EXPECT_TRUE(RunUnprivileged([&] {
+        const std::pair<std::string, std::string> Faelle[] = {
+            {Fest, "Sie haben keine Schreibberechtigung für diese Datei oder ihren Ordner."},
+            {Ordner, "Unter diesem Namen gibt es bereits einen Ordner."},
+            {Pipe, "Unter diesem Namen steht keine gewöhnliche Datei."},
+        };
+        for (const auto &[Pfad, Grund] : Faelle) {
+            std::string Fehler;
+            EXPECT_FALSE(ExcelMappeSpeichern(KleineMappe(), Pfad, Fehler)) << Pfad;
+            EXPECT_EQ(Fehler, Grund);
+        }
+        std::string Bytes;
+        EXPECT_TRUE(ReadFileBytes(Fest, Bytes));
+        EXPECT_EQ(Bytes, "alt");
+        std::vector<std::string> Namen = Eintraege(Dir.Path.string());
+        std::sort(Namen.begin(), Namen.end());
+        EXPECT_EQ(Namen, (std::vector<std::string>{"fest.xlsx", "ordner.xlsx", "pipe.xlsx"}));
+        return !::testing::Test::HasFailure();
+    }));
 }
 
 TEST(SknXlsxWriter, MissingFolderReasonIsGerman)

@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <deque>
+#include <pthread.h>
 #include <limits>
 #include <numbers>
 
@@ -16,6 +18,24 @@ namespace {
 // Guards the recursion of the classification against stack exhaustion on absurd texts; far
 // beyond anything that could pass the level limit.
 constexpr int kMaxClassifyDepth = 12000;
+// The count alone does not bound the stack: frames are larger in an instrumented build, and a
+// thread may have a small stack. The recursion also stops this far above the end of the stack.
+constexpr uintptr_t kStackReserve = 256 * 1024;
+
+// The lowest stack address the recursion may reach on this thread; 0 where it cannot be told.
+uintptr_t StackFloor()
+{
+    thread_local const uintptr_t Floor = [] {
+        pthread_attr_t Attr;
+        if (::pthread_getattr_np(::pthread_self(), &Attr) != 0) return uintptr_t(0);
+        void *Low = nullptr;
+        size_t Size = 0;
+        const bool Known = ::pthread_attr_getstack(&Attr, &Low, &Size) == 0 && Size > kStackReserve;
+        ::pthread_attr_destroy(&Attr);
+        return Known ? reinterpret_cast<uintptr_t>(Low) + kStackReserve : uintptr_t(0);
+    }();
+    return Floor;
+}
 
 constexpr double kTwo63 = 9223372036854775808.0;
 constexpr double kTwo31 = 2147483648.0;
@@ -255,6 +275,7 @@ struct TCustomParser::Builder {
     };
     std::vector<TSlot> Slots;
     int ClassifyDepth = 0;
+    const uintptr_t Floor = StackFloor();
     size_t MaxVarLen = 0;
     std::vector<Node> Nodes;
 
@@ -765,7 +786,7 @@ struct TCustomParser::Builder {
     {
         Info r;
         if (s >= e) return r;
-        if (++ClassifyDepth > kMaxClassifyDepth)
+        if (++ClassifyDepth > kMaxClassifyDepth || reinterpret_cast<uintptr_t>(__builtin_frame_address(0)) < Floor)
             throw ETooManyNestings("Expression contains too many nestings", BracketsOpenAt(s));
         struct Leave {
             int &d;

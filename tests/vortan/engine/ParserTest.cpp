@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <pthread.h>
 #include <limits>
 #include <numbers>
 
@@ -374,6 +375,45 @@ TEST(Parser, NestingLevelsAreLimited)
     std::string deep(100000, '(');
     deep += "x1" + std::string(100000, ')');
     EXPECT_THROW(p.ParseExpression(deep), ETooManyNestings);
+}
+
+// Deep calls are refused before they use up the stack, also on a thread with a small one (the
+// count of nested calls alone would let them overflow it).
+TEST(Parser, DeepTextIsRefusedBeforeTheStackEnds)
+{
+    std::string deep;
+    for (int i = 0; i < 13000; ++i) deep += "COS(1+";
+    deep += "x1" + std::string(13000, ')');
+    struct TLauf {
+        const std::string *Text;
+        bool Refused = false;
+    } lauf{&deep};
+    const auto parse = [](void *arg) -> void * {
+        auto *l = static_cast<TLauf *>(arg);
+        TParser p;
+        Vars v;
+        v.Bind(p);
+        try {
+            p.ParseExpression(*l->Text);
+        } catch (const ETooManyNestings &) {
+            l->Refused = true;
+        }
+        return nullptr;
+    };
+    for (const size_t stack : {size_t(0), size_t(1) << 20}) {
+        SCOPED_TRACE(stack);
+        lauf.Refused = false;
+        pthread_attr_t attr;
+        ASSERT_EQ(::pthread_attr_init(&attr), 0);
+        if (stack) {
+            ASSERT_EQ(::pthread_attr_setstacksize(&attr, stack), 0);
+        }
+        pthread_t thread;
+        ASSERT_EQ(::pthread_create(&thread, &attr, parse, &lauf), 0);
+        ASSERT_EQ(::pthread_join(thread, nullptr), 0);
+        ::pthread_attr_destroy(&attr);
+        EXPECT_TRUE(lauf.Refused);
+    }
 }
 
 TEST(Parser, LongLeftGroupingChain)

@@ -54,6 +54,9 @@ cmake --build "$asan" -j "$jobs"
 phase "sanitizer build"
 echo "== Tests with AddressSanitizer and UndefinedBehaviorSanitizer"
 set +e
+# Instrumented frames are several times larger: a formula nested as deep as the language allows
+# needs more than the usual 8 MiB of stack there (under 2 MiB in the programs' own build).
+ulimit -s 65536
 # intercept_tls_get_addr=0: this runtime guesses the bounds of a loaded library's thread-local block
 # from the 16 bytes before it when the block begins 16 bytes into a page; under ASan those are a
 # heap header, and the leak check at exit then scans from a wild address and dies now and then.

@@ -15,6 +15,7 @@
 #include "selkan/fmWelcomeForm.h"
 #include "selkan/engine/GetriebeDaten.h"
 #include "selkan/schema/fmFueGroessen.h"
+#include "shared/SafeFile.h"
 #include "shared/SknPreferences.h"
 #include "shared/Tools1.h"
 #include "shared/comautomation/BvkDBusNames.h"
@@ -33,6 +34,7 @@
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMdiArea>
@@ -552,10 +554,8 @@ void TSelkanMainForm::OpenCommandLineFiles(const QStringList &Arguments)
 {
     // A missing name and a folder are passed over without a word; anything else that exists
     // under the name (a pipe, a device) is refused by the load with its message.
-    for (const QString &a : Arguments) {
-        const QFileInfo i(a);
-        if (i.exists() && !i.isDir()) OpenDocument(a);
-    }
+    for (const QString &a : Arguments)
+        if (NamesFileToOpen(QFile::encodeName(a).toStdString())) OpenDocument(a);
 }
 
 void TSelkanMainForm::StartDelayTick()

@@ -19,11 +19,21 @@ int OpenRegularFile(const std::string &path)
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) return -1;
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || ::fcntl(fd, F_SETFL, 0) != 0) {
+    const bool measured = ::fstat(fd, &st) == 0;
+    if (!measured || !S_ISREG(st.st_mode) || ::fcntl(fd, F_SETFL, 0) != 0) {
+        // Callers tell the causes apart by errno: a stale one must not stand for this refusal.
+        const int error = !measured || S_ISREG(st.st_mode) ? errno : (S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
         ::close(fd);
+        errno = error;
         return -1;
     }
     return fd;
+}
+
+bool NamesFileToOpen(const std::string &path)
+{
+    struct stat st {};
+    return !path.empty() && ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
 }
 
 namespace {
@@ -235,24 +245,27 @@ bool MayReplace(const std::string &target)
     return ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) == 0;
 }
 
+// The file a save to path replaces, its folder and its name; false (errno set) when it refuses it.
+bool SaveTarget(const std::string &path, std::string &target, std::string &dir, std::string &base)
+{
+    if (!ResolveTarget(path, target) || !MayReplace(target)) return false;
+    SplitPath(target, dir, base);
+    return true;
+}
+
 } // namespace
 
 bool SaveTargetWritable(const std::string &path)
 {
-    std::string target;
-    if (!ResolveTarget(path, target) || !MayReplace(target)) return false;
+    std::string target, dir, base;
     // The temporary file is made in the target's folder.
-    std::string dir, base;
-    SplitPath(target, dir, base);
-    return ::faccessat(AT_FDCWD, dir.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
+    return SaveTarget(path, target, dir, base) && ::faccessat(AT_FDCWD, dir.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
 }
 
 bool SaveFileAtomic(const std::string &path, const std::function<bool(const TFileWrite &)> &produce)
 {
-    std::string target;
-    if (!ResolveTarget(path, target) || !MayReplace(target)) return false;
-    std::string dir, base;
-    SplitPath(target, dir, base);
+    std::string target, dir, base;
+    if (!SaveTarget(path, target, dir, base)) return false;
     const std::string prefix = TempPrefix(base);
     RemoveKilledSaves(dir, prefix);
     std::string tmpl;

@@ -9,6 +9,9 @@
 // Opens Path for reading when it is a regular file, else -1 (a named pipe is refused at once, not
 // waited on). The caller closes the descriptor.
 int OpenRegularFile(const std::string &Path);
+// Whether an item of a command line names something to open: it exists (a link is followed) and
+// is no folder. A pipe or a device counts: its reader refuses it with its message.
+bool NamesFileToOpen(const std::string &Path);
 // A file larger than MaxBytes is refused by its size before anything is read (errno EFBIG).
 bool ReadFileBytes(const std::string &Path, std::string &Bytes, size_t MaxBytes = size_t(1) << 30);
 // The target is the file that opening Path for writing would reach: a symbolic link is followed to

@@ -1,5 +1,6 @@
 #include "shared/comautomation/SingleInstance.h"
 
+#include "shared/SafeFile.h"
 #include "shared/comautomation/BvkDBusNames.h"
 
 #include <QDBusAbstractAdaptor>
@@ -102,11 +103,9 @@ QStringList TSingleInstance::PassableArguments(const QList<QStringList> &Command
     QStringList Result;
     for (const QStringList &Line : CommandLines)
         for (const QString &A : AbsoluteArguments(Line, Switches)) {
-            if (!Switches.contains(A)) {
-                const QFileInfo Info(A);
-                if (A.isEmpty() || !Info.exists() || Info.isDir())
-                    continue; // it would be passed over there as well
-            }
+            // What names nothing to open would be passed over there as well.
+            if (!Switches.contains(A) && !NamesFileToOpen(QFile::encodeName(A).toStdString()))
+                continue;
             const qsizetype Size = QFile::encodeName(A).size() + 1;
             if (Size > Budget) {
                 if (Dropped)

@@ -1,9 +1,9 @@
 #include "vortan/engine/VortanSettings.h"
 
+#include "shared/SafeFile.h"
 #include "shared/SknPreferences.h"
 
 #include <charconv>
-#include <filesystem>
 #include <stdexcept>
 #include <string_view>
 
@@ -81,9 +81,7 @@ TCommandItemKind ClassifyCommandItem(const std::string &Item, bool SecondStart)
 {
     if (SecondStart && Item == LoadExternItem)
         return TCommandItemKind::LoadExtern;
-    std::error_code Ec;
-    const std::filesystem::file_status S = std::filesystem::status(std::filesystem::path(Item), Ec);
-    if (!Item.empty() && std::filesystem::exists(S) && !std::filesystem::is_directory(S))
+    if (NamesFileToOpen(Item))
         return TCommandItemKind::OpenFile;
     return TCommandItemKind::Ignored;
 }

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <sys/stat.h>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -103,4 +104,21 @@ TEST(SafeFileBounds, ReadingStopsAtTheFirstLineTooLong)
     EXPECT_FALSE(ReadTextLines(Path, Lines, Bounds));
     EXPECT_EQ(errno, EFBIG);
     EXPECT_LT(AllocatedBytes() - Before, 4 * Bounds.MaxLineBytes);
+}
+
+// A refusal says why, whatever an earlier read left in errno: readers tell a file too large for
+// its kind (EFBIG) from one that is no file at all.
+TEST(SafeFileBounds, RefusalSaysWhyAfterAnEarlierOne)
+{
+    TTempDir Dir;
+    const std::string Pipe = Dir / "pipe.txt", Folder = Dir / "ordner";
+    ASSERT_EQ(::mkfifo(Pipe.c_str(), 0600), 0);
+    ASSERT_EQ(::mkdir(Folder.c_str(), 0700), 0);
+    for (const auto &[Path, Why] : {std::pair{Pipe, EINVAL}, std::pair{Folder, EISDIR}}) {
+        SCOPED_TRACE(Path);
+        std::vector<std::string> Lines;
+        errno = EFBIG;
+        EXPECT_FALSE(ReadTextLines(Path, Lines));
+        EXPECT_EQ(errno, Why);
+    }
 }
